@@ -1,0 +1,13 @@
+#pragma once
+// Process-level flags the game asks about.
+
+namespace engine {
+
+struct Application {
+    static inline bool isPlaying = false;     // true while a World runs frames (not in editor-style tools)
+    static inline bool isHeadless = true;     // no window, no GL, silent audio
+    static inline bool quitRequested = false;
+    static void Quit() { quitRequested = true; }
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "support/Recorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Hierarchy, SetParentKeepsOrDropsTheWorldPose) {
+    World world;
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform().SetPosition({10, 0, 0});
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+
+    GameObject* kept = GameObject::Create("Kept");
+    kept->GetTransform().SetPosition({10, 0, 4});
+    kept->GetTransform().SetParent(&parent->GetTransform(), true);
+    ExpectNear(kept->GetTransform().Position(), {10, 0, 4});
+    ExpectNear(kept->GetTransform().LocalPosition(), {-2, 0, 0});  // +z in the world is -x under a 90° yaw
+    ExpectNear(kept->GetTransform().LossyScale(), {1, 1, 1});
+
+    GameObject* local = GameObject::Create("Local");
+    local->GetTransform().SetPosition({0, 0, 1});
+    local->GetTransform().SetParent(&parent->GetTransform(), false);
+    ExpectNear(local->GetTransform().LocalPosition(), {0, 0, 1});
+    ExpectNear(local->GetTransform().Position(), {12, 0, 0});
+    ExpectNear(local->GetTransform().Forward(), {1, 0, 0});
+
+    // Point and direction conversions are inverses of each other.
+    Vector3 p{3, -1, 2};
+    ExpectNear(parent->GetTransform().InverseTransformPoint(parent->GetTransform().TransformPoint(p)), p);
+    ExpectNear(parent->GetTransform().TransformDirection({0, 0, 1}), {1, 0, 0});
+}
+
+TEST(Hierarchy, SiblingIndexIsClamped) {
+    World world;
+    GameObject* root = GameObject::Create("Root");
+    std::vector<GameObject*> kids;
+    for (const char* n : {"A", "B", "C"}) kids.push_back(GameObject::Create(n, &root->GetTransform()));
+    auto names = [&] {
+        std::string s;
+        for (Transform* t : root->GetTransform().Children()) s += t->Name();
+        return s;
+    };
+    struct Case {
+        int child;
+        int index;
+        std::string expected;
+    };
+    for (Case c : {Case{2, 0, "CAB"}, Case{1, -5, "BCA"}, Case{0, 99, "BCA"}, Case{1, 1, "CBA"}}) {
+        kids[c.child]->GetTransform().SetSiblingIndex(c.index);
+        EXPECT_EQ(names(), c.expected);
+    }
+    EXPECT_EQ(kids[0]->GetTransform().SiblingIndex(), 2);
+}
+
+TEST(Hierarchy, FindsByPathAndName) {
+    World world;
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* safe = GameObject::Create("Safe Area", &canvas->GetTransform());
+    GameObject* screen = GameObject::Create("In-Game Screen", &safe->GetTransform());
+    EXPECT_EQ(GameObject::Find("Canvas/Safe Area/In-Game Screen"), screen);
+    EXPECT_EQ(GameObject::Find("Canvas"), canvas);
+    EXPECT_EQ(GameObject::Find("In-Game Screen"), screen);
+    EXPECT_EQ(canvas->GetTransform().Find("Safe Area/In-Game Screen"), &screen->GetTransform());
+    safe->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Canvas/Safe Area/In-Game Screen"), nullptr);  // finds see active objects only
+    EXPECT_EQ(canvas->GetTransform().Find("Safe Area/In-Game Screen"), &screen->GetTransform());  // child lookup does not
+    EXPECT_EQ(GameObject::Find("Canvas/Nope"), nullptr);
+}
+
+namespace {
+struct Marker : Behaviour {
+    int id = 0;
+};
+struct SpecialMarker : Marker {};
+}  // namespace
+
+TEST(Hierarchy, ComponentLookupsFollowHierarchyOrder) {
+    World world;
+    GameObject* a = GameObject::Create("A");
+    GameObject* a1 = GameObject::Create("A1", &a->GetTransform());
+    GameObject* a2 = GameObject::Create("A2", &a->GetTransform());
+    GameObject* b = GameObject::Create("B");
+    a2->AddComponent<Marker>()->id = 2;
+    a1->AddComponent<SpecialMarker>()->id = 1;
+    b->AddComponent<Marker>()->id = 3;
+
+    EXPECT_EQ(a->GetComponentInChildren<Marker>()->id, 1);  // base-class lookup finds the derived one
+    EXPECT_EQ(a1->GetComponentInParent<Marker>()->id, 1);
+    std::vector<int> ids;
+    for (Marker* m : FindObjectsOfType<Marker>()) ids.push_back(m->id);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+
+    a1->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Marker>()->id, 2);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>()->id, 2);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(true)->id, 1);
+    EXPECT_EQ(FindObjectOfType<SpecialMarker>(), nullptr);
+}
+
+TEST(Hierarchy, ParentingIntoAnInactiveObjectDeactivates) {
+    test::Journal().clear();
+    World world;
+    GameObject* off = GameObject::Create("Off");
+    off->SetActive(false);
+    GameObject* g = GameObject::Create("G");
+    g->AddComponent<test::Recorder>();
+    g->GetTransform().SetParent(&off->GetTransform());
+    EXPECT_FALSE(g->ActiveInHierarchy());
+    EXPECT_TRUE(g->ActiveSelf());
+    EXPECT_EQ(test::Journal().back(), "R.OnDisable");
+}
+
+TEST(Hierarchy, RejectsCycles) {
+    World world;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", &a->GetTransform());
+    LogCapture log;
+    a->GetTransform().SetParent(&b->GetTransform());
+    EXPECT_EQ(a->GetTransform().Parent(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "descendant"));
+}
