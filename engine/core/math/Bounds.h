@@ -27,9 +27,12 @@ struct Bounds {
     }
     constexpr bool Intersects(const Bounds& o) const {
         Vector3 lo = Min(), hi = Max(), olo = o.Min(), ohi = o.Max();
-        return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
+        return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z &&
+               hi.z >= olo.z;
     }
-    constexpr void Encapsulate(const Vector3& p) { SetMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
+    constexpr void Encapsulate(const Vector3& p) {
+        SetMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p));
+    }
     constexpr void Encapsulate(const Bounds& o) {
         SetMinMax(Vector3::Min(Min(), o.Min()), Vector3::Max(Max(), o.Max()));
     }
@@ -37,7 +40,9 @@ struct Bounds {
     constexpr void Expand(float amount) { extents += Vector3{amount, amount, amount} * 0.5f; }
     constexpr void Expand(const Vector3& amount) { extents += amount * 0.5f; }
     // The point itself when inside, else the nearest point on the surface.
-    constexpr Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(Min(), Vector3::Min(p, Max())); }
+    constexpr Vector3 ClosestPoint(const Vector3& p) const {
+        return Vector3::Max(Min(), Vector3::Min(p, Max()));
+    }
     constexpr float SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).SqrMagnitude(); }
 
     constexpr bool operator==(const Bounds& o) const { return center == o.center && extents == o.extents; }

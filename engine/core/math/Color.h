@@ -50,7 +50,9 @@ struct Color {
     static std::optional<Color> FromHex(std::string_view text);
 };
 
-constexpr Color operator*(float s, const Color& c) { return c * s; }
+constexpr Color operator*(float s, const Color& c) {
+    return c * s;
+}
 
 struct Color32 {
     std::uint8_t r = 0;
@@ -63,7 +65,9 @@ struct Color32 {
     constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
     // Channels are clamped to 0..1 and rounded to the nearest byte.
     static Color32 FromColor(const Color& c) {
-        auto byte = [](float v) { return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f)); };
+        auto byte = [](float v) {
+            return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f));
+        };
         return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     }
 };

@@ -65,7 +65,8 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     float temp = (velocity + omega * change) * deltaTime;
     velocity = (velocity - omega * temp) * decay;
     float output = target + (change + temp) * decay;
-    if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
+    // Reaching or passing the real target settles on it (see Vector3::SmoothDamp for why reaching counts).
+    if ((originalTarget - current) * (output - originalTarget) >= 0.0f) {
         output = originalTarget;
         velocity = 0.0f;
     }

@@ -17,17 +17,25 @@ struct Mathf {
     static constexpr float Epsilon = std::numeric_limits<float>::min();
 
     // Integral overloads are templates so that Clamp(x, 0, 1) with a float x picks the float version.
-    static constexpr float Clamp(float v, float min, float max) { return v < min ? min : (v > max ? max : v); }
+    static constexpr float Clamp(float v, float min, float max) {
+        return v < min ? min : (v > max ? max : v);
+    }
     template <std::integral I>
-    static constexpr I Clamp(I v, I min, I max) { return v < min ? min : (v > max ? max : v); }
+    static constexpr I Clamp(I v, I min, I max) {
+        return v < min ? min : (v > max ? max : v);
+    }
     static constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
     static constexpr float Min(float a, float b) { return a < b ? a : b; }
     static constexpr float Max(float a, float b) { return a > b ? a : b; }
     template <std::integral I>
-    static constexpr I Min(I a, I b) { return a < b ? a : b; }
+    static constexpr I Min(I a, I b) {
+        return a < b ? a : b;
+    }
     template <std::integral I>
-    static constexpr I Max(I a, I b) { return a > b ? a : b; }
+    static constexpr I Max(I a, I b) {
+        return a > b ? a : b;
+    }
 
     static constexpr float Abs(float v) { return v < 0.0f ? -v : v; }
     // The most negative integer has no positive counterpart; it saturates instead of overflowing.

@@ -34,7 +34,9 @@ Minors ComputeMinors(const Matrix4x4& a) {
 
 }  // namespace
 
-float Matrix4x4::Determinant() const { return ComputeMinors(*this).det; }
+float Matrix4x4::Determinant() const {
+    return ComputeMinors(*this).det;
+}
 
 Matrix4x4 Matrix4x4::Inverse() const {
     const Matrix4x4& a = *this;

@@ -15,13 +15,14 @@ struct Plane {
     Plane(const Vector3& normal_, const Vector3& point)
         : normal(normal_.Normalized()), distance(-Vector3::Dot(normal, point)) {}
     // The normal faces the side from which a, b, c run clockwise (left-handed: Cross(b - a, c - a)).
-    Plane(const Vector3& a, const Vector3& b, const Vector3& c)
-        : Plane(Vector3::Cross(b - a, c - a), a) {}
+    Plane(const Vector3& a, const Vector3& b, const Vector3& c) : Plane(Vector3::Cross(b - a, c - a), a) {}
 
     // Signed: positive on the side the normal points to.
     constexpr float GetDistanceToPoint(const Vector3& p) const { return Vector3::Dot(normal, p) + distance; }
     constexpr bool GetSide(const Vector3& p) const { return GetDistanceToPoint(p) > 0.0f; }
-    constexpr Vector3 ClosestPointOnPlane(const Vector3& p) const { return p - normal * GetDistanceToPoint(p); }
+    constexpr Vector3 ClosestPointOnPlane(const Vector3& p) const {
+        return p - normal * GetDistanceToPoint(p);
+    }
 
     // True when the ray meets the plane ahead of its origin; enter is the distance along the ray.
     // A ray parallel to the plane gives false and enter 0; one pointing away gives false and a

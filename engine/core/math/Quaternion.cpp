@@ -40,9 +40,13 @@ Quaternion FromAxes(const Vector3& right, const Vector3& up, const Vector3& forw
     return q.Normalized();
 }
 
-float Norm(const Quaternion& q) { return Mathf::Sqrt(Quaternion::Dot(q, q)); }
+float Norm(const Quaternion& q) {
+    return Mathf::Sqrt(Quaternion::Dot(q, q));
+}
 
-Quaternion Negated(const Quaternion& q) { return {-q.x, -q.y, -q.z, -q.w}; }
+Quaternion Negated(const Quaternion& q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
 
 }  // namespace
 
@@ -110,16 +114,20 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
     Vector3 a = from.Normalized();
     Vector3 b = to.Normalized();
     if (a.SqrMagnitude() == 0.0f || b.SqrMagnitude() == 0.0f) return identity;
+    // Angle from atan2 of the cross and dot products: unlike 1 + dot it keeps its precision near a half turn.
+    Vector3 c = Vector3::Cross(a, b);
+    float sinAngle = c.Magnitude();
     float d = Vector3::Dot(a, b);
-    if (d >= 1.0f - 1e-7f) return identity;
-    if (d <= -1.0f + 1e-6f) {
+    if (sinAngle < 1e-7f) {
+        if (d > 0.0f) return identity;
         // Opposite: half a turn about any axis perpendicular to from.
         Vector3 axis = Vector3::Cross(Vector3::right, a);
         if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up, a);
         return AngleAxis(180.0f, axis);
     }
-    Vector3 c = Vector3::Cross(a, b);
-    return Quaternion{c.x, c.y, c.z, 1.0f + d}.Normalized();
+    float half = 0.5f * Mathf::Atan2(sinAngle, d);
+    Vector3 axis = c / sinAngle * Mathf::Sin(half);
+    return {axis.x, axis.y, axis.z, Mathf::Cos(half)};
 }
 
 Quaternion Quaternion::Inverse() const {
@@ -151,7 +159,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     if (sinTheta < 1e-5f) return LerpUnclamped(a, end, t);
     float wa = Mathf::Sin((1.0f - t) * theta) / sinTheta;
     float wb = Mathf::Sin(t * theta) / sinTheta;
-    return Quaternion{wa * a.x + wb * end.x, wa * a.y + wb * end.y, wa * a.z + wb * end.z, wa * a.w + wb * end.w}
+    return Quaternion{wa * a.x + wb * end.x, wa * a.y + wb * end.y, wa * a.z + wb * end.z,
+                      wa * a.w + wb * end.w}
         .Normalized();
 }
 

@@ -8,7 +8,9 @@ namespace {
 Random::State g_state;
 bool g_seeded = false;
 
-constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // SplitMix32-style mixing spreads one 32-bit seed over the 128-bit state (never all zero).
 std::uint32_t SplitMix(std::uint32_t& x) {
@@ -24,7 +26,9 @@ void EnsureSeeded() {
 
 // Uniform in [-1, 1]. Callers draw inside braced lists, which evaluate left to right, so the order of
 // draws (and with it the sequence) is the same under every compiler.
-float Signed() { return Random::Value() * 2.0f - 1.0f; }
+float Signed() {
+    return Random::Value() * 2.0f - 1.0f;
+}
 
 }  // namespace
 

@@ -11,7 +11,8 @@ struct Ray {
 
     Ray() = default;
     // A zero direction stays zero (every GetPoint is then the origin).
-    Ray(const Vector3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_.Normalized()) {}
+    Ray(const Vector3& origin_, const Vector3& direction_)
+        : origin(origin_), direction(direction_.Normalized()) {}
 
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };

@@ -73,7 +73,9 @@ struct Vector2 {
     }
 };
 
-constexpr Vector2 operator*(float s, const Vector2& v) { return v * s; }
+constexpr Vector2 operator*(float s, const Vector2& v) {
+    return v * s;
+}
 
 inline constexpr Vector2 Vector2::zero{0.0f, 0.0f};
 inline constexpr Vector2 Vector2::one{1.0f, 1.0f};

@@ -41,7 +41,8 @@ Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     Vector3 d = target - current;
     float sqr = d.SqrMagnitude();
-    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta)) return target;
+    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta))
+        return target;
     return current + d / Mathf::Sqrt(sqr) * maxDistanceDelta;
 }
 
@@ -60,8 +61,8 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
 }
 
 // The vector form of Mathf::SmoothDamp: the speed limit applies to the length of the change.
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                            float smoothTime, float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
@@ -75,8 +76,9 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
     Vector3 temp = (velocity + change * omega) * deltaTime;
     velocity = (velocity - temp * omega) * decay;
     Vector3 output = limitedTarget + (change + temp) * decay;
-    // Passing the real target means the spring overshot: settle on it.
-    if (Dot(target - current, output - target) > 0.0f) {
+    // Reaching or passing the real target settles on it. Reaching counts too: from a current equal to the
+    // target there is no direction left to tell a later pass by, and the velocity would carry it through.
+    if (Dot(target - current, output - target) >= 0.0f) {
         output = target;
         velocity = zero;
     }

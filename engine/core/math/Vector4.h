@@ -51,7 +51,9 @@ struct Vector4 {
     }
 };
 
-constexpr Vector4 operator*(float s, const Vector4& v) { return v * s; }
+constexpr Vector4 operator*(float s, const Vector4& v) {
+    return v * s;
+}
 
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
