@@ -1,6 +1,8 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/TimelinePlayer.h"
+#include "engine/anim/TwoBoneIK.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -18,24 +20,39 @@ AnimationSystem* AnimationSystem::Find() {
     return world ? world->GetSubsystem<AnimationSystem>() : nullptr;
 }
 
-void AnimationSystem::Register(Animator& animator) {
-    Ref<Animator> ref(&animator);
-    if (std::find(_animators.begin(), _animators.end(), ref) == _animators.end()) _animators.push_back(ref);
+namespace {
+template <typename T>
+void Add(std::vector<Ref<T>>& list, T& item) {
+    Ref<T> ref(&item);
+    if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
 }
+template <typename T>
+void Drop(std::vector<Ref<T>>& list, T& item) {
+    Ref<T> ref(&item);
+    list.erase(std::remove(list.begin(), list.end(), ref), list.end());
+}
+template <typename T, typename F>
+void Each(std::vector<Ref<T>>& list, F step) {
+    auto snapshot = list;
+    for (auto& ref : snapshot) {
+        T* item = ref.Get();
+        if (item && item->IsActiveAndEnabled() && !item->IsDestroyRequested()) step(*item);
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
+}
+}  // namespace
 
-void AnimationSystem::Unregister(Animator& animator) {
-    Ref<Animator> ref(&animator);
-    _animators.erase(std::remove(_animators.begin(), _animators.end(), ref), _animators.end());
-}
+void AnimationSystem::Register(Animator& animator) { Add(_animators, animator); }
+void AnimationSystem::Unregister(Animator& animator) { Drop(_animators, animator); }
+void AnimationSystem::Register(TimelinePlayer& player) { Add(_timelines, player); }
+void AnimationSystem::Unregister(TimelinePlayer& player) { Drop(_timelines, player); }
+void AnimationSystem::Register(TwoBoneIK& ik) { Add(_iks, ik); }
+void AnimationSystem::Unregister(TwoBoneIK& ik) { Drop(_iks, ik); }
 
 void AnimationSystem::Animate(float deltaSeconds) {
-    auto snapshot = _animators;
-    for (auto& ref : snapshot) {
-        Animator* a = ref.Get();
-        if (a && a->IsActiveAndEnabled() && !a->IsDestroyRequested()) a->Advance(deltaSeconds);
-    }
-    _animators.erase(std::remove_if(_animators.begin(), _animators.end(), [](const Ref<Animator>& r) { return !r; }),
-                     _animators.end());
+    Each(_timelines, [&](TimelinePlayer& t) { t.Advance(deltaSeconds); });
+    Each(_animators, [&](Animator& a) { a.Advance(deltaSeconds); });
+    Each(_iks, [](TwoBoneIK& ik) { ik.Solve(); });
 }
 
 int AnimationSystem::Count() const { return static_cast<int>(_animators.size()); }

@@ -1,5 +1,6 @@
 #pragma once
-// Steps every enabled Animator once per frame in the animation phase, in the order they were enabled.
+// The animation phase of a frame: timelines move their playheads (and may start animator states),
+// then every enabled Animator steps in the order they were enabled, then limb IK bends the result.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
@@ -9,6 +10,8 @@
 namespace engine {
 
 class Animator;
+class TimelinePlayer;
+class TwoBoneIK;
 
 class AnimationSystem : public Subsystem {
 public:
@@ -18,11 +21,17 @@ public:
 
     void Register(Animator& animator);
     void Unregister(Animator& animator);
+    void Register(TimelinePlayer& player);
+    void Unregister(TimelinePlayer& player);
+    void Register(TwoBoneIK& ik);
+    void Unregister(TwoBoneIK& ik);
     void Animate(float deltaSeconds) override;
     int Count() const;
 
 private:
     std::vector<Ref<Animator>> _animators;
+    std::vector<Ref<TimelinePlayer>> _timelines;
+    std::vector<Ref<TwoBoneIK>> _iks;
 };
 
 }  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/anim/TimelinePlayer.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+template <typename T>
+std::optional<T> SampleAt(const std::vector<Keyframe<T>>& keys, float time) {
+    if (keys.empty()) return std::nullopt;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& k) { return t < k.time; });
+    auto prev = next - 1;
+    float span = next->time - prev->time;
+    float t = span > 0 ? (time - prev->time) / span : 0;
+    if constexpr (std::is_same_v<T, Quaternion>)
+        return Quaternion::SlerpUnclamped(prev->value, next->value, t);
+    else
+        return Vector3::LerpUnclamped(prev->value, next->value, t);
+}
+
+}  // namespace
+
+void TimelinePlayer::OnEnable() {
+    AnimationSystem::Get().Register(*this);
+    if (playOnAwake && !_playedOnAwake) {
+        _playedOnAwake = true;
+        Play();
+    }
+}
+
+void TimelinePlayer::OnDisable() {
+    if (auto* s = AnimationSystem::Find()) s->Unregister(*this);
+}
+
+void TimelinePlayer::Play() {
+    if (!_timeline) return;
+    _playing = true;
+    _time = 0.0f;
+    Evaluate(-1.0f, 0.0f);
+}
+
+void TimelinePlayer::Stop() { _playing = false; }
+
+void TimelinePlayer::Advance(float deltaSeconds) {
+    if (!_playing || !_timeline) return;
+    float from = _time;
+    _time = std::min(_timeline->duration, _time + std::max(0.0f, deltaSeconds));
+    Evaluate(from, _time);
+    if (_time >= _timeline->duration) _playing = false;
+}
+
+// Continuous tracks take their value at `to`; animator cues fire once when the playhead crosses them.
+void TimelinePlayer::Evaluate(float from, float to) {
+    Ref<TimelinePlayer> self(this);
+    for (const TimelineTrack& track : _timeline->tracks) {
+        if (!self) return;
+        Transform* target = track.target.empty() ? &GetTransform() : GetTransform().Find(track.target);
+        if (!target) continue;
+        switch (track.kind) {
+            case TimelineTrack::Kind::Transform:
+                if (auto p = SampleAt(track.positions, to)) target->SetLocalPosition(*p);
+                if (auto r = SampleAt(track.rotations, to)) target->SetLocalRotation(*r);
+                break;
+            case TimelineTrack::Kind::Activation: {
+                bool on = std::any_of(track.active.begin(), track.active.end(),
+                                      [&](const auto& span) { return to >= span.first && to < span.second; });
+                if (to >= _timeline->duration && !track.active.empty())
+                    on = std::any_of(track.active.begin(), track.active.end(),
+                                     [&](const auto& span) { return span.second > _timeline->duration; });
+                target->GetGameObject().SetActive(on);
+                break;
+            }
+            case TimelineTrack::Kind::Animator:
+                if (Animator* a = target->GetGameObject().GetComponent<Animator>())
+                    for (const auto& [time, state] : track.states)
+                        if (time > from && time <= to) a->Play(state, 0, 0.0f);
+                break;
+        }
+    }
+}
+
+}  // namespace engine
