@@ -409,7 +409,7 @@ void World::DestroyComponentNow(Component& component) {
 // ---- scenes ----
 
 void World::UnloadScene(Scene& scene) {
-    for (auto& s : _subsystems) s->SceneUnloading(scene);
+    for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->SceneUnloading(scene);
     auto roots = scene._roots;
     for (GameObject* root : roots) Destroy(root);
     FlushDestroys();
@@ -497,7 +497,7 @@ void World::RunFixedSteps() {
         Time::inFixedTimeStep = true;
         Time::deltaTime = step;
         ForEachBehaviour(kCallbackFixedUpdate, [](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
-        for (auto& s : _subsystems) s->FixedStep(step);
+        for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->FixedStep(step);
         ++_scheduler.fixedStepCount;
         _scheduler.RunFixedPhase();
         Time::inFixedTimeStep = false;
@@ -520,7 +520,7 @@ void World::Step(float realDeltaSeconds) {
     ++Time::frameCount;
 
     _scheduler.phase = FramePhase::Input;
-    for (auto& s : _subsystems) s->BeginFrame();
+    for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->BeginFrame();
 
     _scheduler.phase = FramePhase::Fixed;
     RunFixedSteps();
@@ -535,13 +535,13 @@ void World::Step(float realDeltaSeconds) {
     _scheduler.RunFramePhase();
 
     _scheduler.phase = FramePhase::Animate;
-    for (auto& s : _subsystems) s->Animate(Time::deltaTime);
+    for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->Animate(Time::deltaTime);
 
     _scheduler.phase = FramePhase::LateUpdate;
     ForEachBehaviour(kCallbackLateUpdate, [](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 
     _scheduler.phase = FramePhase::Render;
-    for (auto& s : _subsystems) s->Render();
+    for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->Render();
 
     _scheduler.phase = FramePhase::EndOfFrame;
     _scheduler.RunEndOfFramePhase();
@@ -557,7 +557,7 @@ void World::Step(float realDeltaSeconds) {
         _scenes.ClearPending();
         LoadSceneNow(index);
     }
-    for (auto& s : _subsystems) s->EndFrame();
+    for (size_t i = 0; i < _subsystems.size(); ++i) _subsystems[i]->EndFrame();
     _scheduler.phase = FramePhase::Idle;
 }
 

@@ -116,3 +116,21 @@ TEST(FrameOrder, UpdatesRunWithZeroDeltaWhenTimeStops) {
     EXPECT_FLOAT_EQ(Time::time, 0.0f);
     EXPECT_GT(Time::unscaledTime, 0.04f);
 }
+
+TEST(FrameOrder, ASubsystemAddedInsideAHookIsSafe) {
+    World world;
+    struct Late : Subsystem {
+        int frames = 0;
+        void BeginFrame() override { ++frames; }
+    };
+    struct Adder : Subsystem {
+        void Animate(float) override {
+            // Modules add themselves on first use, which may happen inside another module's hook.
+            if (!World::Current().GetSubsystem<Late>())
+                for (int i = 0; i < 40; ++i) World::Current().AddSubsystem<Late>();
+        }
+    };
+    world.AddSubsystem<Adder>();
+    world.StepFrames(3);
+    EXPECT_EQ(world.GetSubsystem<Late>()->frames, 2);
+}
