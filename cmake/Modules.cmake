@@ -33,8 +33,8 @@ function(razor_add_tests name)
   target_compile_definitions(${name} PRIVATE
     RAZORLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     RAZORLINE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # Sanitizer options and leak suppressions are built into the test main (tests/TestMain.cpp).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 function(razor_add_bench name)

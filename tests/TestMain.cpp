@@ -2,6 +2,24 @@
 
 #include <gtest/gtest.h>
 
+// Read by the sanitizer runtimes at start-up (unused in plain builds). System libraries that SDL and
+// the GL driver load keep process-lifetime caches that the leak checker would report as ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libX11-xcb.so\n"
+           "leak:libxcb\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libfontconfig.so\n"
+           "leak:libasound.so\n"
+           "leak:libpulse\n";
+}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Tests read what the engine said through LogCapture; the console only shows errors.
