@@ -4,13 +4,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/math/Random.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentLibrary.h"
+#include "engine/data/ContentPaths.h"
+#include "engine/data/EngineRegistry.h"
+#include "engine/data/SceneList.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "game/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,6 +30,7 @@ struct Options {
     int frames = -1;
     std::optional<unsigned> seed;
     std::string dataDir;
+    std::string contentDir;
     int scene = 0;
 };
 
@@ -32,6 +42,7 @@ void PrintHelp() {
         "  --frames N         run N frames, then exit\n"
         "  --seed N           seed the game's random generator\n"
         "  --data-dir PATH    keep saved progress in PATH instead of the user's data folder\n"
+        "  --content PATH     read the game's content from PATH instead of the installed folder\n"
         "  --scene INDEX      start in the scene with this build index (default 0, start-up)\n"
         "  --help             this text");
 }
@@ -73,6 +84,10 @@ std::optional<Options> Parse(int argc, char** argv) {
             const char* v = value("--data-dir");
             if (!v) return std::nullopt;
             o.dataDir = v;
+        } else if (a == "--content") {
+            const char* v = value("--content");
+            if (!v) return std::nullopt;
+            o.contentDir = v;
         } else if (a == "--scene") {
             const char* v = value("--scene");
             if (!v || !ParseInt(v, 0, 1000, n)) return std::nullopt;
@@ -85,31 +100,85 @@ std::optional<Options> Parse(int argc, char** argv) {
     return o;
 }
 
+// --content, else the folder installed beside the executable, else the source tree this build came from.
+std::filesystem::path ContentFolder(const Options& o) {
+    if (!o.contentDir.empty()) return o.contentDir;
+    if (auto near = engine::ContentPaths::FindNear(engine::ContentPaths::ExecutablePath()); !near.empty())
+        return near;
+#ifdef RAZORLINE_CONTENT_DIR
+    return RAZORLINE_CONTENT_DIR;
+#else
+    return {};
+#endif
+}
+
+int ContentFailure(const std::string& message) {
+    std::fprintf(stderr, "razorline: content error: %s\n", message.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto options = Parse(argc, argv);
     if (!options) return 2;
-    if (!options->dataDir.empty()) engine::DataPaths::SetOverride(options->dataDir);
     engine::Application::isHeadless = true;
+    if (options->seed) engine::Random::InitState(*options->seed);
 
+    std::filesystem::path contentFolder = ContentFolder(*options);
+    if (contentFolder.empty()) return ContentFailure("no content folder found (use --content PATH)");
+    engine::ContentPaths::SetRoot(contentFolder);
+
+    engine::ComponentRegistry registry;
+    engine::RegisterEngineComponents(registry);
+    RegisterGameComponents(registry);
+    engine::ComponentRegistry::Install(&registry);
+    engine::ContentLibrary library(registry, contentFolder);
+
+    // Every scene and all it names is checked before the saved state is opened, so bad content stops
+    // the program before anything saved is touched.
+    engine::SceneList scenes;
+    try {
+        scenes = engine::SceneList::Load(library);
+        scenes.Preload(library);
+    } catch (const engine::ContentError& e) {
+        return ContentFailure(e.what());
+    }
+    if (options->scene >= static_cast<int>(scenes.Entries().size()))
+        return ContentFailure("the scene list has no scene " + std::to_string(options->scene));
+
+    if (!options->dataDir.empty()) engine::DataPaths::SetOverride(options->dataDir);
     engine::PreferenceStore store(engine::DataPaths::PreferencesFile());
     engine::Prefs::Install(&store);
 
     int frames = 0;
+    bool failed = false;
     {
         engine::World world;
-        world.Scenes().SetLoader([](int, engine::Scene&) { return true; }, {"Loading"});
-        if (!world.LoadSceneNow(options->scene)) return 1;
+        scenes.Install(world.Scenes(), library);
+        failed = !world.LoadSceneNow(options->scene);
         int limit = options->frames >= 0 ? options->frames : 600;
-        while (frames < limit && !engine::Application::quitRequested) {
+        while (!failed && frames < limit && !engine::Application::quitRequested) {
             world.Step(1.0f / 60.0f);
             ++frames;
+            failed = scenes.FailedLoads() > 0;
         }
-        world.NotifyApplicationQuit();
-        std::printf("razorline: ended in scene %d after %d frames\n", world.ActiveScene().BuildIndex(), frames);
+        if (!failed) {
+            world.NotifyApplicationQuit();
+            std::printf("razorline: ended in scene %d after %d frames\n", world.ActiveScene().BuildIndex(),
+                        frames);
+        }
+    }
+    if (failed) {
+        // Nothing is flushed after a content fault.
+        engine::Prefs::Install(nullptr);
+        engine::ComponentRegistry::Install(nullptr);
+        return ContentFailure(scenes.LastError().empty()
+                                  ? "scene " + std::to_string(options->scene) + " could not be loaded"
+                                  : scenes.LastError());
     }
     engine::Prefs::Save();
     engine::Prefs::Install(nullptr);
+    engine::ComponentRegistry::Install(nullptr);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shows its object while the game is in any of a list of states; an empty list hides it always.
 
+#include "engine/data/Fields.h"
 #include "game/foundation/States/State.h"
 #include "game/foundation/UI/Panel.h"
 
@@ -13,6 +14,10 @@ public:
     void Init() override;
     void Reset() override;
     virtual void OnStateChanged(State state);
+
+    static void Describe(engine::Fields<ActivateOnMultipleStatesPanel>& f) {
+        f.Field("_states", &ActivateOnMultipleStatesPanel::_states);
+    }
 
     std::vector<State> _states;
 };

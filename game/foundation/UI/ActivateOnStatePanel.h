@@ -1,6 +1,7 @@
 #pragma once
 // Shows its object exactly while the game is in one state.
 
+#include "engine/data/Fields.h"
 #include "game/foundation/States/State.h"
 #include "game/foundation/UI/Panel.h"
 
@@ -11,6 +12,10 @@ public:
     void Init() override;
     void Reset() override;
     virtual void OnStateChanged(State state);
+
+    static void Describe(engine::Fields<ActivateOnStatePanel>& f) {
+        f.Field("_state", &ActivateOnStatePanel::_state, State::Menu);
+    }
 
     State _state = State::Menu;
 };
