@@ -1,25 +1,18 @@
 // razorline: the game. Windowed where there is a display, or headless (--headless) for tests and CI.
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/core/math/Random.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
-#include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentPaths.h"
-#include "engine/data/EngineRegistry.h"
-#include "engine/data/SceneList.h"
 #include "engine/platform/DataPaths.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/Prefs.h"
-#include "game/Registry.h"
+#include "game/GameSession.h"
+#include "sdk/EventLog.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +25,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     int scene = 0;
+    bool printEvents = false;
 };
 
 void PrintHelp() {
@@ -44,6 +38,7 @@ void PrintHelp() {
         "  --data-dir PATH    keep saved progress in PATH instead of the user's data folder\n"
         "  --content PATH     read the game's content from PATH instead of the installed folder\n"
         "  --scene INDEX      start in the scene with this build index (default 0, start-up)\n"
+        "  --events           print the outside services' event log, then exit\n"
         "  --help             this text");
 }
 
@@ -70,6 +65,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             PrintHelp();
             std::exit(0);
+        } else if (a == "--events") {
+            o.printEvents = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -122,63 +119,45 @@ int ContentFailure(const std::string& message) {
 int main(int argc, char** argv) {
     auto options = Parse(argc, argv);
     if (!options) return 2;
-    engine::Application::isHeadless = true;
-    if (options->seed) engine::Random::InitState(*options->seed);
+    if (options->printEvents) {
+        if (!options->dataDir.empty()) engine::DataPaths::SetOverride(options->dataDir);
+        return sdk::PrintEventLog(std::cout, sdk::EventLog::FileIn(engine::DataPaths::ResolveDataFolder())) ? 0 : 1;
+    }
 
-    std::filesystem::path contentFolder = ContentFolder(*options);
-    if (contentFolder.empty()) return ContentFailure("no content folder found (use --content PATH)");
-    engine::ContentPaths::SetRoot(contentFolder);
-
-    engine::ComponentRegistry registry;
-    engine::RegisterEngineComponents(registry);
-    RegisterGameComponents(registry);
-    engine::ComponentRegistry::Install(&registry);
-    engine::ContentLibrary library(registry, contentFolder);
+    GameOptions game;
+    game.contentFolder = ContentFolder(*options);
+    if (game.contentFolder.empty()) return ContentFailure("no content folder found (use --content PATH)");
+    game.dataFolder = options->dataDir;
+    game.seed = options->seed;
+    game.headless = true;
 
     // Every scene and all it names is checked before the saved state is opened, so bad content stops
     // the program before anything saved is touched.
-    engine::SceneList scenes;
+    std::unique_ptr<GameSession> session;
     try {
-        scenes = engine::SceneList::Load(library);
-        scenes.Preload(library);
+        session = std::make_unique<GameSession>(game);
     } catch (const engine::ContentError& e) {
         return ContentFailure(e.what());
     }
-    if (options->scene >= static_cast<int>(scenes.Entries().size()))
+    if (options->scene >= session->SceneCount())
         return ContentFailure("the scene list has no scene " + std::to_string(options->scene));
 
-    if (!options->dataDir.empty()) engine::DataPaths::SetOverride(options->dataDir);
-    engine::PreferenceStore store(engine::DataPaths::PreferencesFile());
-    engine::Prefs::Install(&store);
-
     int frames = 0;
-    bool failed = false;
-    {
-        engine::World world;
-        scenes.Install(world.Scenes(), library);
-        failed = !world.LoadSceneNow(options->scene);
-        int limit = options->frames >= 0 ? options->frames : 600;
-        while (!failed && frames < limit && !engine::Application::quitRequested) {
-            world.Step(1.0f / 60.0f);
-            ++frames;
-            failed = scenes.FailedLoads() > 0;
-        }
-        if (!failed) {
-            world.NotifyApplicationQuit();
-            std::printf("razorline: ended in scene %d after %d frames\n", world.ActiveScene().BuildIndex(),
-                        frames);
-        }
+    bool failed = !session->LoadScene(options->scene);
+    int limit = options->frames >= 0 ? options->frames : 600;
+    while (!failed && frames < limit && !engine::Application::quitRequested) {
+        session->Step(1.0f / 60.0f);
+        ++frames;
+        failed = session->Failed();
     }
     if (failed) {
         // Nothing is flushed after a content fault.
-        engine::Prefs::Install(nullptr);
-        engine::ComponentRegistry::Install(nullptr);
-        return ContentFailure(scenes.LastError().empty()
-                                  ? "scene " + std::to_string(options->scene) + " could not be loaded"
-                                  : scenes.LastError());
+        std::string error = session->LastError();
+        session.reset();
+        return ContentFailure(error.empty() ? "scene " + std::to_string(options->scene) + " could not be loaded"
+                                            : error);
     }
-    engine::Prefs::Save();
-    engine::Prefs::Install(nullptr);
-    engine::ComponentRegistry::Install(nullptr);
+    session->Quit();
+    std::printf("razorline: ended in scene %d after %d frames\n", session->World().ActiveScene().BuildIndex(), frames);
     return 0;
 }

@@ -1,11 +1,14 @@
 #include "engine/data/EngineRegistry.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/physics/PhysicsRegistry.h"
 
 namespace engine {
 
-// One line per engine component type, in its module's section (physics, animation, render, UI, audio).
+// One call per engine module that has components data files may name; each module keeps its own list.
 // Transform is not listed: every object has one, written as the entry's "transform".
-void RegisterEngineComponents(ComponentRegistry& registry) { (void)registry; }
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    RegisterPhysicsComponents(registry);
+}
 
 }  // namespace engine

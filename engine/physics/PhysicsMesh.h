@@ -1,0 +1,29 @@
+#pragma once
+// Triangle data for a MeshCollider: positions in the collider's local space and three indices per
+// triangle, front faces wound clockwise (the left-handed convention, as the renderer draws them).
+// Shared by pointer so a rebuilt mesh can be handed to several colliders; a collider keeps the
+// version it was given until SetMesh is called again. The render Mesh fills one of these.
+
+#include "engine/core/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct PhysicsMesh {
+    std::vector<Vector3> positions;
+    std::vector<uint32_t> indices;
+
+    int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Empty when the data can build a collider; otherwise what is wrong with it, for the log.
+    std::string Problem() const;
+    // Index bounds of the positions, zero when empty.
+    void Bounds(Vector3& min, Vector3& max) const;
+};
+
+using SharedPhysicsMesh = std::shared_ptr<const PhysicsMesh>;
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Everything a run of the game needs, set up in one place so the program and the scenario tests play
+// the same game: the component registry, the content library and scene list, the saved preferences,
+// the outside services, and a World with the engine modules in frame order.
+
+#include "engine/core/World.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class ComponentRegistry;
+class ContentLibrary;
+class PreferenceStore;
+class SceneList;
+}  // namespace engine
+
+namespace sdk {
+class LocalServices;
+}
+
+struct GameOptions {
+    std::filesystem::path contentFolder;  // required
+    std::filesystem::path dataFolder;     // empty: the user's data folder
+    std::optional<unsigned> seed;
+    bool headless = true;
+    // Headless runs record what would be heard and felt, so tests can read it.
+    bool recordCues = true;
+};
+
+class GameSession {
+public:
+    // Checks every scene (and all it names) before the saved state is opened; throws
+    // engine::ContentError on bad content, with nothing saved touched.
+    explicit GameSession(const GameOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::World& World() { return *_world; }
+    engine::ContentLibrary& Library() { return *_library; }
+    sdk::LocalServices& Services() { return *_services; }
+    int SceneCount() const;
+
+    // False when the scene could not be built (the error is in LastError()).
+    bool LoadScene(int buildIndex);
+    void Step(float realDeltaSeconds = 1.0f / 60.0f);
+    void StepFrames(int count, float realDeltaSeconds = 1.0f / 60.0f);
+    // A scene load that failed during a frame; empty when all went well.
+    std::string LastError() const;
+    bool Failed() const;
+
+    // Ends the run as the player quitting would: quit notifications, then a durable save.
+    void Quit();
+
+private:
+    std::unique_ptr<engine::ComponentRegistry> _registry;
+    std::unique_ptr<engine::ContentLibrary> _library;
+    std::unique_ptr<engine::SceneList> _scenes;
+    std::unique_ptr<engine::PreferenceStore> _store;
+    std::unique_ptr<sdk::LocalServices> _services;
+    std::unique_ptr<engine::World> _world;
+    bool _quit = false;
+};
