@@ -1,0 +1,83 @@
+#pragma once
+// A finished voxel mesh as plain buffers, ready for a run-time mesh: four vertices per quad (bottom-left,
+// bottom-right, top-left, top-right), two triangles per quad, one colour, texture coordinate and outward
+// normal per vertex. The buffers are native arrays so that workers can fill them in place and the result
+// moves to its owner without a copy.
+
+#include "game/voxel/MeshQuad.h"
+
+#include "engine/core/math/Bounds.h"
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Vector2.h"
+#include "engine/core/math/Vector3.h"
+#include "engine/jobs/NativeArray.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Shardwell {
+
+enum class IndexFormat { UInt16, UInt32 };
+
+struct VoxelMeshData {
+    engine::NativeArray<engine::Vector3> vertices;
+    engine::NativeArray<engine::Vector3> normals;
+    engine::NativeArray<uint32_t> triangles;
+    engine::NativeArray<engine::Color> colors;
+    engine::NativeArray<engine::Vector2> uvs;
+    // UInt16 unless asked for 32-bit, or when there are more vertices than 16-bit indices can address.
+    IndexFormat indexFormat = IndexFormat::UInt16;
+    engine::Bounds bounds;
+
+    int VertexCount() const { return vertices.Length(); }
+    bool IsEmpty() const { return vertices.Length() == 0 || triangles.Length() == 0; }
+
+    // Index 65535 is left unused in 16-bit buffers (it is the primitive-restart index of GL ES).
+    static constexpr int kMax16BitVertices = 65535;
+
+    // Buffers for quadCount quads, their contents not yet written.
+    static VoxelMeshData Allocate(int quadCount);
+    static VoxelMeshData FromQuads(std::span<const MeshQuad> quads, bool use32BitInt);
+
+    // Writes quad number q: 4 vertices, normals, colours and uvs at [4q, 4q + 4), 6 indices at [6q, 6q + 6).
+    static void WriteQuad(const MeshQuad& quad, uint32_t q, engine::Vector3* vertices,
+                          engine::Vector3* normals, uint32_t* triangles, engine::Color* colors,
+                          engine::Vector2* uvs) {
+        const int n = quad.mask.normal;
+        const uint32_t base = 4 * q;
+        engine::Vector3* v = vertices + base;
+        v[0] = quad.bottomLeft;
+        v[1] = quad.bottomRight;
+        v[2] = quad.topLeft;
+        v[3] = quad.topRight;
+        // With this order a quad's front faces away from its filled cell.
+        uint32_t* t = triangles + 6 * size_t(q);
+        t[0] = base;
+        t[1] = base + uint32_t(2 - n);
+        t[2] = base + uint32_t(2 + n);
+        t[3] = base + 3;
+        t[4] = base + uint32_t(1 + n);
+        t[5] = base + uint32_t(1 - n);
+        // The face plane is the axis on which opposite corners agree; normal -1 faces toward +axis.
+        const float out = float(-n);
+        engine::Vector3 normal{quad.bottomLeft.x == quad.topRight.x ? out : 0.0f,
+                               quad.bottomLeft.y == quad.topRight.y ? out : 0.0f,
+                               quad.bottomLeft.z == quad.topRight.z ? out : 0.0f};
+        for (int k = 0; k < 4; ++k) {
+            normals[base + k] = normal;
+            colors[base + k] = quad.mask.color;
+        }
+        uvs[base + 0] = {0.0f, 0.0f};
+        uvs[base + 1] = {0.0f, 1.0f};
+        uvs[base + 2] = {1.0f, 0.0f};
+        uvs[base + 3] = {1.0f, 1.0f};
+    }
+    void WriteQuad(const MeshQuad& quad, uint32_t q) {
+        WriteQuad(quad, q, vertices.Data(), normals.Data(), triangles.Data(), colors.Data(), uvs.Data());
+    }
+
+    // Sets the index format and the bounds from the buffers.
+    void Finish(bool use32BitInt);
+};
+
+}  // namespace Shardwell

@@ -1,0 +1,24 @@
+#include "game/voxel/VoxelRenderJobParallel.h"
+
+#include "game/voxel/VoxelRenderJob.h"
+
+#include <vector>
+
+namespace Shardwell {
+
+void VoxelRenderJobParallel::Execute(int index) {
+    thread_local std::vector<MeshQuad> scratch;
+    int d = 0, s = 0;
+    blocks->SliceOf(index, d, s);
+    VoxelRenderJob::WriteQuads(quads, quadIndex, blocks->MeshSlice(d, s, scratch));
+}
+
+void VoxelRenderJobParallel::PrepareMesh() {
+    VoxelRenderJob::PrepareMesh(quads, quadIndex, mesh);
+}
+
+void VoxelRenderJobParallel::AssembleChunk(int chunk) {
+    VoxelRenderJob::AssembleChunk(quads, mesh, chunk, assemblyChunks);
+}
+
+}  // namespace Shardwell

@@ -1,0 +1,122 @@
+#include "game/voxel/VoxToVoxelData.h"
+#include "game/voxel/VoxelData.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+using namespace Shardwell;
+using engine::Color;
+using engine::Vector3;
+
+TEST(Voxel, ImportsFileColoursByTruncatingToABYteAndDroppingAlpha) {
+    struct Case {
+        Color file;
+        Color cell;
+    };
+    for (auto c : {Case{{200, 100, 50, 0}, {200 / 255.f, 100 / 255.f, 50 / 255.f, 1}},
+                   Case{{255, 255, 255, 255}, {1, 1, 1, 1}},
+                   Case{{256, 511.9f, 300.7f, 9}, {0, 255 / 255.f, 44 / 255.f, 1}},
+                   Case{{-1, 0.99f, 12.5f, 0}, {1, 0, 12 / 255.f, 1}},
+                   Case{{1e30f, -1e30f, NAN, 3}, {255 / 255.f, 0, 0, 1}}}) {
+        Voxel v(c.file, true);
+        EXPECT_EQ(v.color, c.cell) << c.file.r << " " << c.file.g << " " << c.file.b;
+        EXPECT_TRUE(v.active);
+    }
+    Voxel empty;
+    EXPECT_FALSE(empty.active);
+    EXPECT_EQ(empty.color, (Color{0, 0, 0, 1}));
+}
+
+TEST(VoxelData, FlatIndexAndBack) {
+    VoxelData g = VoxelData::Empty({2, 3, 4});
+    EXPECT_EQ(g.To1D(1, 2, 3), 23);
+    EXPECT_EQ(g.To3D(23), (Int3{1, 2, 3}));
+    EXPECT_EQ(VoxToVoxelData::To1D({1, 2, 3}, {2, 3, 4}), 23);
+    for (int i = 0; i < g.CellCount(); ++i) {
+        Int3 p = g.To3D(i);
+        ASSERT_EQ(g.To1D(p.x, p.y, p.z), i);
+    }
+}
+
+TEST(VoxelData, GetVoxelsMarksFilledCells) {
+    VoxelData g = VoxelData::Empty({3, 3, 1});
+    g.Blocks->Set(5, Voxel(Color{1, 2, 3, 255}, true));
+    std::vector<int> expect(9, 0);
+    expect[5] = 1;
+    EXPECT_EQ(g.GetVoxels(), expect);
+    g.Blocks->SetActive(5, false);
+    EXPECT_EQ(g.GetVoxels(), std::vector<int>(9, 0));
+    EXPECT_EQ(g.Blocks->ActiveCount(), 0);
+}
+
+TEST(VoxelData, CopiesShareCellsUnlessDeepCopied) {
+    VoxelData a = VoxelData::Empty({2, 2, 2});
+    VoxelData shared = a;
+    VoxelData deep = a.DeepCopy();
+    a.Blocks->Set(3, Voxel(Color{9, 9, 9, 255}, true));
+    EXPECT_TRUE((*shared.Blocks)[3].active);
+    EXPECT_FALSE((*deep.Blocks)[3].active);
+    EXPECT_EQ(a.Blocks->ActiveCount(), 1);
+    EXPECT_EQ(deep.Blocks->ActiveCount(), 0);
+}
+
+TEST(VoxToVoxelData, BuildsTheGridOfAModel) {
+    std::vector<PlacedVoxel> records = {
+        {{0, 0, 0}, {200, 100, 50, 0}, {}},
+        {{1, 2, 3}, {10, 20, 30, 255}, {}},
+        {{1, 2, 3}, {40, 50, 60, 255}, {}},  // same cell: the later record wins
+    };
+    auto grid = VoxToVoxelData::GenerateVoxelData(Vector3{2.7f, 3, 4}, records);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Size, (Int3{2, 3, 4}));
+    EXPECT_EQ(grid->Blocks->ActiveCount(), 2);
+    EXPECT_EQ((*grid->Blocks)[0].color, (Color{200 / 255.f, 100 / 255.f, 50 / 255.f, 1}));
+    EXPECT_EQ((*grid->Blocks)[23].color, (Color{40 / 255.f, 50 / 255.f, 60 / 255.f, 1}));
+
+    auto empty = VoxToVoxelData::GenerateVoxelData(Vector3{4, 4, 4}, {});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->CellCount(), 64);
+    EXPECT_EQ(empty->Blocks->ActiveCount(), 0);
+}
+
+TEST(VoxToVoxelData, RecordOutsideTheGridEndsTheConversion) {
+    struct Case {
+        Vector3 position;
+        const char* logged;
+    };
+    for (auto c : {Case{{2, 0, 0}, "Array Position: 2/0/0"}, Case{{0, -1, 0}, "Array Position: 0/-1/0"},
+                   Case{{0, 0, 1e20f}, "Array Position: 0/0/2147483647"}}) {
+        engine::LogCapture log;
+        std::vector<PlacedVoxel> records = {{{0, 0, 0}, {1, 1, 1, 255}, {}},
+                                            {c.position, {1, 1, 1, 255}, {}}};
+        std::string error;
+        EXPECT_FALSE(VoxToVoxelData::GenerateVoxelData(Vector3{2, 2, 2}, records, &error));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Error sorting Voxel Array! \n Voxel: 1, "))
+            << c.logged;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        EXPECT_FALSE(error.empty());
+    }
+    for (Vector3 size : {Vector3{-1, 2, 2}, Vector3{NAN, 1, 1}, Vector3{1e9f, 1e9f, 1}}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(VoxToVoxelData::GenerateVoxelData(size, {}));
+    }
+}
+
+TEST(VoxToVoxelData, ReadsAModelOfAVoxFile) {
+    engine::VoxFile file;
+    file.models.push_back({2, 1, 1, {{1, 0, 0, 3}}});
+    file.hasPalette = true;
+    file.palette[3] = engine::VoxColor{200, 100, 50, 0};
+    std::vector<PlacedVoxel> records = VoxToVoxelData::Records(file, 0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Position, (Vector3{1, 0, 0}));
+    EXPECT_EQ(records[0].Color, (Color{200, 100, 50, 0}));
+    auto grid = VoxToVoxelData::GenerateVoxelData(file, 0);
+    ASSERT_TRUE(grid);
+    EXPECT_FALSE((*grid->Blocks)[0].active);
+    EXPECT_EQ((*grid->Blocks)[1].color, (Color{200 / 255.f, 100 / 255.f, 50 / 255.f, 1}));
+    std::string error;
+    EXPECT_FALSE(VoxToVoxelData::GenerateVoxelData(file, 1, &error));
+    EXPECT_FALSE(error.empty());
+}
