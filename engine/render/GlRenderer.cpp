@@ -1,0 +1,822 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTarget.h"
+
+#include <epoxy/gl.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RAZOR_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAZOR_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef RAZOR_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine {
+
+// ---- Where our conventions meet GL's (the one place) ----
+// Our space is left-handed: x right, y up, +z ahead of the camera. Matrix4x4::Perspective and
+// Matrix4x4::Ortho already carry that view space to GL's clip space (x right, y up, depth -1 at near
+// to +1 at far); GL's normalised device space is itself left-handed, so camera and light matrices
+// pass through unchanged. What differs is the winding: our triangles face the side their
+// Cross(b - a, c - a) points to, which on screen is a clockwise turn, so GL is told that clockwise
+// triangles are front faces. GL's window origin is bottom-left like our screen points; only
+// read-backs change, turned to the top-down row order of images.
+namespace {
+
+void ApplyHandedness() { glFrontFace(GL_CW); }
+
+// Mesa's software rasteriser builds its texture-sampling code on first use and keeps blocks of it
+// for the process, referenced from generated code the leak checker cannot scan; the checker's fast
+// stack walk cannot see into the driver either, so those blocks cannot be suppressed by library.
+// Every entry point into GL runs in this scope in sanitizer builds so those blocks are not
+// reported as ours.
+struct DriverScope {
+#ifdef RAZOR_LEAK_CHECKER
+    __lsan::ScopedDisabler disabled;
+#endif
+};
+
+static_assert(sizeof(Vector3) == 12 && sizeof(Vector2) == 8 && sizeof(Color) == 16, "packed vertex attributes");
+
+Color Linear(const Color& c) {
+    auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+GLenum Blend(BlendFactor f) {
+    switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::DstColor: return GL_DST_COLOR;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+GLenum Compare(CompareFunction f) {
+    switch (f) {
+    case CompareFunction::Disabled: return GL_ALWAYS;
+    case CompareFunction::Never: return GL_NEVER;
+    case CompareFunction::Less: return GL_LESS;
+    case CompareFunction::Equal: return GL_EQUAL;
+    case CompareFunction::LessEqual: return GL_LEQUAL;
+    case CompareFunction::Greater: return GL_GREATER;
+    case CompareFunction::NotEqual: return GL_NOTEQUAL;
+    case CompareFunction::GreaterEqual: return GL_GEQUAL;
+    case CompareFunction::Always: return GL_ALWAYS;
+    }
+    return GL_ALWAYS;
+}
+
+GLenum Stencil(StencilOp op) {
+    switch (op) {
+    case StencilOp::Keep: return GL_KEEP;
+    case StencilOp::Zero: return GL_ZERO;
+    case StencilOp::Replace: return GL_REPLACE;
+    case StencilOp::IncrementSaturate: return GL_INCR;
+    case StencilOp::DecrementSaturate: return GL_DECR;
+    case StencilOp::Invert: return GL_INVERT;
+    case StencilOp::IncrementWrap: return GL_INCR_WRAP;
+    case StencilOp::DecrementWrap: return GL_DECR_WRAP;
+    }
+    return GL_KEEP;
+}
+
+GLuint Compile(GLenum kind, const std::string& source, const char* name) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error("Renderer: the {} {} shader does not compile: {}", name,
+                   kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, bool gles, const char* name) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, GlShaders::Versioned(vertex, gles, false), name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, GlShaders::Versioned(fragment, gles, true), name);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[4096] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        Log::Error("Renderer: the {} program does not link: {}", name, log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void SetMatrix(GLint location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.m); }
+void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+
+// The normal matrix: inverse transpose of the model's upper 3x3 (column-major 3x3 out).
+void SetNormalMatrix(GLint location, const Matrix4x4& model) {
+    Matrix4x4 n = model.Inverse().Transpose();
+    float m3[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
+    glUniformMatrix3fv(location, 1, GL_FALSE, m3);
+}
+
+struct SurfaceProgram {
+    GLuint id = 0;
+    GLint model, viewProjection, normalMatrix, color, emission, vertexColor, lit, round, premultiply, smoothness,
+        hasTexture, mainTex, cameraPosition, hasSun, sunDirection, sunColor, ambientSky, ambientEquator,
+        ambientGround, shadowOn, shadowSoft, shadowMap, shadowMatrix, shadowStrength, shadowDepthBias,
+        shadowNormalBias, shadowTexel, fogOn, fogColor, fogRange;
+
+    void Locate() {
+        auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
+        model = at("u_model");
+        viewProjection = at("u_viewProjection");
+        normalMatrix = at("u_normalMatrix");
+        color = at("u_color");
+        emission = at("u_emission");
+        vertexColor = at("u_vertexColor");
+        lit = at("u_lit");
+        round = at("u_round");
+        premultiply = at("u_premultiply");
+        smoothness = at("u_smoothness");
+        hasTexture = at("u_hasTexture");
+        mainTex = at("u_mainTex");
+        cameraPosition = at("u_cameraPosition");
+        hasSun = at("u_hasSun");
+        sunDirection = at("u_sunDirection");
+        sunColor = at("u_sunColor");
+        ambientSky = at("u_ambientSky");
+        ambientEquator = at("u_ambientEquator");
+        ambientGround = at("u_ambientGround");
+        shadowOn = at("u_shadowOn");
+        shadowSoft = at("u_shadowSoft");
+        shadowMap = at("u_shadowMap");
+        shadowMatrix = at("u_shadowMatrix");
+        shadowStrength = at("u_shadowStrength");
+        shadowDepthBias = at("u_shadowDepthBias");
+        shadowNormalBias = at("u_shadowNormalBias");
+        shadowTexel = at("u_shadowTexel");
+        fogOn = at("u_fogOn");
+        fogColor = at("u_fogColor");
+        fogRange = at("u_fogRange");
+    }
+};
+
+struct DepthProgram {
+    GLuint id = 0;
+    GLint model, viewProjection;
+    void Locate() {
+        model = glGetUniformLocation(id, "u_model");
+        viewProjection = glGetUniformLocation(id, "u_viewProjection");
+    }
+};
+
+struct SmoothProgram {
+    GLuint id = 0;
+    GLint source, texel;
+    void Locate() {
+        source = glGetUniformLocation(id, "u_source");
+        texel = glGetUniformLocation(id, "u_texel");
+    }
+};
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint inverseViewProjection, top, horizon, bottom;
+    void Locate() {
+        inverseViewProjection = glGetUniformLocation(id, "u_inverseViewProjection");
+        top = glGetUniformLocation(id, "u_top");
+        horizon = glGetUniformLocation(id, "u_horizon");
+        bottom = glGetUniformLocation(id, "u_bottom");
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint buffers[5] = {};  // positions, normals, colours, uvs, indices
+    uint64_t version = 0;
+    GLsizei count = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    bool normals = false, colors = false, uvs = false;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, depthBits = 0;
+};
+
+// A colour texture with a depth-stencil buffer: the screen frame, before and after smoothing.
+struct Framebuffer {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    void Free() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteTextures(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        *this = {};
+    }
+    bool Make(int w, int h) {
+        Free();
+        width = w;
+        height = h;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) Log::Error("Renderer: a {}x{} frame is not usable", w, h);
+        return complete;
+    }
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool gles = false;
+    SurfaceProgram surface;
+    DepthProgram depth;
+    SkyProgram sky;
+    GLuint emptyVao = 0;
+    GLuint whiteTexture = 0;
+    GLuint noShadowTexture = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+    SmoothProgram smooth;
+    Framebuffer scene;   // cameras draw here when the frame is smoothed afterwards
+    Framebuffer frame;   // the finished frame: overlays, what is shown and read back
+    bool smoothing = true;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTarget> targets;
+    GlFrameStats stats;
+
+    ~Impl() {
+        for (auto& [id, m] : meshes) FreeMesh(m);
+        for (auto& [id, t] : targets) FreeTarget(t);
+        frame.Free();
+        scene.Free();
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        GLuint textures[3] = {shadowTexture, whiteTexture, noShadowTexture};
+        glDeleteTextures(3, textures);
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        for (GLuint p : {surface.id, depth.id, sky.id, smooth.id})
+            if (p) glDeleteProgram(p);
+    }
+
+    bool Build() {
+        for (GLuint p : {surface.id, depth.id, sky.id, smooth.id})
+            if (p) glDeleteProgram(p);
+        surface.id = Link(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, gles, "surface");
+        depth.id = Link(GlShaders::kDepthVertex, GlShaders::kDepthFragment, gles, "depth");
+        sky.id = Link(GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles, "sky");
+        smooth.id = Link(GlShaders::kSkyVertex, GlShaders::kSmoothFragment, gles, "edge smoothing");
+        if (!surface.id || !depth.id || !sky.id || !smooth.id) return false;
+        surface.Locate();
+        depth.Locate();
+        sky.Locate();
+        smooth.Locate();
+        glUseProgram(surface.id);
+        glUniform1i(surface.mainTex, 0);
+        glUniform1i(surface.shadowMap, 1);
+        return true;
+    }
+
+    static void FreeMesh(GpuMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(5, m.buffers);
+        m = {};
+    }
+    static void FreeTarget(GpuTarget& t) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+
+    void MakeTextures() {
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // A depth texture for the shadow sampler's unit when no shadow map is in use: samplers of
+        // different kinds must never share a unit, and an empty unit is an error on some drivers.
+        noShadowTexture = MakeDepthTexture(1);
+    }
+
+    static GLuint MakeDepthTexture(int size) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        return t;
+    }
+
+    void EnsureShadowMap(int size) {
+        if (shadowFbo && shadowSize == size) return;
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        shadowSize = size;
+        shadowTexture = MakeDepthTexture(size);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("Renderer: the {}x{} shadow map is not usable", size, size);
+    }
+
+    GpuTarget& Target(const RenderTarget& t) {
+        GpuTarget& g = targets[t.Id()];
+        if (g.fbo && g.width == t.Width() && g.height == t.Height() && g.depthBits == t.DepthBits()) return g;
+        FreeTarget(g);
+        g.width = t.Width();
+        g.height = t.Height();
+        g.depthBits = t.DepthBits();
+        glGenFramebuffers(1, &g.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        glGenTextures(1, &g.color);
+        glBindTexture(GL_TEXTURE_2D, g.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+        if (g.depthBits > 0) {
+            GLenum format = g.depthBits == 16 ? GL_DEPTH_COMPONENT16
+                            : g.depthBits == 32 ? GL_DEPTH32F_STENCIL8
+                                                : GL_DEPTH24_STENCIL8;
+            GLenum attachment = g.depthBits == 16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT;
+            glGenRenderbuffers(1, &g.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, format, g.width, g.height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, g.depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("Renderer: render target {} ({}x{}, {}-bit depth) is not usable", t.Id(), g.width, g.height,
+                       g.depthBits);
+        return g;
+    }
+
+    GpuMesh* Upload(const Mesh& mesh) {
+        GpuMesh& g = meshes[mesh.Id()];
+        if (g.vao && g.version == mesh.Version()) return &g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(5, g.buffers);
+        }
+        glBindVertexArray(g.vao);
+        auto attribute = [&](int slot, bool present, const void* data, size_t bytes, int components) {
+            if (!present) {
+                glDisableVertexAttribArray(slot);
+                return;
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, g.buffers[slot]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
+            glEnableVertexAttribArray(slot);
+            glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+        };
+        size_t n = mesh.Vertices().size();
+        g.normals = mesh.HasNormals();
+        g.colors = mesh.HasColors();
+        g.uvs = mesh.HasUVs();
+        attribute(0, n > 0, mesh.Vertices().data(), n * sizeof(Vector3), 3);
+        attribute(1, g.normals, mesh.Normals().data(), n * sizeof(Vector3), 3);
+        attribute(2, g.colors, mesh.Colors().data(), n * sizeof(Color), 4);
+        attribute(3, g.uvs, mesh.UVs().data(), n * sizeof(Vector2), 2);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.buffers[4]);
+        const auto& indices = mesh.Triangles();
+        if (mesh.GetIndexFormat() == IndexFormat::UInt16) {
+            std::vector<uint16_t> narrow(indices.begin(), indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * 2), narrow.data(),
+                         GL_DYNAMIC_DRAW);
+            g.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                         GL_DYNAMIC_DRAW);
+            g.indexType = GL_UNSIGNED_INT;
+        }
+        g.count = static_cast<GLsizei>(indices.size());
+        g.version = mesh.Version();
+        return &g;
+    }
+
+    void Draw(const Mesh& mesh) {
+        GpuMesh* g = Upload(mesh);
+        if (!g->count) return;
+        glBindVertexArray(g->vao);
+        // Missing attributes read these constants (context state, so set every time).
+        if (!g->normals) glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
+        if (!g->colors) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+        if (!g->uvs) glVertexAttrib2f(3, 0.0f, 0.0f);
+        glDrawElements(GL_TRIANGLES, g->count, g->indexType, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += g->count / 3;
+    }
+
+    static void ApplyState(const MaterialState& s) {
+        if (s.Blending()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(Blend(s.srcBlend), Blend(s.dstBlend));
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(Compare(s.zTest));
+        if (s.cull == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+        glColorMask((s.colorMask & 8) != 0, (s.colorMask & 4) != 0, (s.colorMask & 2) != 0, (s.colorMask & 1) != 0);
+        if (s.UsesStencil()) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(Compare(s.stencilComp), s.stencilRef, static_cast<GLuint>(s.stencilReadMask));
+            glStencilOp(GL_KEEP, GL_KEEP, Stencil(s.stencilPass));
+            glStencilMask(static_cast<GLuint>(s.stencilWriteMask));
+        } else {
+            glDisable(GL_STENCIL_TEST);
+            glStencilMask(0xFF);
+        }
+    }
+
+    void SetMaterial(const Material& m, const MaterialState& s) {
+        const Shader& shader = m.GetShader();
+        Color c = m.HasProperty("_Color") ? m.GetColor() : Color::white;
+        Color lc = Linear(c);
+        glUniform4f(surface.color, lc.r, lc.g, lc.b, m.Alpha());
+        Color e = m.HasProperty("_EmissionColor") ? Linear(m.GetColor("_EmissionColor")) : Color::black;
+        SetColor3(surface.emission, e);
+        glUniform1f(surface.vertexColor, shader.UsesVertexColor() ? 1.0f : 0.0f);
+        glUniform1f(surface.lit, shader.Model() == ShadingModel::Lit ? 1.0f : 0.0f);
+        glUniform1f(surface.round, shader.RoundSprites() ? 1.0f : 0.0f);
+        glUniform1f(surface.premultiply, s.premultiplyAlpha ? 1.0f : 0.0f);
+        glUniform1f(surface.smoothness, m.GetFloat("_Smoothness"));
+        glActiveTexture(GL_TEXTURE0);
+        GLuint texture = whiteTexture;
+        if (auto t = m.GetTexture("_MainTex")) {
+            auto it = targets.find(t->Id());
+            if (it != targets.end() && it->second.color) texture = it->second.color;
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(surface.hasTexture, texture != whiteTexture ? 1.0f : 0.0f);
+    }
+
+    void SetScene(const CameraDraw& d) {
+        glUseProgram(surface.id);
+        SetMatrix(surface.viewProjection, d.projection * d.view);
+        glUniform3f(surface.cameraPosition, d.position.x, d.position.y, d.position.z);
+        glUniform1f(surface.hasSun, d.hasSun ? 1.0f : 0.0f);
+        Vector3 l = d.sunDirection.Normalized();
+        glUniform3f(surface.sunDirection, l.x, l.y, l.z);
+        SetColor3(surface.sunColor, Linear(d.sunColor) * d.sunIntensity);
+        float ambient = d.settings.ambientIntensity;
+        SetColor3(surface.ambientSky, Linear(d.settings.ambientSkyColor) * ambient);
+        SetColor3(surface.ambientEquator, Linear(d.settings.ambientEquatorColor) * ambient);
+        SetColor3(surface.ambientGround, Linear(d.settings.ambientGroundColor) * ambient);
+        glUniform1f(surface.shadowSoft, d.shadow.soft ? 1.0f : 0.0f);
+        SetMatrix(surface.shadowMatrix, d.shadow.viewProjection);
+        glUniform1f(surface.shadowStrength, d.shadow.strength);
+        glUniform1f(surface.shadowDepthBias, d.shadow.depthBias);
+        glUniform1f(surface.shadowNormalBias, d.shadow.normalBias);
+        glUniform1f(surface.shadowTexel, 1.0f / std::max(1, d.shadow.resolution));
+        glUniform1f(surface.fogOn, d.settings.fog ? 1.0f : 0.0f);
+        SetColor3(surface.fogColor, Linear(d.settings.fogColor));
+        glUniform2f(surface.fogRange, d.settings.fogStartDistance, d.settings.fogEndDistance);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, d.shadow.enabled ? shadowTexture : noShadowTexture);
+    }
+
+    void DrawShadows(const CameraDraw& d) {
+        EnsureShadowMap(d.shadow.resolution);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Slope-scaled offset keeps grazing surfaces from shadowing themselves.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth.id);
+        SetMatrix(depth.viewProjection, d.shadow.viewProjection);
+        for (const DrawItem& item : d.items) {
+            if (!item.castsShadow) continue;
+            if (item.twoSidedShadow || item.state.cull == CullMode::Off) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(item.state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+            }
+            SetMatrix(depth.model, item.model);
+            Draw(*item.mesh);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+
+    void DrawSky(const CameraDraw& d) {
+        glUseProgram(sky.id);
+        SetMatrix(sky.inverseViewProjection, (d.projection * d.view).Inverse());
+        SetColor3(sky.top, Linear(d.settings.skyTopColor));
+        SetColor3(sky.horizon, Linear(d.settings.skyHorizonColor));
+        SetColor3(sky.bottom, Linear(d.settings.skyBottomColor));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    // Where cameras draw this frame.
+    GLuint CameraFbo() const { return smoothing ? scene.fbo : frame.fbo; }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles) {
+    [[maybe_unused]] DriverScope driver;
+    auto impl = std::make_unique<Impl>();
+    impl->gles = gles;
+    if (!impl->Build()) return nullptr;
+    glGenVertexArrays(1, &impl->emptyVao);
+    impl->MakeTextures();
+    ApplyHandedness();
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+bool GlRenderer::CompileAll() { return _impl->Build(); }
+
+std::string GlRenderer::Description() const {
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_VERSION) + " on " + text(GL_RENDERER);
+}
+
+void GlRenderer::BeginFrame(int width, int height, bool smoothing) {
+    [[maybe_unused]] DriverScope driver;
+    Impl& g = *_impl;
+    for (uint64_t id : Mesh::TakeReleasedIds())
+        if (auto it = g.meshes.find(id); it != g.meshes.end()) {
+            Impl::FreeMesh(it->second);
+            g.meshes.erase(it);
+        }
+    for (uint64_t id : RenderTarget::TakeReleasedIds())
+        if (auto it = g.targets.find(id); it != g.targets.end()) {
+            Impl::FreeTarget(it->second);
+            g.targets.erase(it);
+        }
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (g.frame.width != width || g.frame.height != height) g.frame.Make(width, height);
+    g.smoothing = smoothing;
+    if (smoothing && (g.scene.width != width || g.scene.height != height)) g.smoothing = g.scene.Make(width, height);
+    ApplyHandedness();
+    // Black where no camera draws, rather than whatever an earlier frame left.
+    glBindFramebuffer(GL_FRAMEBUFFER, g.CameraFbo());
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlRenderer::DrawCamera(const CameraDraw& d) {
+    [[maybe_unused]] DriverScope driver;
+    Impl& g = *_impl;
+    if (d.shadow.enabled) g.DrawShadows(d);
+
+    GLuint fbo = d.target ? g.Target(*d.target).fbo : g.CameraFbo();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    int x = static_cast<int>(d.viewport.x), y = static_cast<int>(d.viewport.y);
+    int w = std::max(1, static_cast<int>(d.viewport.width)), h = std::max(1, static_cast<int>(d.viewport.height));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    switch (d.clear) {
+    case CameraClear::Sky:
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        g.DrawSky(d);
+        break;
+    case CameraClear::SolidColor:
+        glClearColor(d.background.r, d.background.g, d.background.b, d.background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
+    }
+
+    g.SetScene(d);
+    bool shadowOn = d.shadow.enabled;
+    for (const DrawItem& item : d.items) {
+        if (!item.visible) continue;
+        if (item.state.depthPrepass) {
+            // Depth of the nearest surface first, so a see-through object blends only once.
+            MaterialState depthOnly = item.state;
+            depthOnly.colorMask = 0;
+            depthOnly.zWrite = true;
+            depthOnly.srcBlend = BlendFactor::One;
+            depthOnly.dstBlend = BlendFactor::Zero;
+            Impl::ApplyState(depthOnly);
+            glUseProgram(g.depth.id);
+            SetMatrix(g.depth.viewProjection, d.projection * d.view);
+            SetMatrix(g.depth.model, item.model);
+            g.Draw(*item.mesh);
+            glUseProgram(g.surface.id);
+        }
+        Impl::ApplyState(item.state);
+        g.SetMaterial(*item.material, item.state);
+        glUniform1f(g.surface.shadowOn, shadowOn && item.receivesShadow ? 1.0f : 0.0f);
+        SetMatrix(g.surface.model, item.model);
+        SetNormalMatrix(g.surface.normalMatrix, item.model);
+        g.Draw(*item.mesh);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.CameraFbo());
+    glViewport(0, 0, g.frame.width, g.frame.height);
+}
+
+void GlRenderer::FinishCameras() {
+    [[maybe_unused]] DriverScope driver;
+    Impl& g = *_impl;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+    glViewport(0, 0, g.frame.width, g.frame.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    if (!g.smoothing) {
+        // Overlays start with clean depth and stencil over what the cameras drew.
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glUseProgram(g.smooth.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.scene.color);
+    glUniform1i(g.smooth.source, 0);
+    glUniform2f(g.smooth.texel, 1.0f / g.scene.width, 1.0f / g.scene.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++g.stats.drawCalls;
+}
+
+void GlRenderer::DrawNow(const Mesh& mesh, const Material& material, const Matrix4x4& clipFromMesh) {
+    [[maybe_unused]] DriverScope driver;
+    Impl& g = *_impl;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+    glViewport(0, 0, g.frame.width, g.frame.height);
+    glUseProgram(g.surface.id);
+    MaterialState state = material.ResolveState();
+    Impl::ApplyState(state);
+    g.SetMaterial(material, state);
+    glUniform1f(g.surface.lit, 0.0f);
+    glUniform1f(g.surface.shadowOn, 0.0f);
+    glUniform1f(g.surface.fogOn, 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.noShadowTexture);
+    SetMatrix(g.surface.viewProjection, Matrix4x4::identity);
+    SetMatrix(g.surface.model, clipFromMesh);
+    SetNormalMatrix(g.surface.normalMatrix, Matrix4x4::identity);
+    g.Draw(mesh);
+}
+
+void GlRenderer::EndFrame(bool present) {
+    [[maybe_unused]] DriverScope driver;
+    Impl& g = *_impl;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (present) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, g.frame.width, g.frame.height, 0, 0, g.frame.width, g.frame.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+
+Image ReadBound(int width, int height) {
+    Image image(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+    image.FlipVertically();
+    return image;
+}
+
+}  // namespace
+
+void GlRenderer::Finish() {
+    [[maybe_unused]] DriverScope driver;
+    glFinish();
+}
+
+Image GlRenderer::ReadFrame() {
+    [[maybe_unused]] DriverScope driver;
+    Impl& g = *_impl;
+    if (!g.frame.fbo) return {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+    Image image = ReadBound(g.frame.width, g.frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return image;
+}
+
+Image GlRenderer::ReadTarget(const RenderTarget& target) {
+    [[maybe_unused]] DriverScope driver;
+    Impl& g = *_impl;
+    auto it = g.targets.find(target.Id());
+    if (it == g.targets.end() || !it->second.fbo) return {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
+    Image image = ReadBound(it->second.width, it->second.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return image;
+}
+
+GlFrameStats GlRenderer::TakeStats() {
+    GlFrameStats s = _impl->stats;
+    _impl->stats = {};
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#include "engine/render/GlShaders.h"
+
+namespace engine {
+
+std::string GlShaders::Versioned(const char* body, bool gles, bool fragment) {
+    std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
+    if (gles) {
+        s += "precision highp float;\nprecision highp int;\n";
+        if (fragment) s += "precision highp sampler2DShadow;\nprecision mediump sampler2D;\n";
+    }
+    s += body;
+    return s;
+}
+
+// Every surface: lit (sun with shadow, hemisphere ambient, a soft highlight) or unlit, optional
+// vertex colour, texture and round-sprite mask, emission, fog. Colours arrive display-encoded and
+// are lit in linear space; the output is display-encoded again.
+const char* const GlShaders::kSurfaceVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+
+uniform mat4 u_model;
+uniform mat4 u_viewProjection;
+uniform mat3 u_normalMatrix;
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const GlShaders::kSurfaceFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+
+uniform vec4 u_color;          // linear rgb, alpha
+uniform vec3 u_emission;       // linear
+uniform float u_vertexColor;
+uniform float u_lit;
+uniform float u_round;
+uniform float u_premultiply;
+uniform float u_smoothness;
+uniform float u_hasTexture;
+uniform sampler2D u_mainTex;
+
+uniform vec3 u_cameraPosition;
+uniform float u_hasSun;
+uniform vec3 u_sunDirection;   // the way the light travels
+uniform vec3 u_sunColor;       // linear, times intensity
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+
+uniform float u_shadowOn;
+uniform float u_shadowSoft;
+uniform sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowStrength;
+uniform float u_shadowDepthBias;
+uniform float u_shadowNormalBias;
+uniform float u_shadowTexel;
+
+uniform float u_fogOn;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+
+out vec4 o_color;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+float ShadowLight(vec3 n) {
+    if (u_shadowOn < 0.5) return 1.0;
+    vec4 s = u_shadowMatrix * vec4(v_world + n * u_shadowNormalBias, 1.0);
+    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float depth = c.z - u_shadowDepthBias;
+    float lit;
+    if (u_shadowSoft > 0.5) {
+        // 4x4 filtered taps over a 3x3-texel footprint: soft edges without a blur pass.
+        lit = 0.0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                vec2 offset = (vec2(float(x), float(y)) - 1.5) * u_shadowTexel;
+                lit += texture(u_shadowMap, vec3(c.xy + offset, depth));
+            }
+        lit /= 16.0;
+    } else {
+        lit = texture(u_shadowMap, vec3(c.xy, depth));
+    }
+    // Fade out toward the far edge of the shadow range instead of cutting off.
+    vec2 edge = min(c.xy, 1.0 - c.xy);
+    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+    return mix(1.0, mix(1.0 - u_shadowStrength, 1.0, lit), fade);
+}
+
+void main() {
+    vec4 base = u_color;
+    if (u_vertexColor > 0.5) base *= vec4(ToLinear(v_color.rgb), v_color.a);
+    if (u_hasTexture > 0.5) {
+        vec4 t = texture(u_mainTex, v_uv);
+        base *= vec4(ToLinear(t.rgb), t.a);
+    }
+    if (u_round > 0.5) base.a *= 1.0 - smoothstep(0.55, 1.0, length(v_uv * 2.0 - 1.0));
+
+    vec3 colour = base.rgb;
+    if (u_lit > 0.5) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y)
+                                  : mix(u_ambientEquator, u_ambientGround, -n.y);
+        vec3 light = ambient;
+        vec3 highlight = vec3(0.0);
+        if (u_hasSun > 0.5) {
+            vec3 toLight = -u_sunDirection;
+            float facing = dot(n, toLight);
+            // Wrapped diffuse: the terminator falls off gently, as in soft daylight.
+            float diffuse = clamp((facing + 0.3) / 1.3, 0.0, 1.0);
+            diffuse *= diffuse;
+            float shadow = ShadowLight(n);
+            vec3 toEye = normalize(u_cameraPosition - v_world);
+            vec3 halfway = normalize(toLight + toEye);
+            float power = mix(8.0, 128.0, u_smoothness);
+            float specular = pow(max(dot(n, halfway), 0.0), power) * u_smoothness * step(0.0, facing);
+            light += u_sunColor * diffuse * shadow;
+            highlight = u_sunColor * specular * shadow;
+        }
+        colour = base.rgb * light + highlight;
+    }
+    colour += u_emission;
+    if (u_fogOn > 0.5) {
+        float d = distance(u_cameraPosition, v_world);
+        float f = clamp((d - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
+        colour = mix(colour, u_fogColor, f);
+    }
+    float alpha = clamp(base.a, 0.0, 1.0);
+    if (u_premultiply > 0.5) colour *= alpha;
+    o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
+}
+)";
+
+// Shadow maps and depth-only passes.
+const char* const GlShaders::kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProjection;
+void main() { gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0)); }
+)";
+
+const char* const GlShaders::kDepthFragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+// The sky: a full-screen triangle whose pixels look up the gradient by view direction.
+const char* const GlShaders::kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const GlShaders::kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_top;      // linear
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+out vec4 o_color;
+void main() {
+    vec4 nearPoint = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
+    vec4 farPoint = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    // Eased away from the horizon on both sides, so the haze meets fogged ground without a crease.
+    vec3 colour = dir.y >= 0.0 ? mix(u_horizon, u_top, 1.0 - exp(-6.0 * dir.y))
+                               : mix(u_horizon, u_bottom, smoothstep(0.0, 0.4, -dir.y));
+    o_color = vec4(pow(colour, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+// Edge smoothing over the finished picture (drawn with the sky's full-screen triangle): the
+// "FXAA" fast approximate anti-aliasing of Timothy Lottes (NVIDIA, 2009), in its small PC form.
+// Luma differences across the four diagonal neighbours give the edge's direction; samples along
+// that direction are blended, falling back to the nearer pair when the wider blend leaves the
+// local luma range.
+const char* const GlShaders::kSmoothFragment = R"(
+in vec2 v_ndc;
+uniform sampler2D u_source;
+uniform vec2 u_texel;
+out vec4 o_color;
+
+const float kReduceMin = 1.0 / 128.0;
+const float kReduceMul = 1.0 / 8.0;
+const float kSpanMax = 8.0;
+
+void main() {
+    vec2 uv = v_ndc * 0.5 + 0.5;
+    vec3 lumaWeights = vec3(0.299, 0.587, 0.114);
+    float nw = dot(texture(u_source, uv + vec2(-1.0, -1.0) * u_texel).rgb, lumaWeights);
+    float ne = dot(texture(u_source, uv + vec2(1.0, -1.0) * u_texel).rgb, lumaWeights);
+    float sw = dot(texture(u_source, uv + vec2(-1.0, 1.0) * u_texel).rgb, lumaWeights);
+    float se = dot(texture(u_source, uv + vec2(1.0, 1.0) * u_texel).rgb, lumaWeights);
+    vec4 centre = texture(u_source, uv);
+    float m = dot(centre.rgb, lumaWeights);
+    float lumaMin = min(m, min(min(nw, ne), min(sw, se)));
+    float lumaMax = max(m, max(max(nw, ne), max(sw, se)));
+
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.25 * kReduceMul, kReduceMin);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-kSpanMax), vec2(kSpanMax)) * u_texel;
+
+    vec3 near = 0.5 * (texture(u_source, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(u_source, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 wide = near * 0.5 + 0.25 * (texture(u_source, uv - dir * 0.5).rgb + texture(u_source, uv + dir * 0.5).rgb);
+    float lumaWide = dot(wide, lumaWeights);
+    o_color = vec4((lumaWide < lumaMin || lumaWide > lumaMax) ? near : wide, centre.a);
+}
+)";
+
+}  // namespace engine

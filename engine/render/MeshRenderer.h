@@ -1,0 +1,14 @@
+#pragma once
+// Draws the mesh of the MeshFilter on its object with its materials.
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class MeshRenderer : public Renderer {
+public:
+    Bounds WorldBounds() const override;
+    const Mesh* PrepareDraw(const RenderView& view, Matrix4x4& model) override;
+};
+
+}  // namespace engine

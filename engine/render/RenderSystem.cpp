@@ -1,0 +1,250 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// The six planes of a view volume, from its clip matrix (points inside have all distances >= 0).
+struct Frustum {
+    std::array<Vector4, 6> planes;
+
+    explicit Frustum(const Matrix4x4& clip) {
+        Vector4 r0 = clip.GetRow(0), r1 = clip.GetRow(1), r2 = clip.GetRow(2), r3 = clip.GetRow(3);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    }
+    bool Touches(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            // The box corner farthest along the plane's normal.
+            Vector3 c{p.x >= 0 ? b.Max().x : b.Min().x, p.y >= 0 ? b.Max().y : b.Min().y,
+                      p.z >= 0 ? b.Max().z : b.Min().z};
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+// Fits the sun's shadow map around the part of the camera's view within the shadow distance.
+ShadowSetup FitShadow(const Camera& camera, const Light& sun, const RenderSettings& settings) {
+    ShadowSetup s;
+    float reach = std::min(settings.shadowDistance, camera.farClipPlane);
+    float zNear = std::max(1e-3f, camera.nearClipPlane);
+    if (sun.shadows == LightShadows::None || reach <= zNear) return s;
+
+    Vector3 corners[8];
+    Vector3 centre = Vector3::zero;
+    for (int i = 0; i < 8; ++i) {
+        corners[i] = camera.ViewportToWorldPoint({float(i & 1), float((i >> 1) & 1), (i & 4) ? reach : zNear});
+        centre += corners[i];
+    }
+    centre /= 8.0f;
+    float radius = 0.0f;
+    for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
+    radius = std::max(radius, 1.0f);
+
+    Vector3 toward = sun.GetTransform().Forward().Normalized();
+    if (toward == Vector3::zero) toward = Vector3::down;
+    Vector3 up = std::abs(toward.y) > 0.99f ? Vector3::forward : Vector3::up;
+    int resolution = std::clamp(settings.shadowResolution, 256, 4096);
+    // Snap the centre to whole shadow texels across the light so edges do not crawl as the camera moves.
+    float texel = 2.0f * radius / resolution;
+    Quaternion lightRotation = Quaternion::LookRotation(toward, up);
+    Vector3 local = lightRotation.Inverse() * centre;
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = lightRotation * local;
+
+    // Casters up to this far beyond the view toward the sun still throw their shadow in.
+    constexpr float kCasterReach = 50.0f;
+    float back = radius + kCasterReach;
+    Matrix4x4 view = Matrix4x4::LookAt(centre - toward * back, centre, up);
+    float depth = back + radius;
+    Matrix4x4 projection = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, depth);
+    s.enabled = true;
+    s.soft = sun.shadows == LightShadows::Soft;
+    s.viewProjection = projection * view;
+    s.strength = Mathf::Clamp01(sun.shadowStrength);
+    s.depthBias = std::max(0.0f, sun.shadowBias) / depth;
+    s.normalBias = std::max(0.0f, sun.shadowNormalBias) * texel;
+    s.resolution = resolution;
+    return s;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Window* window) : _window(window) {
+    if (!window) return;
+    window->MakeCurrent();
+    _gl = GlRenderer::Create(window->IsGlEs());
+    if (!_gl)
+        Log::Error("RenderSystem: the shaders do not build on this device; drawing nothing");
+    else
+        Log::Info("RenderSystem: {}", _gl->Description());
+}
+
+RenderSystem::~RenderSystem() {
+    if (_window && _gl) _window->MakeCurrent();
+    _gl.reset();
+}
+
+std::string RenderSystem::Description() const { return _gl ? _gl->Description() : "headless"; }
+
+void RenderSystem::Render() {
+    _stats = {};
+    _lastFrame.clear();
+    const RenderSettings& settings = RenderSettings::Current();
+    if (_gl) {
+        _window->MakeCurrent();
+        _gl->BeginFrame(Screen::Width(), Screen::Height(), smoothEdges);
+    }
+    Light* sun = Light::Sun();
+    for (Camera* camera : Camera::AllCameras()) {
+        CameraDraw draw;
+        const Transform& ct = camera->GetTransform();
+        draw.view = camera->WorldToCameraMatrix();
+        draw.projection = camera->ProjectionMatrix();
+        draw.position = ct.Position();
+        draw.viewport = camera->PixelRect();
+        draw.target = camera->targetTexture.get();
+        draw.clear = camera->clearFlags;
+        draw.background = camera->backgroundColor;
+        draw.settings = settings;
+        if (sun) {
+            draw.hasSun = true;
+            draw.sunDirection = sun->GetTransform().Forward();
+            draw.sunColor = sun->color;
+            draw.sunIntensity = std::max(0.0f, sun->intensity);
+            draw.shadow = FitShadow(*camera, *sun, settings);
+        }
+        RenderView view{draw.position, ct.Forward(), ct.Up(), ct.Right()};
+        Frustum visible(draw.projection * draw.view);
+        Frustum shadowed(draw.shadow.viewProjection);
+
+        CameraFrame frame;
+        frame.camera = camera;
+        std::vector<DrawItem> opaque, transparent;
+        for (Renderer* r : Renderer::All()) {
+            if (!r->IsDrawable() || !camera->DrawsLayer(r->GetGameObject().Layer())) continue;
+            Bounds bounds = r->WorldBounds();
+            bool inView = r->shadowCasting != ShadowCasting::ShadowsOnly && visible.Touches(bounds);
+            bool casts = draw.shadow.enabled && r->shadowCasting != ShadowCasting::Off && shadowed.Touches(bounds);
+            if (!inView && !casts) continue;
+            Matrix4x4 model;
+            const Mesh* mesh = r->PrepareDraw(view, model);
+            if (!mesh || mesh->TriangleCount() == 0) continue;
+            bool any = false;
+            for (const auto& material : r->SharedMaterials()) {
+                if (!material) continue;
+                DrawItem item;
+                item.mesh = mesh;
+                item.material = material.get();
+                item.state = material->ResolveState();
+                item.model = model;
+                item.distance = Vector3::Dot(bounds.center - draw.position, view.forward);
+                item.sortingOrder = r->sortingOrder;
+                item.castsShadow = casts && item.state.castsShadows;
+                item.twoSidedShadow = r->shadowCasting == ShadowCasting::TwoSided;
+                item.receivesShadow = r->receiveShadows;
+                item.visible = inView;
+                (item.state.Transparent() ? transparent : opaque).push_back(item);
+                any = any || inView;
+            }
+            if (any) frame.drawn.emplace_back(r);
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.state.renderQueue != b.state.renderQueue) return a.state.renderQueue < b.state.renderQueue;
+            if (a.material != b.material) return a.material < b.material;
+            return a.distance < b.distance;
+        });
+        std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.state.renderQueue != b.state.renderQueue) return a.state.renderQueue < b.state.renderQueue;
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            return a.distance > b.distance;
+        });
+        draw.items = std::move(opaque);
+        draw.items.insert(draw.items.end(), transparent.begin(), transparent.end());
+        bool anyCaster = std::any_of(draw.items.begin(), draw.items.end(), [](auto& i) { return i.castsShadow; });
+        if (!anyCaster) draw.shadow.enabled = false;
+
+        if (draw.target) draw.target->NoteRendered();
+        if (_gl) _gl->DrawCamera(draw);
+        _stats.drawnRenderers += static_cast<int>(frame.drawn.size());
+        ++_stats.cameras;
+        _lastFrame.push_back(std::move(frame));
+    }
+    if (_gl) {
+        _gl->FinishCameras();
+        for (size_t i = 0; i < _overlays.size(); ++i) {
+            Overlay pass = _overlays[i].pass;  // a pass may add or remove overlays
+            pass(*this);
+        }
+        _gl->EndFrame(presentToWindow && !_window->IsHidden());
+        GlFrameStats gl = _gl->TakeStats();
+        _stats.drawCalls = gl.drawCalls;
+        _stats.triangles = gl.triangles;
+        _frameReady = true;
+    }
+}
+
+Image RenderSystem::ReadFrame() {
+    if (!_gl || !_frameReady) return {};
+    _window->MakeCurrent();
+    return _gl->ReadFrame();
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& pngPath) {
+    if (!_gl) {
+        Log::Error("RenderSystem: no screenshot in a headless run ({})", pngPath.string());
+        return false;
+    }
+    Image frame = ReadFrame();
+    if (frame.Empty()) {
+        Log::Error("RenderSystem: no frame drawn yet for the screenshot {}", pngPath.string());
+        return false;
+    }
+    // Screenshots are opaque whatever alpha the last blend left in the frame.
+    for (size_t i = 3; i < frame.Pixels().size(); i += 4) frame.Pixels()[i] = 255;
+    return frame.WritePng(pngPath);
+}
+
+void RenderSystem::WaitForGpu() {
+    if (!_gl) return;
+    _window->MakeCurrent();
+    _gl->Finish();
+}
+
+Image RenderSystem::ReadPixels(const RenderTarget& target) {
+    if (!_gl) return {};
+    _window->MakeCurrent();
+    return _gl->ReadTarget(target);
+}
+
+int RenderSystem::AddOverlay(Overlay overlay) {
+    _overlays.push_back({_nextOverlay, std::move(overlay)});
+    return _nextOverlay++;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(_overlays, [&](const OverlayEntry& e) { return e.id == id; });
+}
+
+void RenderSystem::DrawMeshNow(const Mesh& mesh, const Material& material, const Matrix4x4& clipFromMesh) {
+    if (_gl) _gl->DrawNow(mesh, material, clipFromMesh);
+}
+
+}  // namespace engine

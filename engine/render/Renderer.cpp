@@ -1,0 +1,80 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+std::vector<Renderer*>& Registry() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+
+}  // namespace
+
+Renderer::Renderer() { Registry().push_back(this); }
+
+Renderer::~Renderer() { std::erase(Registry(), this); }
+
+const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (_materials.empty()) {
+        _materials.push_back(std::move(material));
+        _instanced.push_back(false);
+    } else {
+        _materials[0] = std::move(material);
+        _instanced[0] = false;
+    }
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    _materials = std::move(materials);
+    _instanced.assign(_materials.size(), false);
+}
+
+void Renderer::SetDefaultMaterial(std::shared_ptr<Material> material) {
+    if (_materials.empty()) SetSharedMaterial(std::move(material));
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+    if (_materials.empty() || !_materials[0]) return nullptr;
+    if (!_instanced[0]) {
+        auto copy = std::make_shared<Material>(*_materials[0]);
+        copy->SetName(_materials[0]->Name() + " (Instance)");
+        _materials[0] = std::move(copy);
+        _instanced[0] = true;
+    }
+    return _materials[0];
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::GetMaterials() {
+    for (size_t i = 0; i < _materials.size(); ++i) {
+        if (!_materials[i] || _instanced[i]) continue;
+        auto copy = std::make_shared<Material>(*_materials[i]);
+        copy->SetName(_materials[i]->Name() + " (Instance)");
+        _materials[i] = std::move(copy);
+        _instanced[i] = true;
+    }
+    return _materials;
+}
+
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& model) {
+    Vector3 lo = local.Min(), hi = local.Max();
+    Bounds out;
+    bool first = true;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        Vector3 p = model.MultiplyPoint3x4(corner);
+        if (first) {
+            out = Bounds(p, Vector3::zero);
+            first = false;
+        } else {
+            out.Encapsulate(p);
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

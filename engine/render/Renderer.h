@@ -1,0 +1,74 @@
+#pragma once
+// Base of everything drawn: materials, shadow set-up and the enabled switch. A renderer draws when
+// it is enabled, its object is active and its layer is in the camera's culling mask.
+//
+// Materials: SharedMaterial() is the asset itself (changing it changes every renderer sharing it);
+// GetMaterial() gives this renderer its own copy on first call and that copy afterwards, until a
+// material is assigned again. Several materials draw the same geometry one after another.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/math/Bounds.h"
+#include "engine/core/math/Matrix4x4.h"
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Mesh;
+
+enum class ShadowCasting { Off, On, TwoSided, ShadowsOnly };
+
+// What a renderer needs to know about the camera it is drawn for (billboards face it).
+struct RenderView {
+    Vector3 position;
+    Vector3 forward = Vector3::forward;
+    Vector3 up = Vector3::up;
+    Vector3 right = Vector3::right;
+};
+
+class Renderer : public Behaviour {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // This renderer's own copy of the first material (nullptr when it has none).
+    std::shared_ptr<Material> GetMaterial();
+    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
+    // Own copies of every material, in order.
+    std::vector<std::shared_ptr<Material>> GetMaterials();
+
+    ShadowCasting shadowCasting = ShadowCasting::On;
+    bool receiveShadows = true;
+    // Among transparent renderers of one queue, higher orders draw later (on top).
+    int sortingOrder = 0;
+
+    // Whether it takes part in drawing at all (enabled, active object).
+    bool IsDrawable() const { return IsActiveAndEnabled(); }
+    // World-space box for culling; empty renderers give a zero box at their position.
+    virtual Bounds WorldBounds() const = 0;
+    // The geometry to draw for one camera and its object-to-world matrix; nullptr draws nothing.
+    virtual const Mesh* PrepareDraw(const RenderView& view, Matrix4x4& model) = 0;
+
+    // Every renderer alive, in creation order (the render pass filters by IsDrawable).
+    static const std::vector<Renderer*>& All();
+
+protected:
+    // Materials a derived renderer starts with when none was assigned.
+    void SetDefaultMaterial(std::shared_ptr<Material> material);
+
+private:
+    std::vector<std::shared_ptr<Material>> _materials;
+    std::vector<bool> _instanced;
+};
+
+// A mesh's box carried into world space by a matrix (the box around its eight moved corners).
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& model);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/core/math/Mathf.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_TGA
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<UiTexture> texture) {
+    auto sprite = std::make_shared<Sprite>();
+    if (texture) sprite->size = {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Sprite> {
+        if (error) *error = file.string() + ": " + why;
+        return nullptr;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot be opened");
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return fail("is empty");
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load_thread(1);  // textures run bottom to top
+    unsigned char* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return fail(std::string("is not a readable image (") + stbi_failure_reason() + ")");
+    if (w > 4096 || h > 4096) {
+        stbi_image_free(data);
+        return fail("is larger than 4096 pixels on a side");
+    }
+    std::vector<std::uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return FromTexture(UiTexture::FromRgba(w, h, pixels));
+}
+
+namespace {
+
+// Coverage of a pixel by a shape given as a signed distance (negative inside), with a one-pixel ramp.
+std::uint8_t Coverage(float distance) {
+    return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(0.5f - distance) * 255.0f));
+}
+
+std::shared_ptr<UiTexture> WhiteShape(int w, int h, float (*distance)(float x, float y, int w, int h, int r), int r) {
+    auto texture = std::make_shared<UiTexture>(w, h, UiTextureFormat::Rgba8);
+    auto& px = texture->EditPixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, w, h, r));
+        }
+    return texture;
+}
+
+float DiscDistance(float x, float y, int w, int h, int) {
+    float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
+    return Mathf::Sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - cx;
+}
+
+float RoundedRectDistance(float x, float y, int w, int h, int r) {
+    float radius = static_cast<float>(r);
+    float qx = Mathf::Abs(x - static_cast<float>(w) * 0.5f) - (static_cast<float>(w) * 0.5f - radius);
+    float qy = Mathf::Abs(y - static_cast<float>(h) * 0.5f) - (static_cast<float>(h) * 0.5f - radius);
+    float ox = Mathf::Max(qx, 0.0f), oy = Mathf::Max(qy, 0.0f);
+    return Mathf::Sqrt(ox * ox + oy * oy) + Mathf::Min(Mathf::Max(qx, qy), 0.0f) - radius;
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Circle(int diameter) {
+    diameter = Mathf::Clamp(diameter, 2, 1024);
+    return FromTexture(WhiteShape(diameter, diameter, DiscDistance, 0));
+}
+
+std::shared_ptr<Sprite> Sprite::RoundedRect(int size, int radius) {
+    size = Mathf::Clamp(size, 2, 1024);
+    radius = Mathf::Clamp(radius, 0, size / 2);
+    auto sprite = FromTexture(WhiteShape(size, size, RoundedRectDistance, radius));
+    float b = static_cast<float>(radius);
+    sprite->border = {b, b, b, b};
+    return sprite;
+}
+
+}  // namespace engine

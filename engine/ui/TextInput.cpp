@@ -1,0 +1,50 @@
+#include "engine/ui/TextInput.h"
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::vector<TextInputEvent> queue;
+    std::function<void(bool)> keyboard;
+    bool requested = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+void TextInput::Post(const TextInputEvent& event) {
+    std::lock_guard lock(S().mutex);
+    S().queue.push_back(event);
+}
+
+std::vector<TextInputEvent> TextInput::Drain() {
+    std::lock_guard lock(S().mutex);
+    std::vector<TextInputEvent> out;
+    out.swap(S().queue);
+    return out;
+}
+
+void TextInput::SetKeyboardHandler(std::function<void(bool)> handler) { S().keyboard = std::move(handler); }
+
+void TextInput::RequestKeyboard(bool shown) {
+    if (S().requested == shown) return;
+    S().requested = shown;
+    if (S().keyboard) S().keyboard(shown);
+}
+
+bool TextInput::KeyboardRequested() { return S().requested; }
+
+void TextInput::Reset() {
+    Drain();
+    S().requested = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,357 @@
+// The render test scene drawn with GL in a hidden window (Xvfb in CI), checked by pixel statistics.
+
+#include "GlTestSupport.h"
+#include "RenderTestScene.h"
+
+#include "engine/core/World.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
+#include "support/TempFolder.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+using namespace engine;
+using test::Dominant;
+using test::Luminance;
+using test::MeanAround;
+
+class RenderScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = test::OpenHiddenWindow();
+        RAZOR_REQUIRE_WINDOW(window);
+        world = std::make_unique<World>();
+        render = world->AddSubsystem<RenderSystem>(window.get());
+        ASSERT_FALSE(render->IsHeadless());
+        scene = test::RenderTestScene::Build();
+        camera = scene.camera->GetComponent<Camera>();
+    }
+    void TearDown() override {
+        world.reset();
+        window.reset();
+    }
+    Image Frame() {
+        world->Step(1.0f / 60.0f);
+        return render->ReadFrame();
+    }
+    Vector3 OnScreen(const Vector3& p) {
+        Vector3 s = camera->WorldToScreenPoint(p);
+        EXPECT_GT(s.z, 0.0f);
+        EXPECT_TRUE(s.x >= 0 && s.y >= 0 && s.x < Screen::Width() && s.y < Screen::Height())
+            << "point (" << p.x << ", " << p.y << ", " << p.z << ") is off screen at " << s.x << ", " << s.y;
+        return s;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<World> world;
+    RenderSystem* render = nullptr;
+    test::RenderTestScene scene;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderScene, FrameHasTheScreenSizeAndIsNotBlank) {
+    Image frame = Frame();
+    ASSERT_EQ(frame.Width(), Screen::Width());
+    ASSERT_EQ(frame.Height(), Screen::Height());
+    EXPECT_EQ(frame.Width(), 540);
+    EXPECT_EQ(frame.Height(), 960);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < frame.Height(); y += 3)
+        for (int x = 0; x < frame.Width(); x += 3) {
+            Color32 p = frame.GetPixel(x, y);
+            colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 1000u) << "a lit, shaded scene has many colours";
+    EXPECT_GT(render->Stats().drawCalls, 8);
+}
+
+TEST_F(RenderScene, LitPrimitivesShowTheirColours) {
+    Image frame = Frame();
+    struct Case {
+        const char* name;
+        Vector3 point;
+        int channel;  // expected leading channel; -1: bright and neutral
+    };
+    const Case cases[] = {
+        {"cube", scene.cube->GetTransform().Position() + Vector3{0, 0.3f, -0.3f}, 0},
+        {"sphere (right half, clear of the pane)", scene.sphere->GetTransform().Position() + Vector3{0.55f, 0.2f, -0.4f}, 2},
+        {"ground", {-0.8f, 0.0f, -4.0f}, 1},
+    };
+    for (const Case& c : cases) {
+        Color seen = MeanAround(frame, OnScreen(c.point));
+        EXPECT_EQ(Dominant(seen), c.channel) << c.name << " reads " << seen.r << " " << seen.g << " " << seen.b;
+    }
+    Color capsule = MeanAround(frame, OnScreen(scene.capsule->GetTransform().Position() + Vector3{0, 0, -0.45f}));
+    EXPECT_GT(capsule.r, capsule.b + 0.25f);
+    EXPECT_GT(capsule.g, capsule.b + 0.2f);
+    // Lit from one side: the sunny and the shaded face of the cube differ clearly.
+    Vector3 cube = scene.cube->GetTransform().Position();
+    Color top = MeanAround(frame, OnScreen(cube + Vector3{0, 0.75f, 0}));
+    Color front = MeanAround(frame, OnScreen(cube + scene.cube->GetTransform().Forward() * -0.76f));
+    EXPECT_GT(std::abs(Luminance(top) - Luminance(front)), 0.05f);
+}
+
+TEST_F(RenderScene, SunCastsTheCubesShadowOnTheGround) {
+    // Where the sun's ray through a point high in the cube meets the ground.
+    Vector3 high = scene.cube->GetTransform().Position() + Vector3{0, 0.6f, 0};
+    Vector3 ray = scene.sun->GetTransform().Forward();
+    Vector3 shadowed = high + ray * (-high.y / ray.y);
+    Vector3 sunny = {-0.8f, 0.0f, -4.0f};
+    Image frame = Frame();
+    float inShadow = Luminance(MeanAround(frame, OnScreen(shadowed)));
+    float inSun = Luminance(MeanAround(frame, OnScreen(sunny)));
+    EXPECT_LT(inShadow, inSun * 0.8f) << "shadow " << inShadow << " vs sun " << inSun;
+    // Without the sun's shadows the same spot is as bright as open ground.
+    scene.sun->GetComponent<Light>()->shadows = LightShadows::None;
+    frame = Frame();
+    EXPECT_GT(Luminance(MeanAround(frame, OnScreen(shadowed))), inSun * 0.9f);
+}
+
+TEST_F(RenderScene, SkyIsAGradientFromHorizonToTop) {
+    Image frame = Frame();
+    float horizonY = camera->WorldToScreenPoint(camera->GetTransform().Position() + Vector3{0, 0, 1000}).y;
+    ASSERT_LT(horizonY, Screen::Height() - 20.0f) << "the camera must see some sky";
+    Color top = MeanAround(frame, {Screen::Width() * 0.5f, Screen::Height() - 3.0f, 0});
+    Color horizon = MeanAround(frame, {Screen::Width() * 0.5f, horizonY + 4.0f, 0});
+    EXPECT_GT(top.b, top.r + 0.15f) << "deep blue above";
+    EXPECT_GT(Luminance(horizon), Luminance(top) + 0.05f) << "lighter at the horizon";
+}
+
+TEST_F(RenderScene, TransparentPaneBlendsWithWhatIsBehindIt) {
+    Vector3 at = OnScreen(scene.pane->GetTransform().Position() + Vector3{0, 0, -0.06f});
+    auto* pane = scene.pane->GetComponent<MeshRenderer>();
+    Color blended = MeanAround(Frame(), at, 2);
+    float alpha = pane->GetMaterial()->GetColor().a;
+
+    pane->SetEnabled(false);
+    Color behind = MeanAround(Frame(), at, 2);
+    pane->SetEnabled(true);
+    Color full = pane->GetMaterial()->GetColor();
+    full.a = 1.0f;
+    pane->SetSharedMaterial(Material::Create(Shader::Lit(), full));
+    Color solid = MeanAround(Frame(), at, 2);
+
+    EXPECT_GT(std::abs(Luminance(blended) - Luminance(behind)) + std::abs(blended.r - behind.r), 0.05f);
+    for (int ch = 0; ch < 3; ++ch) {
+        float b = (&blended.r)[ch], s = (&solid.r)[ch], d = (&behind.r)[ch];
+        EXPECT_NEAR(b, alpha * s + (1 - alpha) * d, 0.06f) << "channel " << ch;
+    }
+}
+
+TEST_F(RenderScene, VertexColoursReachTheirCorners) {
+    Image frame = Frame();
+    Vector3 centre = (scene.panelCorners[0] + scene.panelCorners[2]) * 0.5f;
+    const int expected[3] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        Vector3 near = Vector3::Lerp(scene.panelCorners[i], centre, 0.15f);
+        Color seen = MeanAround(frame, OnScreen(near), 2);
+        EXPECT_EQ(Dominant(seen), expected[i]) << "corner " << i << " reads " << seen.r << " " << seen.g << " " << seen.b;
+    }
+    Color yellow = MeanAround(frame, OnScreen(Vector3::Lerp(scene.panelCorners[3], centre, 0.15f)), 2);
+    EXPECT_GT(yellow.r, yellow.b + 0.25f);
+    EXPECT_GT(yellow.g, yellow.b + 0.25f);
+}
+
+TEST_F(RenderScene, LineAndParticlesAreDrawn) {
+    Image frame = Frame();
+    Color line = MeanAround(frame, OnScreen(scene.lineMiddle), 1);
+    EXPECT_GT(line.r, line.g + 0.2f);
+    EXPECT_GT(line.b, line.g + 0.2f);
+
+    Vector3 base = OnScreen(scene.fountain->GetTransform().Position());
+    Vector3 top = OnScreen(scene.fountain->GetTransform().Position() + Vector3{0, 2.5f, 0});
+    auto orange = [&](const Image& image) {
+        int count = 0;
+        for (int y = int(base.y); y <= int(top.y); ++y)
+            for (int x = int(base.x) - 40; x <= int(base.x) + 40; ++x) {
+                Color32 p = image.GetScreenPixel(x, y);
+                if (p.r > 170 && p.b < 120 && p.r > p.g + 25) ++count;
+            }
+        return count;
+    };
+    int with = orange(frame);
+    scene.fountain->SetActive(false);
+    int without = orange(Frame());
+    EXPECT_GT(with, without + 60) << "orange pixels with particles " << with << ", without " << without;
+}
+
+TEST_F(RenderScene, ScreenshotIsThePngOfTheFrame) {
+    Image frame = Frame();
+    test::TempFolder folder;
+    ASSERT_TRUE(render->SaveScreenshot(folder / "shot.png"));
+    if (const char* keep = std::getenv("RAZORLINE_KEEP_SCREENSHOT")) render->SaveScreenshot(keep);
+    auto png = Image::ReadPng(folder / "shot.png");
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->Width(), frame.Width());
+    ASSERT_EQ(png->Height(), frame.Height());
+    for (int y = 0; y < frame.Height(); y += 37)
+        for (int x = 0; x < frame.Width(); x += 29) {
+            Color32 a = frame.GetPixel(x, y), b = png->GetPixel(x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && b.a == 255) << x << "," << y;
+        }
+}
+
+// Front faces turn clockwise on screen (our left-handed rule): a quad seen from its back is culled.
+TEST(RenderWinding, QuadIsVisibleOnlyFromItsFront) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    struct Case {
+        float yaw;
+        bool visible;
+    };
+    for (Case c : {Case{0.0f, true}, Case{180.0f, false}}) {
+        World world;
+        auto* render = world.AddSubsystem<RenderSystem>(window.get());
+        GameObject* cam = GameObject::Create("Camera");
+        Camera* camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClear::SolidColor;
+        camera->backgroundColor = Color::black;
+        GameObject* quad = Primitives::CreateObject(PrimitiveType::Quad);
+        quad->GetTransform().SetPosition({0, 0, 3});
+        quad->GetTransform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+        quad->GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(Shader::Unlit(), Color::white));
+        world.Step(1.0f / 60.0f);
+        Color centre = MeanAround(render->ReadFrame(), {Screen::Width() / 2.0f, Screen::Height() / 2.0f, 0});
+        EXPECT_EQ(centre.r > 0.9f, c.visible) << "yaw " << c.yaw;
+    }
+}
+
+TEST(RenderCameras, DrawInDepthOrder) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    // A full-screen red camera and a left-half blue one; the later (deeper) one paints over.
+    struct Case {
+        float redDepth, blueDepth;
+        bool leftIsBlue;
+    };
+    for (Case c : {Case{0, 1, true}, Case{1, 0, false}}) {
+        World world;
+        auto* render = world.AddSubsystem<RenderSystem>(window.get());
+        Camera* red = GameObject::Create("Red")->AddComponent<Camera>();
+        red->clearFlags = CameraClear::SolidColor;
+        red->backgroundColor = Color::red;
+        red->depth = c.redDepth;
+        Camera* blue = GameObject::Create("Blue")->AddComponent<Camera>();
+        blue->clearFlags = CameraClear::SolidColor;
+        blue->backgroundColor = Color::blue;
+        blue->depth = c.blueDepth;
+        blue->rect = {0, 0, 0.5f, 1};
+        world.Step(1.0f / 60.0f);
+        Image frame = render->ReadFrame();
+        Color left = MeanAround(frame, {Screen::Width() * 0.25f, Screen::Height() * 0.5f, 0});
+        Color right = MeanAround(frame, {Screen::Width() * 0.75f, Screen::Height() * 0.5f, 0});
+        EXPECT_EQ(Dominant(left), c.leftIsBlue ? 2 : 0);
+        EXPECT_EQ(Dominant(right), 0);
+        EXPECT_EQ(render->Stats().cameras, 2);
+    }
+}
+
+// A shop-style studio: a camera on its own layer draws into a 256-pixel target with 32-bit depth;
+// the main camera does not see the studio.
+TEST(RenderTargets, StudioCameraDrawsItsLayerIntoTheTarget) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    constexpr int kStudio = 8;
+    World world;
+    auto* render = world.AddSubsystem<RenderSystem>(window.get());
+    Camera* main = GameObject::Create("Main")->AddComponent<Camera>();
+    main->cullingMask = ~(1 << kStudio);
+    main->clearFlags = CameraClear::SolidColor;
+    main->backgroundColor = Color::black;
+
+    GameObject* studio = GameObject::Create("Studio");
+    studio->GetTransform().SetPosition({0, 0, 2});  // in the main camera's view too
+    auto target = std::make_shared<RenderTarget>(256, 256, 32);
+    Camera* studioCamera = GameObject::Create("Studio Camera", &studio->GetTransform())->AddComponent<Camera>();
+    studioCamera->GetTransform().SetLocalPosition({0, 0, -3});
+    studioCamera->targetTexture = target;
+    studioCamera->cullingMask = 1 << kStudio;
+    studioCamera->clearFlags = CameraClear::SolidColor;
+    studioCamera->backgroundColor = Color::white;
+    GameObject* model = Primitives::CreateObject(PrimitiveType::Cube, "Model", &studio->GetTransform());
+    model->SetLayer(kStudio);
+    model->GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(Shader::Unlit(), Color::green));
+
+    world.Step(1.0f / 60.0f);
+    Image picture = render->ReadPixels(*target);
+    ASSERT_EQ(picture.Width(), 256);
+    EXPECT_EQ(Dominant(MeanAround(picture, {128, 128, 0})), 1);
+    EXPECT_GT(Luminance(MeanAround(picture, {4, 4, 0})), 0.95f) << "the target's own background";
+    Color mainCentre = MeanAround(render->ReadFrame(), {Screen::Width() / 2.0f, Screen::Height() / 2.0f, 0});
+    EXPECT_LT(Luminance(mainCentre), 0.05f) << "the studio layer is hidden from the main camera";
+    EXPECT_EQ(target->RenderedFrames(), 1);
+}
+
+// The cut-out transition: a mask writes the stencil, a cover drawn with "_StencilComp" 6 (not
+// equal) keeps out of the mask's shape.
+TEST(RenderStencil, CoverSkipsWhereTheMaskWrote) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    struct Case {
+        int coverCompare;
+        bool hole;
+    };
+    for (Case c : {Case{6, true}, Case{8, false}}) {
+        World world;
+        auto* render = world.AddSubsystem<RenderSystem>(window.get());
+        Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->clearFlags = CameraClear::SolidColor;
+        camera->backgroundColor = Color::black;
+        camera->orthographic = true;
+
+        GameObject* mask = Primitives::CreateObject(PrimitiveType::Quad, "Mask");
+        mask->GetTransform().SetPosition({0, 0, 5});
+        auto maskMaterial = Material::Create(Shader::Unlit(), Color::white);
+        maskMaterial->SetInt("_StencilComp", 8);
+        maskMaterial->SetInt("_StencilOp", 2);
+        maskMaterial->SetInt("_Stencil", 1);
+        maskMaterial->SetInt("_ColorMask", 0);
+        maskMaterial->SetInt("_ZWrite", 0);
+        maskMaterial->SetRenderQueue(1000);
+        mask->GetComponent<MeshRenderer>()->SetSharedMaterial(maskMaterial);
+
+        GameObject* cover = Primitives::CreateObject(PrimitiveType::Quad, "Cover");
+        cover->GetTransform().SetPosition({0, 0, 6});
+        cover->GetTransform().SetLocalScale({40, 40, 1});
+        auto coverMaterial = Material::Create(Shader::Unlit(), Color::white);
+        coverMaterial->SetInt("_StencilComp", c.coverCompare);
+        coverMaterial->SetInt("_Stencil", 1);
+        coverMaterial->SetRenderQueue(3000);
+        cover->GetComponent<MeshRenderer>()->SetSharedMaterial(coverMaterial);
+
+        world.Step(1.0f / 60.0f);
+        Image frame = render->ReadFrame();
+        float centre = Luminance(MeanAround(frame, {Screen::Width() / 2.0f, Screen::Height() / 2.0f, 0}));
+        float edge = Luminance(MeanAround(frame, {10, 10, 0}));
+        EXPECT_GT(edge, 0.95f);
+        EXPECT_EQ(centre < 0.05f, c.hole) << "compare " << c.coverCompare;
+    }
+}
+
+// Phones run OpenGL ES 3.0: the same shaders must build there and draw the scene.
+TEST(RenderGles, SceneDrawsInAnEsContext) {
+    auto window = test::OpenHiddenWindow(true);
+    if (!window) GTEST_SKIP() << "no OpenGL ES 3.0 context on this display";
+    World world;
+    auto* render = world.AddSubsystem<RenderSystem>(window.get());
+    ASSERT_FALSE(render->IsHeadless()) << "the shaders did not build as GLSL ES 3.00";
+    test::RenderTestScene scene = test::RenderTestScene::Build();
+    world.Step(1.0f / 60.0f);
+    Image frame = render->ReadFrame();
+    Vector3 cube = scene.camera->GetComponent<Camera>()->WorldToScreenPoint(scene.cube->GetTransform().Position() +
+                                                                            Vector3{0, 0.3f, -0.3f});
+    EXPECT_EQ(Dominant(MeanAround(frame, cube)), 0);
+}
+
+}  // namespace
