@@ -3,7 +3,12 @@
 #include "engine/core/Application.h"
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/PlatformClock.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "game/GameSession.h"
 #include "sdk/EventLog.h"
 
@@ -15,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -26,6 +32,7 @@ struct Options {
     std::string contentDir;
     int scene = 0;
     bool printEvents = false;
+    std::string screenshot;
 };
 
 void PrintHelp() {
@@ -39,6 +46,7 @@ void PrintHelp() {
         "  --content PATH     read the game's content from PATH instead of the installed folder\n"
         "  --scene INDEX      start in the scene with this build index (default 0, start-up)\n"
         "  --events           print the outside services' event log, then exit\n"
+        "  --screenshot FILE  after the last frame, write it to FILE as PNG (offscreen when headless)\n"
         "  --help             this text");
 }
 
@@ -65,6 +73,10 @@ std::optional<Options> Parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             PrintHelp();
             std::exit(0);
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
         } else if (a == "--events") {
             o.printEvents = true;
         } else if (a == "--headless") {
@@ -124,12 +136,25 @@ int main(int argc, char** argv) {
         return sdk::PrintEventLog(std::cout, sdk::EventLog::FileIn(engine::DataPaths::ResolveDataFolder())) ? 0 : 1;
     }
 
+    // A window where there is a display; a hidden one renders a headless run's screenshot.
+    // Declared before the session: the renderer uses it while the World shuts down.
+    std::unique_ptr<engine::Window> window;
+    if (!options->headless || !options->screenshot.empty()) {
+        engine::WindowOptions w;
+        w.hidden = options->headless;
+        window = engine::Window::Open(w);
+        if (!window && !options->screenshot.empty()) return ContentFailure("no GL context for --screenshot");
+        if (!window) std::fprintf(stderr, "razorline: no display, running headless (see --help)\n");
+    }
+    bool visible = window && !window->IsHidden();
+
     GameOptions game;
     game.contentFolder = ContentFolder(*options);
     if (game.contentFolder.empty()) return ContentFailure("no content folder found (use --content PATH)");
     game.dataFolder = options->dataDir;
     game.seed = options->seed;
-    game.headless = true;
+    game.headless = !visible;
+    game.window = window.get();
 
     // Every scene and all it names is checked before the saved state is opened, so bad content stops
     // the program before anything saved is touched.
@@ -144,11 +169,21 @@ int main(int argc, char** argv) {
 
     int frames = 0;
     bool failed = !session->LoadScene(options->scene);
-    int limit = options->frames >= 0 ? options->frames : 600;
-    while (!failed && frames < limit && !engine::Application::quitRequested) {
-        session->Step(1.0f / 60.0f);
+    // Headless runs step fixed 60 Hz frames; a visible window runs on the real clock until it is closed.
+    int limit = options->frames >= 0 ? options->frames : (visible ? -1 : 600);
+    double last = engine::PlatformClock::Seconds();
+    while (!failed && (limit < 0 || frames < limit) && !engine::Application::quitRequested) {
+        if (window && !window->PumpEvents()) break;
+        double now = engine::PlatformClock::Seconds();
+        session->Step(visible ? static_cast<float>(now - last) : 1.0f / 60.0f);
+        last = now;
+        if (window) window->Present();
         ++frames;
         failed = session->Failed();
+        if (visible && engine::Time::targetFrameRate > 0) {
+            double wait = 1.0 / engine::Time::targetFrameRate - (engine::PlatformClock::Seconds() - now);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
     if (failed) {
         // Nothing is flushed after a content fault.
@@ -156,6 +191,13 @@ int main(int argc, char** argv) {
         session.reset();
         return ContentFailure(error.empty() ? "scene " + std::to_string(options->scene) + " could not be loaded"
                                             : error);
+    }
+    if (!options->screenshot.empty()) {
+        auto* render = session->World().GetSubsystem<engine::RenderSystem>();
+        if (!render || !render->SaveScreenshot(options->screenshot)) {
+            std::fprintf(stderr, "razorline: could not write %s\n", options->screenshot.c_str());
+            return 1;
+        }
     }
     session->Quit();
     std::printf("razorline: ended in scene %d after %d frames\n", session->World().ActiveScene().BuildIndex(), frames);

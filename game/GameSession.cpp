@@ -12,7 +12,12 @@
 #include "engine/data/ContentPaths.h"
 #include "engine/data/EngineRegistry.h"
 #include "engine/data/SceneList.h"
+#include "engine/input/InputSystem.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/AppEventSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -49,9 +54,15 @@ GameSession::GameSession(const GameOptions& options) {
     sdk::Services::Install(_services.get());
 
     _world = std::make_unique<engine::World>();
-    // Subsystem hooks run in the order added: services first (callbacks land at the start of a frame),
-    // navigation before animation so agents have moved when the animators read them.
+    // Subsystem hooks run in the order added: input and app events first, then the UI's pointer routing
+    // (its events go out before any Update), services (callbacks land at the start of a frame), physics,
+    // navigation before animation so agents have moved when the animators read them, and the renderer
+    // last (the UI draws in its overlay pass).
+    _world->AddSubsystem<engine::InputSystem>();
+    _world->AddSubsystem<engine::AppEventSystem>();
+    auto* ui = _world->AddSubsystem<engine::UiSystem>();
     _world->AddSubsystem<sdk::ServicePump>();
+    _world->AddSubsystem<engine::Physics>();
     _world->AddSubsystem<engine::Navigation>();
     _world->AddSubsystem<engine::AnimationSystem>();
     bool record = options.headless && options.recordCues;
@@ -59,6 +70,8 @@ GameSession::GameSession(const GameOptions& options) {
                                                                    : engine::AudioOutput::Silent)
                                                          : engine::AudioOutput::Device);
     _world->AddSubsystem<engine::Haptics>(record ? engine::HapticOutput::Recording : engine::HapticOutput::Controller);
+    auto* render = _world->AddSubsystem<engine::RenderSystem>(options.window);
+    if (options.window) ui->AttachRenderer(*render);
     _scenes->Install(_world->Scenes(), *_library);
 }
 

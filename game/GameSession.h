@@ -11,6 +11,7 @@
 #include <string>
 
 namespace engine {
+class Window;
 class ComponentRegistry;
 class ContentLibrary;
 class PreferenceStore;
@@ -26,6 +27,8 @@ struct GameOptions {
     std::filesystem::path dataFolder;     // empty: the user's data folder
     std::optional<unsigned> seed;
     bool headless = true;
+    // The window to draw into; none for headless runs (the renderer then keeps state but draws nothing).
+    engine::Window* window = nullptr;
     // Headless runs record what would be heard and felt, so tests can read it.
     bool recordCues = true;
 };

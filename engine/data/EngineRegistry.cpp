@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsRegistry.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ namespace engine {
 // Transform is not listed: every object has one, written as the entry's "transform".
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
+    RegisterUiComponents(registry);
 }
 
 }  // namespace engine
