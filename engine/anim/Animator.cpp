@@ -47,7 +47,19 @@ void Blend(Pose& into, const Pose& other, float t) {
 
 }  // namespace
 
-void Animator::Awake() { ResetToDefaults(); }
+void Animator::Describe(Fields<Animator>& f) {
+    f.Field("controller", &Animator::_controllerAsset);
+    f.Field("speed", &Animator::speed, 1.0f);
+    f.Field("applyRootMotion", &Animator::applyRootMotion, false);
+}
+
+void Animator::Awake() {
+    if (_controllerAsset.Get() != _controller.get()) {
+        _controller = _controllerAsset.Shared();
+        _bones.clear();
+    }
+    ResetToDefaults();
+}
 
 void Animator::OnEnable() { AnimationSystem::Get().Register(*this); }
 
@@ -57,6 +69,7 @@ void Animator::OnDisable() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
+    _controllerAsset = AssetRef<const AnimatorController>(_controller, "");
     _bones.clear();
     ResetToDefaults();
 }

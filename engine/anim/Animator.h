@@ -9,6 +9,8 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Behaviour.h"
+#include "engine/data/AssetRef.h"
+#include "engine/data/Fields.h"
 
 #include <limits>
 #include <memory>
@@ -29,6 +31,9 @@ struct AnimatorStateInfo {
 
 class Animator : public Behaviour {
 public:
+    // Data fields: "controller" (a content path under anim/), "speed", "applyRootMotion".
+    static void Describe(Fields<Animator>& f);
+
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     void Awake() override;
@@ -92,6 +97,7 @@ private:
     float Parameter(const std::string& name) const;
 
     std::shared_ptr<const AnimatorController> _controller;
+    AssetRef<const AnimatorController> _controllerAsset;  // what data files set; copies carry it
     std::vector<LayerRuntime> _layers;
     std::vector<float> _parameters;
     std::unordered_map<std::string, Ref<Transform>> _bones;

@@ -5,9 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -204,23 +202,12 @@ std::shared_ptr<AnimatorController> ParseController(const json& root, const std:
 }  // namespace
 
 ControllerLoadResult ControllerFile::Parse(const std::string& jsonText, const std::string& sourceName) {
-    json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded()) return {nullptr, sourceName + ": not valid JSON"};
-    try {
-        return {ParseController(root, sourceName), ""};
-    } catch (const LoadError& e) {
-        return {nullptr, e.what()};
-    } catch (const json::exception& e) {
-        return {nullptr, sourceName + ": " + e.what()};
-    }
+    return ParseDocument<ControllerLoadResult>(jsonText, sourceName,
+                                               [&](const json& root) { return ParseController(root, sourceName); });
 }
 
 ControllerLoadResult ControllerFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, file.string() + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return LoadDocument<ControllerLoadResult>(file, Parse);
 }
 
 std::shared_ptr<const AnimatorController> ControllerFile::Cached(const std::filesystem::path& file) {

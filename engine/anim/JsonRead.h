@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +58,31 @@ std::vector<Keyframe<T>> Keys(const json& j, const std::string& where, F value) 
         keys.push_back({t, value(j[i][1], at + "[1]")});
     }
     return keys;
+}
+
+// Parses `text` and builds from it with `build(root)`; every fault comes back as the result's error, named
+// after `source`. R is a {pointer, error} result type.
+template <typename R, typename F>
+R ParseDocument(const std::string& text, const std::string& source, F build) {
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) return {nullptr, source + ": not valid JSON"};
+    try {
+        return {build(root), ""};
+    } catch (const LoadError& e) {
+        return {nullptr, e.what()};
+    } catch (const json::exception& e) {
+        return {nullptr, source + ": " + e.what()};
+    }
+}
+
+// Reads a whole file and hands it to `parse(text, name)`.
+template <typename R, typename F>
+R LoadDocument(const std::filesystem::path& file, F parse) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {nullptr, file.string() + ": cannot be read"};
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string());
 }
 
 }  // namespace engine::animjson

@@ -58,15 +58,8 @@ std::shared_ptr<Timeline> ParseTimeline(const json& root, const std::string& fil
 }  // namespace
 
 TimelineLoadResult TimelineFile::Parse(const std::string& jsonText, const std::string& sourceName) {
-    json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded()) return {nullptr, sourceName + ": not valid JSON"};
-    try {
-        return {ParseTimeline(root, sourceName), ""};
-    } catch (const LoadError& e) {
-        return {nullptr, e.what()};
-    } catch (const json::exception& e) {
-        return {nullptr, sourceName + ": " + e.what()};
-    }
+    return ParseDocument<TimelineLoadResult>(jsonText, sourceName,
+                                             [&](const json& root) { return ParseTimeline(root, sourceName); });
 }
 
 }  // namespace engine

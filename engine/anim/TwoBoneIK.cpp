@@ -7,6 +7,15 @@
 
 namespace engine {
 
+void TwoBoneIK::Describe(Fields<TwoBoneIK>& f) {
+    f.Field("upper", &TwoBoneIK::upper);
+    f.Field("lower", &TwoBoneIK::lower);
+    f.Field("end", &TwoBoneIK::end);
+    f.Field("target", &TwoBoneIK::target);
+    f.Field("hint", &TwoBoneIK::hint);
+    f.Field("weight", &TwoBoneIK::weight, 1.0f);
+}
+
 void TwoBoneIK::OnEnable() { AnimationSystem::Get().Register(*this); }
 
 void TwoBoneIK::OnDisable() {

@@ -5,11 +5,13 @@
 // An out-of-reach target gets the straightened limb pointing at it.
 
 #include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 
 class TwoBoneIK : public Behaviour {
 public:
+    static void Describe(Fields<TwoBoneIK>& f);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -71,10 +71,12 @@ public:
         static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>,
                       "components only (every object has its Transform already)");
         static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>);
+        FieldsOf<T>();  // its Describe registers its operations, which files are checked against
         ComponentType t;
         t.name = name;
         t.type = typeid(T);
         t.callbackMask = CallbackMaskOf<T>();
+        t.query = &ComponentQueryOf<T>();
         t.create = [] {
             auto c = std::make_unique<T>();
             FieldsOf<T>().ApplyDefaults(*c);

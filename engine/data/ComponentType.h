@@ -14,11 +14,14 @@ class CloneMap;
 class Component;
 class DataValue;
 class ReadContext;
+struct ComponentQuery;
 
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::uint32_t callbackMask = 0;
+    // How a path finds a component of this type on an object (wiring names targets by type name).
+    const ComponentQuery* query = nullptr;
     // A new instance with its field defaults applied.
     std::function<std::unique_ptr<Component>()> create;
     // `fields` is an object of field values (or absent); unknown fields and bad values fail through ctx.

@@ -1,5 +1,6 @@
 #include "engine/data/EngineRegistry.h"
 
+#include "engine/anim/AnimRegistry.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsRegistry.h"
 #include "engine/ui/UiRegistry.h"
@@ -11,6 +12,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
+    RegisterAnimComponents(registry);
 }
 
 }  // namespace engine

@@ -273,6 +273,19 @@ struct FieldCodec<Ref<GameObject>> {
     }
 };
 
+// How a path names a U: the first component of that object that is a U.
+template <typename U>
+requires std::is_base_of_v<Component, U>
+const ComponentQuery& ComponentQueryOf() {
+    static const ComponentQuery query{
+        typeid(U),
+        [](const ComponentType& type) { return type.IsA<U>(); },
+        std::is_base_of_v<U, Transform>,
+        [](GameObject& object) -> Component* { return object.GetComponent<U>(); },
+    };
+    return query;
+}
+
 template <typename U>
 requires std::is_base_of_v<Component, U>
 struct FieldCodec<Ref<U>> {
@@ -283,13 +296,7 @@ struct FieldCodec<Ref<U>> {
         }
         if (!value.IsString())
             ctx.Fail("expected the path of an object in this file, or null; got " + value.Describe());
-        static const ComponentQuery query{
-            typeid(U),
-            [](const ComponentType& type) { return type.IsA<U>(); },
-            std::is_base_of_v<U, Transform>,
-            [](GameObject& object) -> Component* { return object.GetComponent<U>(); },
-        };
-        out = dynamic_cast<U*>(ctx.ResolveComponent(value.AsString(), query));
+        out = dynamic_cast<U*>(ctx.ResolveComponent(value.AsString(), ComponentQueryOf<U>()));
     }
     static void Remap(Ref<U>& ref, const CloneMap& map) {
         if (Object* copy = map.Find(ref.Get())) ref = dynamic_cast<U*>(copy);

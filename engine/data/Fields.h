@@ -9,9 +9,11 @@
 //     }
 //
 // A field without a default keeps what the member's initialiser gave it. A derived type lists its base's
-// fields with f.Include<Base>(). Describe is a member, so private fields may be listed.
+// fields with f.Include<Base>(). Describe is a member, so private fields may be listed. A component also
+// lists the operations data may call by name (f.Method; see Operations.h).
 
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Operations.h"
 
 #include <functional>
 #include <stdexcept>
@@ -51,7 +53,14 @@ public:
         return *this;
     }
 
-    // Every field of base type B, ahead of the ones that follow.
+    // A public operation of T that scene wiring and animation events may call by name.
+    template <typename B, typename... P>
+    Fields& Method(const std::string& name, void (B::*method)(P...)) {
+        Operations::Register<T>(name, method);
+        return *this;
+    }
+
+    // Every field of base type B, ahead of the ones that follow (and its operations, with B's table).
     template <typename B>
     Fields& Include() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Include takes a base type");

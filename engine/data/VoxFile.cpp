@@ -38,7 +38,8 @@ std::array<VoxColor, 256> MakeDefaultPalette() {
 // Reads little-endian values inside [begin, end) of the file; every read is checked first.
 class Cursor {
 public:
-    Cursor(std::span<const uint8_t> bytes, size_t begin, size_t end) : _bytes(bytes), _pos(begin), _end(end) {}
+    Cursor(std::span<const uint8_t> bytes, size_t begin, size_t end)
+        : _bytes(bytes), _pos(begin), _end(end) {}
 
     size_t Pos() const { return _pos; }
     size_t Left() const { return _end - _pos; }
@@ -89,7 +90,8 @@ public:
     bool ReadChunk(Cursor& c, Chunk& chunk) {
         size_t at = c.Pos();
         if (!c.Has(kChunkHeader))
-            return Fail(fmt::format("truncated chunk header at byte {} ({} bytes left, 12 needed)", at, c.Left()));
+            return Fail(
+                fmt::format("truncated chunk header at byte {} ({} bytes left, 12 needed)", at, c.Left()));
         chunk.id = c.Id();
         int32_t content = c.I32();
         int32_t children = c.I32();
@@ -97,8 +99,9 @@ public:
             return Fail(fmt::format("chunk {} at byte {} has a negative size ({} content, {} children)",
                                     chunk.id, at, content, children));
         if (!c.Has(size_t(content)) || !c.Has(size_t(content) + size_t(children)))
-            return Fail(fmt::format("chunk {} at byte {} says {} + {} bytes, but only {} follow (truncated file?)",
-                                    chunk.id, at, content, children, c.Left()));
+            return Fail(
+                fmt::format("chunk {} at byte {} says {} + {} bytes, but only {} follow (truncated file?)",
+                            chunk.id, at, content, children, c.Left()));
         chunk.contentBegin = c.Pos();
         chunk.contentSize = size_t(content);
         chunk.childrenSize = size_t(children);
@@ -141,16 +144,19 @@ public:
                 model.sizeZ = body.I32();
                 for (int side : {model.sizeX, model.sizeY, model.sizeZ})
                     if (side < 1 || side > VoxFile::kMaxSide)
-                        return Fail(fmt::format("model {}: size {} x {} x {}; each side must be 1 to {}", index,
-                                                model.sizeX, model.sizeY, model.sizeZ, VoxFile::kMaxSide));
+                        return Fail(fmt::format("model {}: size {} x {} x {}; each side must be 1 to {}",
+                                                index, model.sizeX, model.sizeY, model.sizeZ,
+                                                VoxFile::kMaxSide));
                 pendingSize = true;
             } else if (chunk.id == "XYZI") {
-                if (!pendingSize) return Fail(fmt::format("model {}: XYZI chunk without a SIZE before it", index));
-                if (!body.Has(4)) return Fail(fmt::format("model {}: XYZI chunk too short for its count", index));
+                if (!pendingSize)
+                    return Fail(fmt::format("model {}: XYZI chunk without a SIZE before it", index));
+                if (!body.Has(4))
+                    return Fail(fmt::format("model {}: XYZI chunk too short for its count", index));
                 int32_t n = body.I32();
                 if (n < 0 || size_t(n) > body.Left() / 4)
-                    return Fail(fmt::format("model {}: XYZI says {} voxels, but the chunk holds room for {}", index,
-                                            n, body.Left() / 4));
+                    return Fail(fmt::format("model {}: XYZI says {} voxels, but the chunk holds room for {}",
+                                            index, n, body.Left() / 4));
                 model.voxels.resize(size_t(n));
                 for (int32_t i = 0; i < n; ++i) {
                     VoxVoxel& v = model.voxels[size_t(i)];
@@ -159,15 +165,17 @@ public:
                     v.z = body.U8();
                     v.colorIndex = body.U8();
                     if (v.x >= model.sizeX || v.y >= model.sizeY || v.z >= model.sizeZ)
-                        return Fail(fmt::format("model {}: voxel {} at {}/{}/{} lies outside the model size {}/{}/{}",
-                                                index, i, v.x, v.y, v.z, model.sizeX, model.sizeY, model.sizeZ));
+                        return Fail(
+                            fmt::format("model {}: voxel {} at {}/{}/{} lies outside the model size {}/{}/{}",
+                                        index, i, v.x, v.y, v.z, model.sizeX, model.sizeY, model.sizeZ));
                 }
                 out.models.push_back(std::move(model));
                 model = VoxModel{};
                 pendingSize = false;
             } else if (chunk.id == "RGBA") {
                 if (!body.Has(256 * 4))
-                    return Fail(fmt::format("RGBA chunk holds {} bytes, a palette needs 1024", chunk.contentSize));
+                    return Fail(
+                        fmt::format("RGBA chunk holds {} bytes, a palette needs 1024", chunk.contentSize));
                 for (int i = 0; i < 256; ++i) {
                     VoxColor col;
                     col.r = body.U8();
@@ -182,7 +190,8 @@ public:
             kids.Skip(chunk.contentSize + chunk.childrenSize);
         }
         if (pendingSize)
-            return Fail(fmt::format("model {}: SIZE without its XYZI chunk (truncated file?)", out.models.size()));
+            return Fail(
+                fmt::format("model {}: SIZE without its XYZI chunk (truncated file?)", out.models.size()));
         if (packCount >= 0 && packCount != static_cast<int>(out.models.size()))
             return Fail(fmt::format("PACK says {} models, the file holds {}", packCount, out.models.size()));
         return true;
@@ -198,7 +207,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void PutId(std::vector<uint8_t>& out, const char* id) {
+    out.insert(out.end(), id, id + 4);
+}
 
 void PutChunkHeader(std::vector<uint8_t>& out, const char* id, size_t content, size_t children) {
     PutId(out, id);
@@ -264,7 +275,8 @@ std::optional<std::vector<uint8_t>> VoxFile::Serialize(std::string& error) const
         for (size_t i = 0; i < model.voxels.size(); ++i) {
             const VoxVoxel& v = model.voxels[i];
             if (v.x >= model.sizeX || v.y >= model.sizeY || v.z >= model.sizeZ) {
-                error = fmt::format("model {}: voxel {} at {}/{}/{} lies outside the model", m, i, v.x, v.y, v.z);
+                error =
+                    fmt::format("model {}: voxel {} at {}/{}/{} lies outside the model", m, i, v.x, v.y, v.z);
                 return std::nullopt;
             }
         }

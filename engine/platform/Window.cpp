@@ -6,6 +6,7 @@
 #include "engine/platform/PlatformClock.h"
 #include "engine/platform/PointerEvents.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TextInput.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -21,6 +22,24 @@ namespace engine {
 namespace {
 
 Window* g_current = nullptr;
+
+// Editing keys for the focused input field. Holding Backspace keeps deleting; Enter and Escape end
+// editing once per press.
+void PostEditingKey(SDL_Keycode key, bool repeat) {
+    switch (key) {
+    case SDLK_BACKSPACE: TextInput::PostKey(TextInputKind::Backspace); break;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+        if (!repeat) TextInput::PostKey(TextInputKind::Submit);
+        break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        if (!repeat) TextInput::PostKey(TextInputKind::Cancel);
+        break;
+    default: break;
+    }
+}
 
 }  // namespace
 
@@ -97,7 +116,10 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 Window::~Window() {
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        TextInput::SetKeyboardHandler(nullptr);
+        g_current = nullptr;
+    }
     Screen::ResetToHeadless();
 }
 
@@ -164,6 +186,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_MakeCurrent(impl->window, impl->context);
     impl->focused = !options.hidden;
     impl->UpdateScreen();
+
+    // SDL starts with text input on; it should follow the focused input field instead, so typed keys
+    // only become text while one is editing.
+    TextInput::SetKeyboardHandler([](bool shown) { shown ? SDL_StartTextInput() : SDL_StopTextInput(); });
+    TextInput::KeyboardRequested() ? SDL_StartTextInput() : SDL_StopTextInput();
 
     auto window = std::unique_ptr<Window>(new Window(std::move(impl)));
     g_current = window.get();
@@ -251,8 +278,15 @@ bool Window::PumpEvents() {
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                 ToggleFullscreen();
+                break;
+            }
+            if (TextInput::KeyboardRequested()) PostEditingKey(e.key.keysym.sym, e.key.repeat != 0);
+            break;
+        case SDL_TEXTINPUT:
+            // Input methods may still deliver a last commit after the field let go.
+            if (TextInput::KeyboardRequested() && e.text.text[0] != '\0') TextInput::PostText(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

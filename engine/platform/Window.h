@@ -1,7 +1,8 @@
 #pragma once
 // The game's one window and its GL context: portrait 540x960 by default, resizable, with a
-// fullscreen toggle (F11 or Alt+Enter). It turns the system's events into pointer events, app
-// lifecycle notices (AppEvents) and Screen sizes. Headless runs simply open no Window.
+// fullscreen toggle (F11 or Alt+Enter). It turns the system's events into pointer events, typed text
+// (TextInput), app lifecycle notices (AppEvents) and Screen sizes, and opens the system's text input
+// only while TextInput's keyboard is asked for. Headless runs simply open no Window.
 
 #include <memory>
 #include <string>
@@ -40,8 +41,9 @@ public:
     bool IsMinimised() const;
     bool HasFocus() const;
 
-    // Reads the system's event queue: pointers go to PointerEvents, focus, minimise and quit to
-    // AppEvents, size changes to Screen. Returns false once closing was asked for.
+    // Reads the system's event queue: pointers go to PointerEvents; typed text, and Backspace, Enter
+    // and Escape while the keyboard is asked for, to TextInput; focus, minimise and quit to AppEvents;
+    // size changes to Screen. Returns false once closing was asked for.
     bool PumpEvents();
     bool CloseRequested() const;
 

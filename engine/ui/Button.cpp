@@ -4,7 +4,11 @@
 
 namespace engine {
 
-void Button::Describe(Fields<Button>& f) { f.Include<Selectable>(); }
+void Button::Describe(Fields<Button>& f) {
+    f.Include<Selectable>();
+    f.Field("onClick", &Button::onClick);
+    f.Method("Press", &Button::Press);
+}
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 

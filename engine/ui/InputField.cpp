@@ -20,6 +20,9 @@ void InputField::Describe(Fields<InputField>& f) {
     f.Field("caretWidth", &InputField::caretWidth);
     f.Field("caretBlinkRate", &InputField::caretBlinkRate);
     f.Field("text", &InputField::_text);
+    f.Field("onValueChanged", &InputField::onValueChanged);
+    f.Field("onEndEdit", &InputField::onEndEdit);
+    f.Method("SetText", &InputField::SetText);
 }
 
 void InputField::Awake() {

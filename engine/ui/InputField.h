@@ -4,8 +4,8 @@
 // a press elsewhere ends editing and calls onEndEdit; every change of the text calls onValueChanged.
 
 #include "engine/core/math/Color.h"
+#include "engine/platform/TextInput.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/TextInput.h"
 #include "engine/ui/UiEvent.h"
 
 #include <string>

@@ -15,6 +15,8 @@ void Slider::Describe(Fields<Slider>& f) {
     f.Field("maxValue", &Slider::maxValue);
     f.Field("wholeNumbers", &Slider::wholeNumbers);
     f.Field("value", &Slider::_value);
+    f.Field("onValueChanged", &Slider::onValueChanged);
+    f.Method("SetValue", &Slider::SetValue);
 }
 
 void Slider::Awake() {

@@ -9,6 +9,8 @@ void Toggle::Describe(Fields<Toggle>& f) {
     f.Include<Selectable>();
     f.Field("isOn", &Toggle::_isOn);
     f.Field("graphic", &Toggle::graphic);
+    f.Field("onValueChanged", &Toggle::onValueChanged);
+    f.Method("SetIsOn", &Toggle::SetIsOn);
 }
 
 void Toggle::Awake() {

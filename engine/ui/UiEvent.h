@@ -3,8 +3,11 @@
 //   persistent calls - the wiring a scene gives the control, each one switchable off and on again
 //                      (a settings screen mutes its toggles' wiring while it shows saved values);
 //   listeners        - added by code at run time.
-// Invoke runs the enabled persistent calls in order, then the listeners. A call bound to an engine
-// Object is skipped once that object is destroyed.
+// Persistent calls come from the scene file (the event's field, read as PersistentCall lists; they
+// come first, in file order) or from code. Invoke runs the enabled persistent calls in order, then the
+// listeners. A call bound to an engine Object is skipped once that object is destroyed. A copy of the
+// event (an instantiated copy of its control) takes the scene's wiring only: code wires and listens
+// again from the copy's own Awake.
 //
 //   button->onClick.AddPersistentCall(settings, &SettingsButtons::ToggleSettingsScreen, true);
 //   popup->onClick.AddPersistentCall(review, &ReviewPopup::StarClicked, engine::Ref<GameObject>(star));
@@ -13,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/PersistentCall.h"
 
 #include <exception>
 #include <functional>
@@ -42,6 +47,21 @@ class UiEvent {
 public:
     using Function = std::function<void(Args...)>;
 
+    UiEvent() = default;
+    UiEvent(const UiEvent& other) : _wired(other._wired) {}
+    // Takes the other's scene wiring; keeps its own calls from code and listeners.
+    UiEvent& operator=(const UiEvent& other) {
+        _wired = other._wired;
+        return *this;
+    }
+    UiEvent(UiEvent&&) = default;
+    UiEvent& operator=(UiEvent&&) = default;
+
+    // The calls read from the scene file, ahead of those added by code.
+    const std::vector<PersistentCall>& WiredCalls() const { return _wired; }
+    std::vector<PersistentCall>& WiredCalls() { return _wired; }
+    void SetWiredCalls(std::vector<PersistentCall> calls) { _wired = std::move(calls); }
+
     // A scene-wired call. `target`, when given, ends the call with that object's life.
     int AddPersistent(Function call, const Object* target = nullptr) {
         Persistent p;
@@ -51,7 +71,7 @@ public:
             p.hasTarget = true;
         }
         _persistent.push_back(std::move(p));
-        return static_cast<int>(_persistent.size()) - 1;
+        return PersistentCount() - 1;
     }
 
     // A method of `target` with arguments fixed at wiring time (the event's own arguments are not
@@ -74,22 +94,31 @@ public:
         return AddPersistent(std::move(call), target);
     }
 
-    int PersistentCount() const { return static_cast<int>(_persistent.size()); }
+    int PersistentCount() const { return static_cast<int>(_wired.size() + _persistent.size()); }
     // Out-of-range indices are refused with an error in the log.
     void SetPersistentEnabled(int index, bool enabled) {
         if (index < 0 || index >= PersistentCount()) {
             Log::Error("UI event: no persistent call {} (there are {})", index, PersistentCount());
             return;
         }
-        _persistent[static_cast<size_t>(index)].enabled = enabled;
+        if (static_cast<size_t>(index) < _wired.size())
+            _wired[static_cast<size_t>(index)].enabled = enabled;
+        else
+            _persistent[static_cast<size_t>(index) - _wired.size()].enabled = enabled;
     }
     bool IsPersistentEnabled(int index) const {
-        return index >= 0 && index < PersistentCount() && _persistent[static_cast<size_t>(index)].enabled;
+        if (index < 0 || index >= PersistentCount()) return false;
+        if (static_cast<size_t>(index) < _wired.size()) return _wired[static_cast<size_t>(index)].enabled;
+        return _persistent[static_cast<size_t>(index) - _wired.size()].enabled;
     }
     void SetAllPersistentEnabled(bool enabled) {
+        for (auto& w : _wired) w.enabled = enabled;
         for (auto& p : _persistent) p.enabled = enabled;
     }
-    void ClearPersistent() { _persistent.clear(); }
+    void ClearPersistent() {
+        _wired.clear();
+        _persistent.clear();
+    }
 
     // Run-time listeners; `owner` ends one with that object's life. Returns a token for RemoveListener.
     uint64_t AddListener(Function listener, const Object* owner = nullptr) {
@@ -101,6 +130,18 @@ public:
 
     // A throwing call is logged and does not stop the calls after it.
     void Invoke(Args... args) {
+        auto wired = _wired;
+        if (!wired.empty()) {
+            OperationArgument value = EventArgument(args...);
+            for (const PersistentCall& call : wired) {
+                try {
+                    call.Invoke(value);
+                } catch (const std::exception& e) {
+                    Log::Error("UI event: the wired call \"{}\" threw: {}",
+                               call.operation ? call.operation->name : std::string(), e.what());
+                }
+            }
+        }
         auto snapshot = _persistent;
         for (auto& p : snapshot) {
             if (!p.enabled || (p.hasTarget && !Object::Resolve(p.target))) continue;
@@ -124,8 +165,22 @@ private:
         bool hasTarget = false;
         bool enabled = true;
     };
+    std::vector<PersistentCall> _wired;
     std::vector<Persistent> _persistent;
     Event<void(Args...)> _listeners;
+};
+
+// A UI event's field holds its scene wiring: a list of calls (see PersistentCall.h).
+template <typename... Args>
+struct FieldCodec<UiEvent<Args...>> {
+    static void Read(const DataValue& value, UiEvent<Args...>& out, ReadContext& ctx) {
+        std::vector<PersistentCall> calls;
+        PersistentCall::ReadList(value, calls, ctx, EventValueOf<Args...>());
+        out.SetWiredCalls(std::move(calls));
+    }
+    static void Remap(UiEvent<Args...>& event, const CloneMap& map) {
+        PersistentCall::RemapList(event.WiredCalls(), map);
+    }
 };
 
 }  // namespace engine

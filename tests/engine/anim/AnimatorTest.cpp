@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ControllerFile.h"
 #include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,22 @@ TEST_F(AnimatorTest, EventsFireOnceEachAtAnyStepSize) {
         EXPECT_EQ(receiver->marks, (std::vector<std::string>{"start", "quarter", "half", "end"})) << "step " << step;
         EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Idle")) << "the end event fires before the exit";
     }
+}
+
+// Clip events and scene wiring share one table of operations: a type's Describe lists them once.
+TEST_F(AnimatorTest, OperationsListedInADescribeTakeClipEvents) {
+    struct Listed : Behaviour {
+        std::vector<std::string> marks;
+        void Mark(std::string what) { marks.push_back(what); }
+        static void Describe(Fields<Listed>& f) { f.Method("Mark", &Listed::Mark); }
+    };
+    ComponentRegistry registry;
+    registry.Add<Listed>("Listed");
+    auto* listed = animator->GetGameObject().AddComponent<Listed>();
+    animator->Play("Swing", 0, 0.0f);
+    Run(2.0f, 0.1f);
+    EXPECT_EQ(listed->marks, (std::vector<std::string>{"start", "quarter", "half", "end"}));
+    EXPECT_EQ(receiver->marks, listed->marks) << "every component with the operation takes the event";
 }
 
 TEST_F(AnimatorTest, LoopsFireEveryCycleEvenAcrossALargeStep) {

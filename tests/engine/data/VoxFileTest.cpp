@@ -59,7 +59,9 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-std::optional<VoxFile> Parse(const Bytes& b, std::string& error) { return VoxFile::Parse(b, "test.vox", error); }
+std::optional<VoxFile> Parse(const Bytes& b, std::string& error) {
+    return VoxFile::Parse(b, "test.vox", error);
+}
 
 VoxFile Sample() {
     VoxFile f;
@@ -67,7 +69,8 @@ VoxFile Sample() {
     f.models.push_back(VoxModel{1, 1, 1, {}});
     f.models.push_back(VoxModel{256, 2, 1, {{255, 1, 0, 200}}});
     f.hasPalette = true;
-    for (int i = 0; i < 256; ++i) f.palette[i] = VoxColor{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(i ^ 0x5a)};
+    for (int i = 0; i < 256; ++i)
+        f.palette[i] = VoxColor{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), uint8_t(i ^ 0x5a)};
     return f;
 }
 
@@ -121,7 +124,10 @@ TEST(VoxFile, DefaultPaletteWhenTheFileHasNone) {
     auto f = Parse(File(Cat({Size(1, 1, 1), Xyzi({{0, 0, 0, 1}})})), error);
     ASSERT_TRUE(f) << error;
     EXPECT_FALSE(f->hasPalette);
-    struct Case { int index; VoxColor color; };
+    struct Case {
+        int index;
+        VoxColor color;
+    };
     for (auto c : {Case{0, {0, 0, 0, 0}}, Case{1, {255, 255, 255, 255}}, Case{2, {255, 255, 204, 255}},
                    Case{7, {255, 204, 255, 255}}, Case{215, {0, 0, 51, 255}}, Case{216, {238, 0, 0, 255}},
                    Case{226, {0, 238, 0, 255}}, Case{236, {0, 0, 238, 255}}, Case{255, {17, 17, 17, 255}}}) {
@@ -132,8 +138,8 @@ TEST(VoxFile, DefaultPaletteWhenTheFileHasNone) {
 TEST(VoxFile, SkipsUnknownChunksAndMainContent) {
     Bytes main{'V', 'O', 'X', ' '};
     U32(main, 200);
-    Bytes kids = Cat({Chunk("nTRN", {1, 2, 3}, Chunk("nSHP", {9, 9})), Chunk("PACK", {1, 0, 0, 0}), Size(2, 2, 2),
-                      Xyzi({{1, 1, 1, 9}}), Chunk("MATL", Bytes(40, 7)), Chunk("LAYR", {})});
+    Bytes kids = Cat({Chunk("nTRN", {1, 2, 3}, Chunk("nSHP", {9, 9})), Chunk("PACK", {1, 0, 0, 0}),
+                      Size(2, 2, 2), Xyzi({{1, 1, 1, 9}}), Chunk("MATL", Bytes(40, 7)), Chunk("LAYR", {})});
     Bytes mainChunk = Chunk("MAIN", {5, 5, 5}, kids);
     main.insert(main.end(), mainChunk.begin(), mainChunk.end());
     std::string error;
@@ -149,7 +155,11 @@ TEST(VoxFile, MalformedFilesGiveAClearError) {
         return b;
     };
     Bytes good = File(Cat({Size(2, 2, 2), Xyzi({{0, 0, 0, 1}})}));
-    struct Case { const char* name; Bytes bytes; const char* expect; };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* expect;
+    };
     std::vector<Case> cases = {
         {"empty", {}, "too short"},
         {"bad magic", with(good, 0, {'V', 'O', 'Y'}), "magic"},
@@ -169,7 +179,8 @@ TEST(VoxFile, MalformedFilesGiveAClearError) {
         {"two SIZE in a row", File(Cat({Size(2, 2, 2), Size(2, 2, 2), Xyzi({})})), "SIZE without its XYZI"},
         {"voxel outside", File(Cat({Size(2, 2, 2), Xyzi({{0, 2, 0, 1}})})), "voxel 0 at 0/2/0 lies outside"},
         {"short palette", File(Cat({Size(1, 1, 1), Xyzi({}), Chunk("RGBA", Bytes(1000, 1))})), "1024"},
-        {"PACK count wrong", File(Cat({Chunk("PACK", {3, 0, 0, 0}), Size(1, 1, 1), Xyzi({})})), "PACK says 3"},
+        {"PACK count wrong", File(Cat({Chunk("PACK", {3, 0, 0, 0}), Size(1, 1, 1), Xyzi({})})),
+         "PACK says 3"},
         {"PACK zero", File(Cat({Chunk("PACK", {0, 0, 0, 0}), Size(1, 1, 1), Xyzi({})})), "PACK says 0"},
         {"child header cut", Cat({File({}), Bytes{1, 2, 3}}), ""},
     };
@@ -197,7 +208,10 @@ TEST(VoxFile, EveryTruncationOfAValidFileIsAnError) {
 }
 
 TEST(VoxFile, WriterRefusesWhatTheFormatCannotHold) {
-    struct Case { const char* name; VoxModel model; };
+    struct Case {
+        const char* name;
+        VoxModel model;
+    };
     for (const Case& c : {Case{"side 0", {0, 1, 1, {}}}, Case{"side 300", {300, 1, 1, {}}},
                           Case{"voxel outside", {2, 2, 2, {{2, 0, 0, 1}}}}}) {
         VoxFile f;

@@ -4,13 +4,16 @@
 #include "engine/platform/AppEvents.h"
 #include "engine/platform/PointerEvents.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TextInput.h"
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,71 @@ TEST(Window, FocusMinimiseAndQuitBecomeAppEvents) {
         EXPECT_EQ(events[i].kind, expected[i].kind) << i;
         EXPECT_EQ(events[i].value, expected[i].value) << i;
     }
+}
+
+SDL_Event Typed(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+// While no field asks for the keyboard, text input is off and keys are not text.
+TEST(Window, TypedTextArrivesOnlyWhileTheKeyboardIsAskedFor) {
+    TextInput::Reset();
+    auto window = OpenHidden();
+    REQUIRE_DISPLAY(window);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "SDL's own default is on; the window turns it off";
+    TextInput::Drain();
+
+    SDL_Event early = Typed("x");
+    SDL_PushEvent(&early);  // SDL itself may already drop it while text input is off
+    Push(Key(SDLK_BACKSPACE));
+    Push(Key(SDLK_RETURN));
+    window->PumpEvents();
+    EXPECT_TRUE(TextInput::Drain().empty());
+
+    TextInput::RequestKeyboard(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    Push(Typed("h\xC3\xA9"));
+    Push(Key(SDLK_a));  // its character comes as text, not as a key
+    Push(Key(SDLK_BACKSPACE));
+    Push(Key(SDLK_BACKSPACE, true));
+    Push(Key(SDLK_RETURN));
+    Push(Key(SDLK_RETURN, true));
+    Push(Key(SDLK_KP_ENTER));
+    Push(Key(SDLK_ESCAPE));
+    Push(Key(SDLK_ESCAPE, true));
+    window->PumpEvents();
+    struct Expect {
+        TextInputKind kind;
+        const char* text;
+    };
+    const Expect expected[] = {{TextInputKind::Text, "h\xC3\xA9"}, {TextInputKind::Backspace, ""},
+                               {TextInputKind::Backspace, ""},     {TextInputKind::Submit, ""},
+                               {TextInputKind::Submit, ""},        {TextInputKind::Cancel, ""}};
+    auto events = TextInput::Drain();
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(events[i].text, expected[i].text) << i;
+    }
+
+    TextInput::RequestKeyboard(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    window.reset();
+    TextInput::RequestKeyboard(true);  // no window to open it in: only remembered
+    EXPECT_TRUE(TextInput::KeyboardRequested());
+    TextInput::Reset();
 }
 
 // With no display SDL can still draw into memory: fine for a hidden window, not for one the player

@@ -2,14 +2,17 @@
 
 #include "UiTestSupport.h"
 
+#include "engine/platform/TextInput.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextInput.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -158,6 +161,59 @@ TEST_F(InputFieldTyping, TheLimitCountsCodePointsAndControlCharactersAreDropped)
     EXPECT_EQ(field->GetText(), "ab\xC3\xA9" "c");
     field->SetText("");
     EXPECT_TRUE(placeholder->Enabled());
+}
+
+// The desktop path end to end: the system's text input opens with the field's focus, and keys pushed
+// into SDL's queue as a keyboard would reach the field. Needs a display (xvfb-run); skips without one.
+TEST_F(InputFieldTyping, DesktopTypingReachesItThroughTheWindow) {
+    WindowOptions options;
+    options.hidden = true;
+    auto window = Window::Open(options);
+    if (!window) GTEST_SKIP() << "no display for a window (run under xvfb-run)";
+    auto push = [&](SDL_Event e) {
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    auto typed = [](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
+        return e;
+    };
+    auto key = [](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = k;
+        return e;
+    };
+    auto frame = [&] {
+        window->PumpEvents();
+        ui.world.Step(test::UiWorld::kFrame);
+    };
+
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    ui.Tap({270, 480});
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    push(typed("Zo"));
+    push(typed("\xC3\xAB"));  // ë
+    push(key(SDLK_BACKSPACE));
+    push(typed("e"));
+    frame();
+    EXPECT_EQ(field->GetText(), "Zoe");
+    push(key(SDLK_RETURN));
+    frame();
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(ended, (std::vector<std::string>{"Zoe"}));
+
+    ui.Tap({270, 480});
+    push(typed("!"));
+    push(key(SDLK_ESCAPE));
+    frame();
+    EXPECT_FALSE(field->IsFocused()) << "Escape ends editing too";
+    EXPECT_EQ(field->GetText(), "Zoe!");
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST(ScrollViewBounds, ClampedContentAlwaysCoversTheViewport) {

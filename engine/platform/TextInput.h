@@ -1,8 +1,8 @@
 #pragma once
-// Typed text on its way to the focused input field: the window backend (or a test) posts characters
-// and editing keys here; the UI drains them once a frame. Input fields ask for the on-screen keyboard
-// through RequestKeyboard; the platform connects a handler that opens or closes it (on desktop it
-// starts and stops the system's text input).
+// Typed text on its way to the focused input field: the window (or a test) posts characters and
+// editing keys here; the UI drains them once a frame. Input fields ask for the on-screen keyboard
+// through RequestKeyboard; the window connects a handler that opens or closes it (on desktop it
+// starts and stops the system's text input, so typed text arrives only while a field has focus).
 
 #include <functional>
 #include <string>
@@ -25,10 +25,11 @@ public:
     // Everything posted since the last drain, oldest first.
     static std::vector<TextInputEvent> Drain();
 
+    // The handler hears every change of the request (not repeats); nullptr disconnects it.
     static void SetKeyboardHandler(std::function<void(bool shown)> handler);
     static void RequestKeyboard(bool shown);
     static bool KeyboardRequested();
-    // Forgets queued text and the keyboard request (a new UI starts clean).
+    // Forgets queued text and withdraws the keyboard request (a new UI starts clean).
     static void Reset();
 };
 

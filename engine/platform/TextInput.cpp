@@ -1,4 +1,4 @@
-#include "engine/ui/TextInput.h"
+#include "engine/platform/TextInput.h"
 
 #include <mutex>
 
@@ -6,6 +6,8 @@ namespace engine {
 
 namespace {
 
+// The queue is posted to from whichever thread pumps the system's events; the keyboard request
+// belongs to the main thread.
 struct State {
     std::mutex mutex;
     std::vector<TextInputEvent> queue;
@@ -44,7 +46,7 @@ bool TextInput::KeyboardRequested() { return S().requested; }
 
 void TextInput::Reset() {
     Drain();
-    S().requested = false;
+    RequestKeyboard(false);  // through the handler, so the system's text input closes too
 }
 
 }  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/anim/AnimRegistry.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ControllerFile.h"
+#include "engine/anim/Ragdoll.h"
+#include "engine/anim/SkinnedMeshFile.h"
+#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/anim/TwoBoneIK.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentLibrary.h"
+
+#include <memory>
+
+namespace engine {
+
+void RegisterAnimComponents(ComponentRegistry& r) {
+    r.Add<Animator>("Animator");
+    r.Add<TwoBoneIK>("TwoBoneIK");
+    r.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    r.Add<Ragdoll>("Ragdoll");
+
+    // Errors name the file by its content path, as every other content error does.
+    r.AddAssetKind<AnimatorController>("AnimatorController", [](const AssetSource& source) {
+        ControllerLoadResult loaded = ControllerFile::Parse(source.library.ReadText(source.path), source.path);
+        if (!loaded.controller) throw ContentError(source.path, "", "", loaded.error);
+        return std::const_pointer_cast<AnimatorController>(loaded.controller);
+    });
+    r.AddAssetKind<SkinnedMesh>("SkinnedMesh", [](const AssetSource& source) {
+        SkinnedMeshLoadResult loaded = SkinnedMeshFile::Parse(source.library.ReadText(source.path), source.path);
+        if (!loaded.mesh) throw ContentError(source.path, "", "", loaded.error);
+        return loaded.mesh;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/anim/Ragdoll.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/TwoBoneIK.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+void Ragdoll::Describe(Fields<Ragdoll>& f) {
+    f.Field("totalMass", &Ragdoll::_totalMass, 60.0f);
+    f.Field("kinematic", &Ragdoll::_kinematic, true);
+    f.Field("useGravity", &Ragdoll::_useGravity, true);
+    f.Field("acceleration", &Ragdoll::acceleration, Vector3::zero);
+}
+
+void Ragdoll::Awake() { Build(); }
+
+bool Ragdoll::Build() {
+    if (IsBuilt()) return true;
+    RagdollBuildOptions options;
+    options.totalMass = _totalMass;
+    options.kinematic = _kinematic;
+    options.useGravity = _useGravity;
+    // A copy of a built ragdoll (or one written out in a template) already has its bodies.
+    RagdollBuildResult result = RagdollBuilder::Collect(GetTransform());
+    if (result.bodies.empty()) result = RagdollBuilder::Build(GetTransform(), options);
+    if (!result.error.empty()) {
+        _error = result.error;
+        Log::Error("Ragdoll on '{}': {}", Name(), _error);
+        return false;
+    }
+    _error.clear();
+    _bodies = std::move(result.bodies);
+    SetKinematic(_kinematic);
+    SetUseGravity(_useGravity);
+    return true;
+}
+
+void Ragdoll::SetKinematic(bool kinematic) {
+    _kinematic = kinematic;
+    for (auto& b : _bodies)
+        if (Rigidbody* body = b.body.Get()) body->SetKinematic(kinematic);
+    if (!kinematic) StopPosing();
+}
+
+void Ragdoll::SetUseGravity(bool use) {
+    _useGravity = use;
+    for (auto& b : _bodies)
+        if (Rigidbody* body = b.body.Get()) body->SetUseGravity(use);
+}
+
+void Ragdoll::StopPosing() {
+    for (Animator* a : GetComponents<Animator>()) a->SetEnabled(false);
+    for (TwoBoneIK* ik : GetComponents<TwoBoneIK>()) ik->SetEnabled(false);
+}
+
+void Ragdoll::FixedUpdate() {
+    if (_kinematic || _bodies.empty()) return;
+    // Sleeping bodies get nothing: the world's gravity skips them too, and a push would wake them.
+    if (acceleration.SqrMagnitude() > 0.0f)
+        for (auto& b : _bodies)
+            if (Rigidbody* body = b.body.Get(); body && !body->IsSleeping())
+                body->AddForce(acceleration, ForceMode::Acceleration);
+    WatchForRest();
+}
+
+bool Ragdoll::IsResting() const {
+    if (_bodies.empty() || _kinematic) return false;
+    for (const auto& b : _bodies)
+        if (Rigidbody* body = b.body.Get(); body && !body->IsSleeping()) return false;
+    return true;
+}
+
+void Ragdoll::WatchForRest() {
+    constexpr float kWindow = 0.5f, kDistance = 0.02f, kDegrees = 8.0f;
+    if (IsResting()) {
+        _restFrom.clear();
+        return;
+    }
+    auto restart = [&] {
+        _restFrom.clear();
+        for (const auto& b : _bodies)
+            if (Rigidbody* body = b.body.Get()) _restFrom.emplace_back(body->Position(), body->Rotation());
+        _restClock = 0.0f;
+    };
+    if (_restFrom.size() != _bodies.size()) return restart();
+    _restClock += Time::fixedDeltaTime;
+    if (_restClock < kWindow) return;
+    float scale = GetTransform().LossyScale().x;
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        Rigidbody* body = _bodies[i].body.Get();
+        if (!body) continue;
+        if ((body->Position() - _restFrom[i].first).Magnitude() > kDistance * scale ||
+            Quaternion::Angle(body->Rotation(), _restFrom[i].second) > kDegrees)
+            return restart();
+    }
+    for (const auto& b : _bodies)
+        if (Rigidbody* body = b.body.Get()) body->Sleep();
+    _restFrom.clear();
+}
+
+Rigidbody* Ragdoll::Body(std::string_view bone) const {
+    for (const auto& b : _bodies)
+        if (b.bone == bone) return b.body.Get();
+    return nullptr;
+}
+
+}  // namespace engine

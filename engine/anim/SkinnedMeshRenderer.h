@@ -1,0 +1,57 @@
+#pragma once
+// Draws a SkinnedMesh posed by the bones of a rig: each vertex follows the bone it rides on, found by
+// name at or below `rootBone` (the renderer's own object when none is set). The posed copy is built on
+// the CPU when the bones have moved since the last draw. A skin swap is SetSharedMesh with another body
+// (and, if wanted, another material): the rig and its animation stay as they are.
+//
+// With no material assigned it draws with a shared vertex-colour material, so the parts show their own
+// colours; a plain lit material (a hit flash, a colour level) paints the whole body in its colour.
+//
+// A bone the mesh names that the rig lacks is reported once and its parts ride on the root bone.
+
+#include "engine/anim/SkinnedMesh.h"
+#include "engine/data/AssetRef.h"
+#include "engine/data/Fields.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class SkinnedMeshRenderer : public Renderer {
+public:
+    SkinnedMeshRenderer();
+    static void Describe(Fields<SkinnedMeshRenderer>& f);
+
+    std::shared_ptr<const SkinnedMesh> SharedMesh() const { return _mesh.Shared(); }
+    void SetSharedMesh(std::shared_ptr<const SkinnedMesh> mesh);
+    Transform* RootBone() const { return _rootBone.Get(); }
+    void SetRootBone(Transform* root);
+    // The transform each of the mesh's bone names is bound to, in BoneNames order.
+    std::vector<Transform*> Bones() const;
+
+    Bounds WorldBounds() const override;
+    const Mesh* PrepareDraw(const RenderView& view, Matrix4x4& model) override;
+    // The mesh in the bones' current pose, in world space (what the next draw shows).
+    const Mesh& BakeMesh();
+
+    // The vertex-colour material bodies start with.
+    static std::shared_ptr<Material> DefaultMaterial();
+
+private:
+    void Bind() const;
+    bool Skin();
+
+    AssetRef<const SkinnedMesh> _mesh;
+    Ref<Transform> _rootBone;
+    mutable std::vector<Ref<Transform>> _bones;
+    mutable bool _bound = false;
+    mutable uint64_t _boundMesh = 0;
+    std::shared_ptr<Mesh> _posed;
+    uint64_t _posedMesh = 0;
+    std::vector<Matrix4x4> _posedMatrices;
+};
+
+}  // namespace engine
