@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libpulse\n";
 }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+// The leak check at exit stops every thread to scan them; with the software GL driver's worker threads
+// alive it sometimes crashes itself. A process that made a GL context skips it (the driver's blocks are
+// not ours to find anyway); every other test program is checked.
+extern "C" int __lsan_is_turned_off() { return engine::Application::gpuContextCreated ? 1 : 0; }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

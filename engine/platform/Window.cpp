@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include "engine/core/Application.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppEvents.h"
@@ -184,6 +186,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         return nullptr;  // Impl's destructor closes the window and the video subsystem
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    Application::gpuContextCreated = true;
     impl->focused = !options.hidden;
     impl->UpdateScreen();
 
