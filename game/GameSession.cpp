@@ -25,6 +25,7 @@
 #include "sdk/LocalServices.h"
 #include "sdk/ServicePump.h"
 #include "sdk/Services.h"
+#include "sdk/ui/AdOverlay.h"
 
 #include <vector>
 
@@ -72,6 +73,8 @@ GameSession::GameSession(const GameOptions& options) {
     _world->AddSubsystem<engine::Haptics>(record ? engine::HapticOutput::Recording : engine::HapticOutput::Controller);
     auto* render = _world->AddSubsystem<engine::RenderSystem>(options.window);
     if (options.window) ui->AttachRenderer(*render);
+    // The placeholder ads and banners, on a persistent canvas above the game's.
+    sdk::AdOverlay::Create(_services->Ads());
     _scenes->Install(_world->Scenes(), *_library);
 }
 

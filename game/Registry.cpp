@@ -1,5 +1,6 @@
 #include "game/Registry.h"
 
+#include "engine/audio/HapticKind.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/Data/AdData.h"
 #include "game/Scripts/Data/ExecutionUnlockOrder.h"
@@ -7,7 +8,41 @@
 #include "game/Scripts/Data/OfflineEarningsData.h"
 #include "game/Scripts/Data/SkinData.h"
 #include "game/Scripts/Data/SwordData.h"
+#include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/ChasingEnemy.h"
+#include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemySkin.h"
+#include "game/Scripts/Entities/EnemySpawner.h"
+#include "game/Scripts/Entities/FPSPlayer.h"
+#include "game/Scripts/Entities/GrenadeEnemy.h"
+#include "game/Scripts/Entities/Hostage.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/ShootoutEnemy.h"
+#include "game/Scripts/Entities/ShootoutEnemySpawner.h"
+#include "game/Scripts/Entities/WeaponType.h"
+#include "game/Scripts/Managers/AdManager.h"
+#include "game/Scripts/Managers/ExecutionUnlockManager.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/HapticPlayer.h"
+#include "game/Scripts/Managers/LevelSpawner.h"
+#include "game/Scripts/Managers/LoadingScene.h"
+#include "game/Scripts/Managers/MultiplierManager.h"
+#include "game/Scripts/Managers/RescueManager.h"
+#include "game/Scripts/Managers/SFXManager.h"
+#include "game/Scripts/Managers/SettingsManager.h"
+#include "game/Scripts/Managers/SkinShopManager.h"
+#include "game/Scripts/Managers/SwordShopManager.h"
+#include "game/Scripts/Managers/UpgradeManager.h"
+#include "game/Scripts/Objects/FinishLine.h"
+#include "game/Scripts/Objects/LevelSettings.h"
+#include "game/Scripts/Objects/LevelType.h"
+#include "game/Scripts/UI/CutoutMask.h"
+#include "game/Scripts/UI/Joystick.h"
+#include "game/Scripts/UI/JoystickVisual.h"
+#include "game/Scripts/UI/LevelFlowButton.h"
+#include "game/Scripts/UI/LoadingScreenManager.h"
+#include "game/Scripts/UI/ReviveManager.h"
+#include "game/Scripts/Utilities/CameraController.h"
 #include "game/foundation/States/SetStateOnEnable.h"
 #include "game/foundation/States/State.h"
 #include "game/foundation/UI/ActivateOnMultipleStatesPanel.h"
@@ -38,6 +73,79 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Add<Vantora::UI::PanelController>("PanelController");
     r.Add<Vantora::UI::ActivateOnStatePanel>("ActivateOnStatePanel");
     r.Add<Vantora::UI::ActivateOnMultipleStatesPanel>("ActivateOnMultipleStatesPanel");
+
+    // Level flow, start-up and level set-up
+    r.AddEnum<LevelType>({{"Execute", LevelType::Execute},
+                          {"Combo", LevelType::Combo},
+                          {"Boss", LevelType::Boss},
+                          {"Rampage", LevelType::Rampage},
+                          {"Defend", LevelType::Defend},
+                          {"Color", LevelType::Color},
+                          {"Rescue", LevelType::Rescue},
+                          {"Runner", LevelType::Runner}});
+    using A = LevelFlowAction;
+    r.AddEnum<LevelFlowAction>({{"StartGame", A::StartGame},
+                                {"EndLevel", A::EndLevel},
+                                {"SkipLevel", A::SkipLevel},
+                                {"WatchAdAndRevivePlayer", A::WatchAdAndRevivePlayer},
+                                {"ShowBonusEquipScreen", A::ShowBonusEquipScreen},
+                                {"OpenSettings", A::OpenSettings},
+                                {"CloseSettings", A::CloseSettings},
+                                {"LoadPVPScene", A::LoadPVPScene},
+                                {"CollectReward", A::CollectReward}});
+    r.Add<GameManager>("GameManager");
+    r.Add<RescueManager>("RescueManager");
+    r.Add<LevelSpawner>("LevelSpawner");
+    r.Add<LevelSettings>("LevelSettings");
+    r.Add<LoadingScene>("LoadingScene");
+    r.Add<LoadingScreenManager>("LoadingScreenManager");
+    r.Add<CutoutMask>("CutoutMask");
+    r.Add<ReviveManager>("ReviveManager");
+    r.Add<LevelFlowButton>("LevelFlowButton");
+    r.Add<FinishLine>("FinishLine");
+    r.Add<AdManager>("AdManager");
+
+    // Joystick, cues and settings
+    r.AddEnum<WeaponType>({{"PISTOL", WeaponType::PISTOL},
+                           {"ASSAULT_RIFLE", WeaponType::ASSAULT_RIFLE},
+                           {"SMG", WeaponType::SMG},
+                           {"OTHERS", WeaponType::OTHERS}});
+    // The engine's audio module registers nothing of its own yet; its vibration kinds are named here.
+    if (!r.FindEnum(typeid(engine::HapticKind))) {
+        using H = engine::HapticKind;
+        r.AddEnum<H>({{"Selection", H::Selection},
+                      {"Success", H::Success},
+                      {"Warning", H::Warning},
+                      {"Failure", H::Failure},
+                      {"LightImpact", H::LightImpact},
+                      {"MediumImpact", H::MediumImpact},
+                      {"HeavyImpact", H::HeavyImpact},
+                      {"RigidImpact", H::RigidImpact},
+                      {"SoftImpact", H::SoftImpact}});
+    }
+    r.Add<Joystick>("Joystick");
+    r.Add<JoystickVisual>("JoystickVisual");
+    r.Add<SFXManager>("SFXManager");
+    r.Add<HapticPlayer>("HapticPlayer");
+    r.Add<SettingsManager>("SettingsManager");
+
+    // Stand-ins the level flow drives until their own parts land
+    r.Add<Player>("Player");
+    r.Add<CameraController>("CameraController");
+    r.Add<Enemy>("Enemy");
+    r.Add<GrenadeEnemy>("GrenadeEnemy");
+    r.Add<ChasingEnemy>("ChasingEnemy");
+    r.Add<Boss>("Boss");
+    r.Add<Hostage>("Hostage");
+    r.Add<EnemySpawner>("EnemySpawner");
+    r.Add<ShootoutEnemy>("ShootoutEnemy");
+    r.Add<ShootoutEnemySpawner>("ShootoutEnemySpawner");
+    r.Add<FPSPlayer>("FPSPlayer");
+    r.Add<UpgradeManager>("UpgradeManager");
+    r.Add<SwordShopManager>("SwordShopManager");
+    r.Add<SkinShopManager>("SkinShopManager");
+    r.Add<ExecutionUnlockManager>("ExecutionUnlockManager");
+    r.Add<MultiplierManager>("MultiplierManager");
 
     // Data records
     r.AddRecord<AdData>("AdData");

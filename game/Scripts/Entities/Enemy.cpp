@@ -1,0 +1,11 @@
+#include "game/Scripts/Entities/Enemy.h"
+
+#include "engine/core/World.h"
+#include "game/Scripts/Managers/GameManager.h"
+
+void Enemy::Ragdoll(const engine::Vector3&) {
+    if (_dead) return;
+    _dead = true;
+    if (GameManager* game = GameManager::instance.Get()) game->EnemyKilled(false);
+    engine::Destroy(&GetGameObject());
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The grenade thrower. Outside wave levels the level flow leaves it out of the kills needed, and it gets
+// no position marker. Its throwing arrives with the standing shooters.
+
+#include "game/Scripts/Entities/Enemy.h"
+
+class GrenadeEnemy : public Enemy {
+  public:
+    static void Describe(engine::Fields<GrenadeEnemy>& f) { f.Include<Enemy>(); }
+};

@@ -1,0 +1,21 @@
+#include "game/Scripts/Entities/ShootoutEnemySpawner.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Instantiate.h"
+#include "game/Scripts/Entities/ShootoutEnemy.h"
+
+engine::Routine ShootoutEnemySpawner::HandleSpawning() {
+    for (int i = 0; i < EnemiesToSpawn; ++i) {
+        engine::GameObject* created = engine::Instantiate(enemyPrefab);
+        if (!created) {
+            engine::Log::Error("ShootoutEnemySpawner '{}': field 'enemyPrefab' names no template",
+                               GetGameObject().Name());
+            co_return;
+        }
+        created->GetTransform().SetPosition(GetTransform().Position());
+        ++_spawned;
+        if (ShootoutEnemy* enemy = created->GetComponent<ShootoutEnemy>()) enemy->Activate();
+        engine::Ref<engine::GameObject> alive(created);
+        co_await engine::Until([alive] { return !alive; });
+    }
+}

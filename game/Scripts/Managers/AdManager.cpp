@@ -1,0 +1,277 @@
+#include "game/Scripts/Managers/AdManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/Scripts/Managers/GAEventManager.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "sdk/Services.h"
+#include "sdk/ads/AdService.h"
+#include "sdk/analytics/GameAnalyticsService.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxRetryExponent = 6;
+
+bool IsUnitId(const std::string& id) {
+    return id.size() == 16 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+void AdEvent(sdk::AdAction action, sdk::AdType type, const sdk::AdInfo& info) {
+    sdk::Services::GameAnalytics().AddAdEvent(action, type, info.networkName, info.adUnitId);
+}
+
+}  // namespace
+
+void AdManager::Describe(engine::Fields<AdManager>& f) {
+    f.Field("adDatas", &AdManager::adDatas);
+    f.Field("bannerAdUnitId", &AdManager::bannerAdUnitId, std::string("3f9a2c7d1e4b8a60"));
+    f.Field("interstitialAdUnitId", &AdManager::interstitialAdUnitId, std::string("b71e0d4c9a2f6e35"));
+    f.Field("rewardedAdUnitId", &AdManager::rewardedAdUnitId, std::string("5c8e1a7f3d9b0246"));
+}
+
+void AdManager::Awake() {
+    if (instance) {
+        engine::Destroy(&GetGameObject());
+        return;
+    }
+    const std::string& name = GetGameObject().Name();
+    for (auto [field, id] : {std::pair{"bannerAdUnitId", &bannerAdUnitId},
+                             std::pair{"interstitialAdUnitId", &interstitialAdUnitId},
+                             std::pair{"rewardedAdUnitId", &rewardedAdUnitId}})
+        if (!IsUnitId(*id))
+            engine::Log::Error(
+                "AdManager on '{}': field '{}' must be 16 lower-case hexadecimal digits, got \"{}\"", name,
+                field, *id);
+    if (adDatas.empty() || !adDatas.front())
+        engine::Log::Error(
+            "AdManager on '{}': field 'adDatas' has no first record; using the AdData defaults", name);
+    else
+        _adData = adDatas.front();
+    StartRoutine(ApplyRemoteAdSet());
+    GetGameObject().MarkPersistent();
+    instance = this;
+}
+
+const AdData& AdManager::Data() const {
+    if (const AdData* data = _adData.Get()) return *data;
+    return _defaults;
+}
+
+void AdManager::Update() {
+    _interstitialTimer += engine::Time::deltaTime;
+}
+
+engine::Routine AdManager::ApplyRemoteAdSet() {
+    co_await engine::Until([] { return GAEventManager::RemoteConfigsReady(); });
+    auto text = sdk::Services::GameAnalytics().GetRemoteConfigsValueAsString("ad_set");
+    std::optional<int> index = text ? GAEventManager::ParseInt(*text) : std::nullopt;
+    if (!index || *index < 0 || *index >= static_cast<int>(adDatas.size()) || !adDatas[*index]) {
+        engine::Log::Warning("[AdManager] remote \"ad_set\" {} names no ad record; keeping the one in force",
+                             text ? "\"" + *text + "\"" : std::string("is absent and"));
+        co_return;
+    }
+    _adData = adDatas[*index];
+    // The first interstitial after the remote record arrives is held back by the level alone.
+    _interstitialTimer = static_cast<float>(Data().InterstitialTimer);
+}
+
+void AdManager::InitializeSDK() {
+    if (_sdkStarted) {
+        engine::Log::Warning("[AdManager] the ad service was already started");
+        return;
+    }
+    _sdkStarted = true;
+    sdk::AdService& ads = sdk::Services::Ads();
+    ads.initialized.Add(this, &AdManager::OnSdkInitialized);
+    ads.Initialize();
+}
+
+void AdManager::OnSdkInitialized() {
+    LoadAds();
+    GAEventManager::Initialize();
+    PrivacyPromptClosed = true;
+}
+
+void AdManager::LoadAds() {
+    InitializeBannerAds(false);
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+}
+
+void AdManager::InitializeBannerAds(bool retry) {
+    sdk::AdService& ads = sdk::Services::Ads();
+    ads.CreateBanner(bannerAdUnitId, sdk::BannerPosition::BottomCenter);
+    ads.SetBannerBackgroundColor(bannerAdUnitId, engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    if (retry || _bannerHandlers) return;
+    _bannerHandlers = true;
+    ads.banner.loaded.Add(this, &AdManager::OnBannerAdLoadedEvent);
+    ads.banner.loadFailed.Add(this, &AdManager::OnBannerAdLoadFailedEvent);
+    ads.banner.clicked.Add(this, &AdManager::OnBannerAdClickedEvent);
+    ads.banner.revenuePaid.Add(this, &AdManager::OnBannerAdRevenuePaidEvent);
+    ads.banner.expanded.Add(this, &AdManager::OnBannerAdExpandedEvent);
+    ads.banner.collapsed.Add(this, &AdManager::OnBannerAdCollapsedEvent);
+}
+
+void AdManager::InitializeInterstitialAds() {
+    if (!_fullScreenHandlers) {
+        sdk::AdService& ads = sdk::Services::Ads();
+        ads.interstitial.loaded.Add(this, &AdManager::OnInterstitialLoadedEvent);
+        ads.interstitial.loadFailed.Add(this, &AdManager::OnInterstitialLoadFailedEvent);
+        ads.interstitial.displayed.Add(this, &AdManager::OnInterstitialDisplayedEvent);
+        ads.interstitial.clicked.Add(this, &AdManager::OnInterstitialClickedEvent);
+        ads.interstitial.hidden.Add(this, &AdManager::OnInterstitialHiddenEvent);
+        ads.interstitial.displayFailed.Add(this, &AdManager::OnInterstitialAdFailedToDisplayEvent);
+    }
+    LoadInterstitial();
+}
+
+void AdManager::InitializeRewardedAds() {
+    if (!_fullScreenHandlers) {
+        _fullScreenHandlers = true;
+        sdk::AdService& ads = sdk::Services::Ads();
+        ads.rewarded.loaded.Add(this, &AdManager::OnRewardedAdLoadedEvent);
+        ads.rewarded.loadFailed.Add(this, &AdManager::OnRewardedAdLoadFailedEvent);
+        ads.rewarded.displayed.Add(this, &AdManager::OnRewardedAdDisplayedEvent);
+        ads.rewarded.clicked.Add(this, &AdManager::OnRewardedAdClickedEvent);
+        ads.rewarded.revenuePaid.Add(this, &AdManager::OnRewardedAdRevenuePaidEvent);
+        ads.rewarded.hidden.Add(this, &AdManager::OnRewardedAdHiddenEvent);
+        ads.rewarded.displayFailed.Add(this, &AdManager::OnRewardedAdFailedToDisplayEvent);
+        ads.rewarded.receivedReward.Add(this, &AdManager::OnRewardedAdReceivedRewardEvent);
+    }
+    LoadRewardedAd();
+}
+
+void AdManager::ToggleBanner(bool show) {
+    if (show)
+        sdk::Services::Ads().ShowBanner(bannerAdUnitId);
+    else
+        sdk::Services::Ads().HideBanner(bannerAdUnitId);
+}
+
+void AdManager::DestroyBanner() {
+    sdk::Services::Ads().DestroyBanner(bannerAdUnitId);
+}
+
+void AdManager::LoadInterstitial() {
+    sdk::Services::Ads().LoadInterstitial(interstitialAdUnitId);
+}
+
+void AdManager::LoadRewardedAd() {
+    sdk::Services::Ads().LoadRewardedAd(rewardedAdUnitId);
+}
+
+void AdManager::ShowInterstitial() {
+    sdk::AdService& ads = sdk::Services::Ads();
+    if (!ads.IsInterstitialReady(interstitialAdUnitId)) {
+        LoadInterstitial();
+        return;
+    }
+    const AdData& data = Data();
+    if (GameManager::DisplayedLevel() >= data.ShowInterstitialAfterLevel &&
+        _interstitialTimer >= static_cast<float>(data.InterstitialTimer)) {
+        engine::Time::timeScale = 0.0f;
+        GAEventManager::ReportInterstitialAdPlayed();
+        ads.ShowInterstitial(interstitialAdUnitId);
+    }
+}
+
+void AdManager::ShowRewardedVideo(std::function<void()> onAdClose, std::function<void()>) {
+    sdk::AdService& ads = sdk::Services::Ads();
+    if (!ads.IsRewardedAdReady(rewardedAdUnitId)) return;
+    engine::Time::timeScale = 0.0f;
+    _interstitialTimer = 0.0f;
+    _rewardedVideoRewarded = false;
+    _rewardedVideoCloseAction = std::move(onAdClose);
+    GAEventManager::ReportRewardedAdPlayed();
+    ads.ShowRewardedAd(rewardedAdUnitId);
+}
+
+void AdManager::RetryLater(const std::string& operation, std::function<void()> load) {
+    ++_retryAttempt;
+    float delay = std::pow(2.0f, static_cast<float>(std::min(kMaxRetryExponent, _retryAttempt)));
+    Invoke(operation, delay, std::move(load));
+}
+
+void AdManager::OnInterstitialLoadedEvent(const std::string&, const sdk::AdInfo&) {
+    _retryAttempt = 0;
+}
+
+void AdManager::OnInterstitialLoadFailedEvent(const std::string&, const sdk::AdError&) {
+    RetryLater("LoadInterstitial", [this] { LoadInterstitial(); });
+}
+
+void AdManager::OnInterstitialDisplayedEvent(const std::string&, const sdk::AdInfo& info) {
+    AdEvent(sdk::AdAction::Show, sdk::AdType::Interstitial, info);
+}
+
+void AdManager::OnInterstitialClickedEvent(const std::string&, const sdk::AdInfo& info) {
+    AdEvent(sdk::AdAction::Clicked, sdk::AdType::Interstitial, info);
+}
+
+void AdManager::OnInterstitialHiddenEvent(const std::string&, const sdk::AdInfo&) {
+    engine::Time::timeScale = 1.0f;
+    _interstitialTimer = 0.0f;
+    LoadInterstitial();
+}
+
+void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const sdk::AdError&,
+                                                     const sdk::AdInfo& info) {
+    LoadInterstitial();
+    engine::Time::timeScale = 1.0f;
+    AdEvent(sdk::AdAction::FailedShow, sdk::AdType::Interstitial, info);
+}
+
+void AdManager::OnRewardedAdLoadedEvent(const std::string&, const sdk::AdInfo&) {
+    _retryAttempt = 0;
+}
+
+void AdManager::OnRewardedAdLoadFailedEvent(const std::string&, const sdk::AdError&) {
+    RetryLater("LoadRewardedAd", [this] { LoadRewardedAd(); });
+}
+
+void AdManager::OnRewardedAdDisplayedEvent(const std::string&, const sdk::AdInfo&) {}
+
+void AdManager::OnRewardedAdClickedEvent(const std::string&, const sdk::AdInfo& info) {
+    AdEvent(sdk::AdAction::Clicked, sdk::AdType::RewardedVideo, info);
+}
+
+void AdManager::OnRewardedAdRevenuePaidEvent(const std::string&, const sdk::AdInfo&) {}
+
+void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const sdk::AdReward&,
+                                                const sdk::AdInfo& info) {
+    _interstitialTimer = 0.0f;
+    _rewardedVideoRewarded = true;
+    AdEvent(sdk::AdAction::RewardReceived, sdk::AdType::RewardedVideo, info);
+}
+
+void AdManager::OnRewardedAdHiddenEvent(const std::string&, const sdk::AdInfo& info) {
+    // Taken before running: the action may show another rewarded ad, which stores its own.
+    std::function<void()> close = std::move(_rewardedVideoCloseAction);
+    _rewardedVideoCloseAction = nullptr;
+    if (close && _rewardedVideoRewarded) close();
+    _interstitialTimer = 0.0f;
+    engine::Time::timeScale = 1.0f;
+    LoadRewardedAd();
+    AdEvent(sdk::AdAction::Show, sdk::AdType::RewardedVideo, info);
+}
+
+void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const sdk::AdError&,
+                                                 const sdk::AdInfo& info) {
+    _interstitialTimer = 0.0f;
+    engine::Time::timeScale = 1.0f;
+    LoadRewardedAd();
+    AdEvent(sdk::AdAction::FailedShow, sdk::AdType::RewardedVideo, info);
+}
+
+void AdManager::OnBannerAdLoadedEvent(const std::string&, const sdk::AdInfo&) {}
+void AdManager::OnBannerAdLoadFailedEvent(const std::string&, const sdk::AdError&) {}
+void AdManager::OnBannerAdClickedEvent(const std::string&, const sdk::AdInfo&) {}
+void AdManager::OnBannerAdRevenuePaidEvent(const std::string&, const sdk::AdInfo&) {}
+void AdManager::OnBannerAdExpandedEvent(const std::string&, const sdk::AdInfo&) {}
+void AdManager::OnBannerAdCollapsedEvent(const std::string&, const sdk::AdInfo&) {}

@@ -1,0 +1,83 @@
+#include "game/Scripts/Managers/GAEventManager.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "sdk/Services.h"
+#include "sdk/analytics/GameAnalyticsService.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+
+void Progression(sdk::ProgressionStatus status) {
+    sdk::Services::GameAnalytics().AddProgressionEvent(
+        status, GAEventManager::ProgressionName(GameManager::DisplayedLevel()));
+}
+
+// Raise the counter, read it back, send the prefix with the stored value.
+void CountedDesignEvent(const char* key, const char* prefix) {
+    engine::Prefs::SetInt(key, engine::Prefs::GetInt(key, 0) + 1);
+    sdk::Services::GameAnalytics().AddDesignEvent(prefix + std::to_string(engine::Prefs::GetInt(key, 0)));
+}
+
+}  // namespace
+
+void GAEventManager::Initialize() {
+    sdk::Services::GameAnalytics().Initialize();
+    sdk::Services::GameAnalytics().LinkAdImpressions(sdk::Services::Ads());
+}
+
+bool GAEventManager::RemoteConfigsReady() {
+    return sdk::Services::GameAnalytics().IsRemoteConfigsReady();
+}
+
+std::optional<int> GAEventManager::ParseInt(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+int GAEventManager::GetRemoteConfig(const std::string& name) {
+    std::optional<std::string> text = sdk::Services::GameAnalytics().GetRemoteConfigsValueAsString(name);
+    if (!text) throw std::runtime_error("[GameAnalytics] remote configuration has no key \"" + name + "\"");
+    std::optional<int> value = ParseInt(*text);
+    if (!value)
+        throw std::runtime_error("[GameAnalytics] remote value \"" + name + "\" is not an integer: \"" +
+                                 *text + "\"");
+    return *value;
+}
+
+std::string GAEventManager::ProgressionName(int level) {
+    return fmt::format("Level_{:03d}", level);
+}
+
+void GAEventManager::LevelStarted() {
+    Progression(sdk::ProgressionStatus::Start);
+}
+void GAEventManager::LevelComplete() {
+    Progression(sdk::ProgressionStatus::Complete);
+}
+void GAEventManager::LevelFailed() {
+    Progression(sdk::ProgressionStatus::Fail);
+}
+
+int GAEventManager::InterstitialAdCounter() {
+    return engine::Prefs::GetInt(PREFS_INTERSTITIAL_AD_COUNTER, 0);
+}
+int GAEventManager::RewardedAdCounter() {
+    return engine::Prefs::GetInt(PREFS_REWARDED_AD_COUNTER, 0);
+}
+
+void GAEventManager::ReportInterstitialAdPlayed() {
+    CountedDesignEvent(PREFS_INTERSTITIAL_AD_COUNTER, "InterstitialAd_Total.");
+}
+
+void GAEventManager::ReportRewardedAdPlayed() {
+    CountedDesignEvent(PREFS_REWARDED_AD_COUNTER, "RewardedVideo_Total.");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Ends a Rescue level: once every hostage present at the start has been collected, the finish line shows
+// (again on each later collection).
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
+
+class RescueManager : public engine::Behaviour {
+  public:
+    static void Describe(engine::Fields<RescueManager>&) {}
+
+    void OnEnable() override;
+
+    // Every call counts as one hostage.
+    void HostageRescued();
+
+    int TotalHostages() const { return _totalHostages; }
+    int HostagesCollected() const { return _hostagesCollected; }
+
+  private:
+    bool _counted = false;
+    int _totalHostages = 0;
+    int _hostagesCollected = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The level's end. Hidden (its collider off) until the level flow shows it; then the hero's body touching
+// it completes the level. Child 0 is its look, shown until the hero has arrived; child 1 is a tutorial
+// hint, shown only in the first two tutorial levels until the first press. The elevator ride arrives
+// with the level objects.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Fields.h"
+
+namespace engine {
+class Collider;
+}
+
+class FinishLine : public engine::Behaviour {
+  public:
+    static constexpr int kHintUntilTutorialLevel = 2;
+
+    // Handed to the hero's level end; the finish line's own position when empty.
+    engine::Ref<engine::Transform> elevatorPosition;
+
+    static void Describe(engine::Fields<FinishLine>& f) {
+        f.Field("elevatorPosition", &FinishLine::elevatorPosition);
+    }
+
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    void Init();
+    bool IsShown() const { return _shown; }
+
+  private:
+    engine::Routine HideAfterArrival();
+    void ShowChild(int index, bool show);
+
+    bool _shown = false;
+};

@@ -1,0 +1,308 @@
+#include "GameRun.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Haptics.h"
+#include "engine/core/Time.h"
+#include "engine/data/EngineRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsRegistry.h"
+#include "engine/platform/AppEventSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiRegistry.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Registry.h"
+#include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/GrenadeEnemy.h"
+#include "game/Scripts/Entities/Hostage.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/LevelSpawner.h"
+#include "game/Scripts/Objects/FinishLine.h"
+#include "game/Scripts/UI/Joystick.h"
+#include "game/Scripts/UI/LoadingScreenManager.h"
+#include "game/foundation/Currencies/CurrencyManager.h"
+#include "game/foundation/States/StateManager.h"
+#include "game/foundation/UI/LevelManager.h"
+#include "sdk/ServicePump.h"
+#include "sdk/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace test {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+FreshProcess::FreshProcess() {
+    engine::Prefs::ResetForTests();
+    sdk::Services::ResetForTests();
+    Vantora::StateManager::ResetForTests();
+    Vantora::UI::LevelManager::ResetForTests();
+    Vantora::CurrencyManager::ResetForTests();
+    LoadingScreenManager::ResetForTests();
+    Joystick::ResetForTests();
+    engine::Input::Reset();
+    engine::Screen::ResetToHeadless();
+    engine::SafeArea::ResetScreenSafeRect();
+}
+
+namespace {
+
+// The engine's list gains modules as they land; whatever it does not list yet is added here.
+void RegisterEverything(engine::ComponentRegistry& r) {
+    engine::RegisterEngineComponents(r);
+    if (!r.FindComponent("BoxCollider")) engine::RegisterPhysicsComponents(r);
+    if (!r.FindComponent("UiRect")) engine::RegisterUiComponents(r);
+    RegisterGameComponents(r);
+}
+
+}  // namespace
+
+GameRun::GameRun(engine::Window* window) : prefsFile(folder / "preferences.db"), store(prefsFile) {
+    engine::Prefs::Install(&store);
+    sdk::Services::Install(&services);
+    RegisterEverything(registry);
+    engine::ComponentRegistry::Install(&registry);
+    library = std::make_unique<engine::ContentLibrary>(registry, RAZORLINE_CONTENT_DIR);
+    scenes = engine::SceneList::Load(*library);
+    scenes.Install(world.Scenes(), *library);
+
+    // The program's modules in the program's order (game/GameSession.cpp); only the services differ.
+    world.AddSubsystem<engine::InputSystem>();
+    world.AddSubsystem<engine::AppEventSystem>();
+    engine::UiSystem* ui = world.AddSubsystem<engine::UiSystem>();
+    world.AddSubsystem<sdk::ServicePump>(services.Queue());
+    world.AddSubsystem<engine::Physics>();
+    world.AddSubsystem<engine::Navigation>();
+    world.AddSubsystem<engine::AnimationSystem>();
+    world.AddSubsystem<engine::Audio>(engine::AudioOutput::Recording);
+    world.AddSubsystem<engine::Haptics>(engine::HapticOutput::Recording);
+    render = world.AddSubsystem<engine::RenderSystem>(window);
+    if (window) ui->AttachRenderer(*render);
+}
+
+GameRun::~GameRun() {
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Error) ADD_FAILURE() << "logged: " << line.text;
+    engine::ComponentRegistry::Install(nullptr);
+    sdk::Services::Install(nullptr);
+    engine::Prefs::Install(nullptr);
+}
+
+void GameRun::Save(const std::string& key, int value) {
+    store.SetInt(key, value);
+}
+
+int GameRun::Saved(const std::string& key, int def) const {
+    return store.GetInt(key, def);
+}
+
+int GameRun::Flushed(const std::string& key) const {
+    std::filesystem::path copy = folder / "flushed" / "copy.db";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(prefsFile, copy, std::filesystem::copy_options::overwrite_existing);
+    int value;
+    {
+        engine::PreferenceStore flushed(copy);
+        value = flushed.GetInt(key, -1);
+    }
+    std::filesystem::remove_all(copy.parent_path());
+    return value;
+}
+
+void GameRun::Launch() {
+    ASSERT_TRUE(world.LoadSceneNow(0)) << scenes.LastError();
+}
+
+void GameRun::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        world.Step(kFrame);
+        ASSERT_EQ(scenes.FailedLoads(), 0) << scenes.LastError();
+    }
+}
+
+bool GameRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        world.Step(kFrame);
+        if (scenes.FailedLoads() > 0) {
+            ADD_FAILURE() << scenes.LastError();
+            return false;
+        }
+    }
+    return done();
+}
+
+void GameRun::WaitForLevel() {
+    bool ready = RunUntil([&] {
+        GameManager* game = GameManager::instance.Get();
+        return SceneIndex() == 1 && game && game->LevelInitialised() &&
+               !IsShown("Canvas/Transition Cutout") && !IsShown("Canvas/Loading Overlay") &&
+               !game->TransitionInProgress();
+    });
+    ASSERT_TRUE(ready) << "the level never became playable";
+}
+
+void GameRun::LaunchToLevel() {
+    Launch();
+    WaitForLevel();
+}
+
+GameManager& GameRun::Game() {
+    GameManager* game = GameManager::instance.Get();
+    EXPECT_NE(game, nullptr) << "no level flow in scene " << SceneIndex();
+    return *game;
+}
+
+Player& GameRun::Hero() {
+    Player* hero = world.FindObjectOfType<Player>();
+    EXPECT_NE(hero, nullptr) << "the level has no hero";
+    return *hero;
+}
+
+std::string GameRun::LevelName() {
+    LevelSpawner* spawner = world.FindObjectOfType<LevelSpawner>();
+    GameObject* level = spawner ? spawner->Level() : nullptr;
+    return level ? level->Name() : "";
+}
+
+GameObject* GameRun::Find(const std::string& path) {
+    size_t slash = path.find('/');
+    GameObject* root = world.ActiveScene().FindRoot(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1));
+    return t ? &t->GetGameObject() : nullptr;
+}
+
+bool GameRun::IsShown(const std::string& path) {
+    GameObject* o = Find(path);
+    return o && o->ActiveInHierarchy();
+}
+
+std::string GameRun::TextOf(const std::string& path) {
+    GameObject* o = Find(path);
+    engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
+    EXPECT_NE(text, nullptr) << path << " is no text";
+    return text ? text->GetText() : "";
+}
+
+Vector2 GameRun::ScreenCentreOf(const std::string& path) {
+    GameObject* o = Find(path);
+    engine::UiRect* rect = o ? o->GetComponent<engine::UiRect>() : nullptr;
+    EXPECT_NE(rect, nullptr) << path << " is no UI element";
+    if (!rect) return {};
+    auto corners = rect->WorldCorners();
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+void GameRun::Press(Vector2 screen) {
+    engine::Input::InjectPointerDown(screen);
+    Frames(1);
+}
+
+void GameRun::Release(Vector2 screen) {
+    engine::Input::InjectPointerUp(screen);
+    Frames(1);
+}
+
+void GameRun::TouchPlayfield() {
+    Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
+    Press(middle);
+    Release(middle);
+}
+
+void GameRun::Tap(const std::string& path) {
+    ASSERT_TRUE(IsShown(path)) << path << " is not on screen";
+    Vector2 at = ScreenCentreOf(path);
+    Press(at);
+    Release(at);
+}
+
+void GameRun::DoubleTap(const std::string& path) {
+    Tap(path);
+    Vector2 at = ScreenCentreOf(path);
+    Press(at);
+    Release(at);
+}
+
+void GameRun::WalkHeroTo(const Vector3& position) {
+    Player& hero = Hero();
+    Vector3 at = position;
+    at.y = hero.GetTransform().Position().y;
+    hero.GetTransform().SetPosition(at);
+    Frames(3);  // a fixed step, its contacts and the deferred destroy
+}
+
+void GameRun::DefeatEnemies() {
+    for (Enemy* enemy : world.FindObjectsOfType<Enemy>()) {
+        if (enemy->GetGameObject().GetComponent<GrenadeEnemy>()) continue;  // on its ledge, out of reach
+        WalkHeroTo(enemy->GetTransform().Position());
+    }
+    for (Boss* boss : world.FindObjectsOfType<Boss>()) WalkHeroTo(boss->GetTransform().Position());
+}
+
+void GameRun::CollectHostages() {
+    for (Hostage* hostage : world.FindObjectsOfType<Hostage>())
+        WalkHeroTo(hostage->GetTransform().Position());
+}
+
+void GameRun::ReachFinish() {
+    FinishLine* finish = world.FindObjectOfType<FinishLine>();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_TRUE(finish->IsShown()) << "the finish line is still hidden";
+    WalkHeroTo(finish->GetTransform().Position());
+}
+
+void GameRun::WinLevel() {
+    if (Vantora::StateManager::currentState == Vantora::State::PreGame) TouchPlayfield();
+    DefeatEnemies();
+    CollectHostages();
+    ReachFinish();
+    ASSERT_TRUE(RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::EndGame; }));
+    Frames(1);
+    int loads = SceneLoads();
+    Tap(IsShown("Canvas/Safe Area/End Screen/Win Screen")
+            ? "Canvas/Safe Area/End Screen/Win Screen/Collect Button"
+            : "Canvas/Safe Area/End Screen/Sword Screen/Collect Button");
+    // A player closes an interstitial that shows before the reload.
+    ASSERT_TRUE(RunUntil([&] {
+        const sdk::AdServiceBase::Showing* ad = services.Ads().CurrentShowing();
+        if (ad && ad->phase == sdk::AdServiceBase::Showing::Phase::Displayed) services.Ads().CloseAd();
+        return SceneLoads() > loads;
+    })) << "the scene was not reloaded";
+    WaitForLevel();
+}
+
+std::vector<std::string> GameRun::ProgressionEvents() {
+    std::vector<std::string> out;
+    for (const sdk::LoggedEvent& e : services.GameAnalytics().Events()) {
+        if (e.kind != "progression") continue;
+        std::string status;
+        for (const auto& p : e.params)
+            if (p.name == "status") status = std::get<std::string>(p.value);
+        out.push_back(status + " " + e.name);
+    }
+    return out;
+}
+
+std::vector<std::string> GameRun::DesignEvents() {
+    std::vector<std::string> out;
+    for (const sdk::LoggedEvent& e : services.GameAnalytics().Events())
+        if (e.kind == "design") out.push_back(e.name);
+    return out;
+}
+
+}  // namespace test

@@ -1,0 +1,116 @@
+#pragma once
+// One run of the game through its real scenes, headless: a fresh data folder with its preference file,
+// the game's content and registry, and the program's engine modules, stepped at 60 frames per second.
+// The outside services are the scripted doubles, so a test decides when the ad service starts, whether an
+// ad fills and when it pays (the program's own session, with the local services, is ProgramTest's).
+// Touches and taps go through injected input, so they reach the game exactly as a player's would.
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/math/Vector2.h"
+#include "engine/core/math/Vector3.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ContentLibrary.h"
+#include "engine/data/SceneList.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "sdk/ScriptedServices.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Window;
+class RenderSystem;
+}  // namespace engine
+
+class GameManager;
+class Player;
+
+namespace test {
+
+// Process-wide state goes back to a fresh start before anything of a run exists.
+struct FreshProcess {
+    FreshProcess();
+};
+
+class GameRun : private FreshProcess {
+  public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    // With a window, the frames are also drawn (screenshots).
+    explicit GameRun(engine::Window* window = nullptr);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Saved values as a returning player would have them, before the first scene opens.
+    void Save(const std::string& key, int value);
+    int Saved(const std::string& key, int def = 0) const;
+    // The value the preference file itself holds without its write-ahead log: what an explicit flush
+    // made durable. -1 when absent.
+    int Flushed(const std::string& key) const;
+
+    // Opens the start-up scene.
+    void Launch();
+    void Frames(int count);
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    // Steps until `done` holds, at most maxFrames; false when it never did.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000);
+    // Launch, the start-up, and the main scene waiting for the first touch with nothing covering it.
+    void LaunchToLevel();
+    // After a reload: until the level is set up and the opening cutout has uncovered it.
+    void WaitForLevel();
+
+    int SceneIndex() { return world.ActiveScene().BuildIndex(); }
+    int SceneLoads() { return world.Scenes().LoadCount(); }
+    GameManager& Game();
+    Player& Hero();
+    // The level's root copy ("Level 3(Clone)").
+    std::string LevelName();
+
+    // An object of the active scene by path from a root, inactive ones included; nullptr when none.
+    engine::GameObject* Find(const std::string& path);
+    bool IsShown(const std::string& path);
+    std::string TextOf(const std::string& path);
+    engine::Vector2 ScreenCentreOf(const std::string& path);
+
+    void Press(engine::Vector2 screen);
+    void Release(engine::Vector2 screen);
+    // A touch away from every button: the joystick's first touch.
+    void TouchPlayfield();
+    void Tap(const std::string& path);
+    // Two taps in consecutive frames.
+    void DoubleTap(const std::string& path);
+
+    // The stand-in hero walks onto each living enemy (and boss) in turn; each touch is a kill.
+    void DefeatEnemies();
+    void CollectHostages();
+    void ReachFinish();
+    // Win the level to its win screen, collect, close any interstitial, and wait for the next level.
+    void WinLevel();
+
+    // "start Level_001" style lines of the progression events sent so far.
+    std::vector<std::string> ProgressionEvents();
+    std::vector<std::string> DesignEvents();
+
+    // A run of the shipped content writes no error; each one fails the test that caused it.
+    engine::LogCapture log;
+    sdk::ScriptedServices services;
+    TempFolder folder;
+    std::filesystem::path prefsFile;
+    engine::PreferenceStore store;
+    engine::ComponentRegistry registry;
+    std::unique_ptr<engine::ContentLibrary> library;
+    engine::SceneList scenes;
+    engine::World world;
+    engine::RenderSystem* render = nullptr;
+
+  private:
+    void WalkHeroTo(const engine::Vector3& position);
+};
+
+}  // namespace test

@@ -1,0 +1,87 @@
+// The program's own session (the one razorline runs), with the local outside services, from a fresh data
+// folder: the start-up reaches the main scene, the first touch starts the level, a win leads on.
+
+#include "game/GameSession.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/LevelSpawner.h"
+#include "game/Scripts/Objects/FinishLine.h"
+#include "game/Scripts/UI/LoadingScreenManager.h"
+#include "game/foundation/States/StateManager.h"
+#include "game/foundation/UI/LevelManager.h"
+#include "sdk/LocalServices.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using Vantora::State;
+using Vantora::StateManager;
+
+bool RunUntil(GameSession& game, const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) game.Step();
+    return done();
+}
+
+TEST(Program, StartsUpPlaysALevelAndMovesOn) {
+    StateManager::ResetForTests();
+    Vantora::UI::LevelManager::ResetForTests();
+    LoadingScreenManager::ResetForTests();
+    engine::Input::Reset();
+    test::TempFolder data;
+    // Every ad fills at once, so the run does not depend on chance.
+    std::ofstream(data / "services.json")
+        << R"({"ads": {"fillRate": 1.0, "loadDelaySeconds": 0.1, "seed": 7}})";
+
+    GameOptions options;
+    options.contentFolder = RAZORLINE_CONTENT_DIR;
+    options.dataFolder = data.Path();
+    GameSession game(options);
+    ASSERT_TRUE(game.LoadScene(0));
+    ASSERT_TRUE(RunUntil(game, [&] { return game.World().ActiveScene().BuildIndex() == 1; }))
+        << game.LastError();
+    EXPECT_EQ(StateManager::currentState, State::PreGame);
+    ASSERT_TRUE(RunUntil(game, [] { return LoadingScreenManager::WasShown; }));
+    ASSERT_TRUE(RunUntil(game, [&] { return !GameManager::instance->TransitionInProgress(); }));
+
+    engine::Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
+    engine::Input::InjectPointerDown(middle);
+    game.Step();
+    engine::Input::InjectPointerUp(middle);
+    game.Step();
+    ASSERT_EQ(StateManager::currentState, State::Game);
+
+    Player* hero = game.World().FindObjectOfType<Player>();
+    ASSERT_NE(hero, nullptr);
+    for (Enemy* enemy : game.World().FindObjectsOfType<Enemy>()) {
+        hero->GetTransform().SetPosition(enemy->GetTransform().Position());
+        game.StepFrames(3);
+    }
+    FinishLine* finish = game.World().FindObjectOfType<FinishLine>();
+    ASSERT_TRUE(finish && finish->IsShown());
+    hero->GetTransform().SetPosition(finish->GetTransform().Position());
+    ASSERT_TRUE(RunUntil(game, [] { return StateManager::currentState == State::EndGame; }));
+    GameManager::instance->EndLevel();
+    int loads = game.World().Scenes().LoadCount();
+    ASSERT_TRUE(RunUntil(game, [&] { return game.World().Scenes().LoadCount() > loads; }));
+    game.StepFrames(2);
+    EXPECT_EQ(game.World().FindObjectOfType<LevelSpawner>()->Level()->Name(), "Tutorial 2(Clone)");
+    EXPECT_EQ(engine::Prefs::GetInt(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl), 2);
+
+    // The level events reached the event log in the data folder.
+    std::vector<std::string> progression;
+    for (const sdk::LoggedEvent& e : game.Services().Events().Read())
+        if (e.kind == "progression") progression.push_back(e.name);
+    EXPECT_EQ(progression, (std::vector<std::string>{"Level_001", "Level_001"}));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// From launch to the first touch: the start-up scene waits for the ad service however long it takes, the
+// first main scene is revealed by the loading overlay, and the first touch starts the level.
+
+#include "GameRun.h"
+
+#include "engine/core/Time.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/AdManager.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/LoadingScene.h"
+#include "game/Scripts/UI/LoadingScreenManager.h"
+#include "game/foundation/States/StateManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vantora::State;
+using Vantora::StateManager;
+
+TEST(StartUp, WaitsForTheAdServiceThenOpensTheMainSceneInPreGame) {
+    test::GameRun run;
+    run.services.Ads().SetInitializeOutcome(sdk::ScriptedAdService::InitializeOutcome::Never);
+    run.Launch();
+    EXPECT_EQ(run.Saved(GameManager::PREFS_INTRO_TRANSITION_PLAYED), 1);
+
+    run.Seconds(0.5f);
+    EXPECT_TRUE(run.IsShown("Canvas/Transition Cutout")) << "the start-up cutout opens over one second";
+    EXPECT_EQ(run.services.Ads().CallCount("Initialize"), 0) << "the ad service starts after the cutout";
+    run.Seconds(0.6f);
+    EXPECT_FALSE(run.IsShown("Canvas/Transition Cutout"));
+    EXPECT_EQ(run.services.Ads().CallCount("Initialize"), 1);
+
+    // No time-out: a minute later the start-up scene is still waiting.
+    run.Seconds(60.0f);
+    ASSERT_EQ(run.SceneIndex(), 0);
+    AdManager* ads = AdManager::instance.Get();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_FALSE(ads->PrivacyPromptClosed);
+    EXPECT_FALSE(run.services.GameAnalytics().IsInitialized());
+
+    run.services.Ads().DeliverInitialized();
+    ASSERT_TRUE(run.RunUntil([&] { return run.SceneIndex() == 1; }, 10));
+    EXPECT_TRUE(ads->PrivacyPromptClosed);
+    EXPECT_TRUE(run.services.GameAnalytics().IsInitialized())
+        << "analytics start in the initialised callback";
+    EXPECT_EQ(run.services.Ads().CallCount("LoadInterstitial:" + ads->interstitialAdUnitId), 1);
+    EXPECT_EQ(run.services.Ads().CallCount("LoadRewardedAd:" + ads->rewardedAdUnitId), 1);
+    EXPECT_EQ(AdManager::instance.Get(), ads) << "the ad service outlives the start-up scene";
+
+    EXPECT_EQ(StateManager::currentState, State::PreGame);
+    EXPECT_EQ(run.Saved(GameManager::PREFS_INTRO_TRANSITION_PLAYED), 0)
+        << "the main scene clears the intro flag";
+    EXPECT_FALSE(run.IsShown("Canvas/Transition Cutout")) << "no opening cutout after launch";
+    EXPECT_TRUE(run.IsShown("Canvas/Loading Overlay"));
+}
+
+TEST(StartUp, TheOverlayFillsForItsTimeThenTheTransitionRevealsTheLevelAndAsksForTheBanner) {
+    test::GameRun run;
+    run.Launch();
+    ASSERT_TRUE(run.RunUntil([&] { return run.SceneIndex() == 1; }));
+    AdManager& ads = *AdManager::instance.Get();
+    auto* overlay = run.Find("Canvas/Loading Overlay")->GetComponent<LoadingScreenManager>();
+    ASSERT_NE(overlay, nullptr);
+    float loadingTime = ads.Data().LoadingScreenTime;
+
+    run.Seconds(loadingTime * 0.5f);
+    EXPECT_TRUE(run.IsShown("Canvas/Loading Overlay"));
+    EXPECT_FALSE(overlay->TargetReached());
+    const sdk::AdServiceBase::Banner* banner = run.services.Ads().FindBanner(ads.bannerAdUnitId);
+    ASSERT_NE(banner, nullptr) << "the banner is created with the ads";
+    EXPECT_FALSE(banner->visible);
+
+    ASSERT_TRUE(run.RunUntil([&] { return overlay->TargetReached(); }));
+    EXPECT_TRUE(LoadingScreenManager::WasShown);
+    EXPECT_TRUE(run.IsShown("Canvas/Transition Cutout")) << "the in-out transition covers the screen";
+    EXPECT_TRUE(run.IsShown("Canvas/Loading Overlay")) << "the overlay goes only while the screen is covered";
+
+    ASSERT_TRUE(run.RunUntil([&] { return !run.IsShown("Canvas/Loading Overlay"); }));
+    EXPECT_TRUE(run.Game().TransitionInProgress());
+    ASSERT_TRUE(run.RunUntil([&] { return !run.Game().TransitionInProgress(); }));
+    EXPECT_FALSE(run.IsShown("Canvas/Transition Cutout"));
+    EXPECT_TRUE(run.services.Ads().FindBanner(ads.bannerAdUnitId)->visible);
+    EXPECT_EQ(StateManager::currentState, State::PreGame) << "the level waits for the first touch";
+    EXPECT_TRUE(run.IsShown("Canvas/Safe Area/Start Screen"));
+}
+
+TEST(StartUp, TheFirstTouchStartsTheLevel) {
+    test::GameRun run;
+    run.LaunchToLevel();
+    EXPECT_EQ(run.LevelName(), "Tutorial 1(Clone)");
+    EXPECT_TRUE(run.Game().InTutorialLevel);
+    EXPECT_TRUE(run.ProgressionEvents().empty());
+
+    run.TouchPlayfield();
+    EXPECT_EQ(StateManager::currentState, State::Game);
+    EXPECT_EQ(run.ProgressionEvents(), std::vector<std::string>{"Start Level_001"});
+    EXPECT_FALSE(run.IsShown("Canvas/Safe Area/Start Screen"));
+    EXPECT_TRUE(run.Hero().AlertTriggerArmed());
+    run.Frames(10);
+    EXPECT_TRUE(run.IsShown("Canvas/Safe Area/In-Game Screen"));
+    EXPECT_EQ(run.TextOf("Canvas/Safe Area/In-Game Screen/Enemy Counter Frame/Enemy Counter"), "0/1");
+
+    run.TouchPlayfield();
+    EXPECT_EQ(run.ProgressionEvents().size(), 1u) << "later touches start nothing";
+}
+
+TEST(StartUp, ATouchOnTheStartScreensButtonsStartsNothing) {
+    test::GameRun run;
+    run.LaunchToLevel();
+    run.Tap("Canvas/Safe Area/Start Screen/Settings Button");
+    EXPECT_EQ(StateManager::currentState, State::Settings);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    run.Frames(2);
+    run.Tap("Canvas/Safe Area/Settings Screen/Panel/Close Button");
+    EXPECT_EQ(StateManager::currentState, State::PreGame);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_TRUE(run.ProgressionEvents().empty());
+}
+
+}  // namespace
