@@ -26,6 +26,7 @@
 #include "sdk/ServicePump.h"
 #include "sdk/Services.h"
 #include "sdk/ui/AdOverlay.h"
+#include "sdk/ui/ReviewNotice.h"
 
 #include <vector>
 
@@ -75,6 +76,7 @@ GameSession::GameSession(const GameOptions& options) {
     if (options.window) ui->AttachRenderer(*render);
     // The placeholder ads and banners, on a persistent canvas above the game's.
     sdk::AdOverlay::Create(_services->Ads());
+    sdk::ReviewNotice::Create(_services->Review());
     _scenes->Install(_world->Scenes(), *_library);
 }
 
