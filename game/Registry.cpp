@@ -48,6 +48,10 @@
 #include "game/foundation/UI/ActivateOnMultipleStatesPanel.h"
 #include "game/foundation/UI/ActivateOnStatePanel.h"
 #include "game/foundation/UI/PanelController.h"
+#include "game/voxel/VoxelCollider.h"
+#include "game/voxel/VoxelFragment.h"
+#include "game/voxel/VoxelObject.h"
+#include "game/voxel/VoxelStruct.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
     using Vantora::State;
@@ -146,6 +150,28 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Add<SkinShopManager>("SkinShopManager");
     r.Add<ExecutionUnlockManager>("ExecutionUnlockManager");
     r.Add<MultiplierManager>("MultiplierManager");
+
+    // Voxel buildings
+    using VO = Shardwell::VoxelObject;
+    r.AddEnum<VO::PivotType>(
+        {{"Standard", VO::PivotType::Standard}, {"Center", VO::PivotType::Center}, {"Min", VO::PivotType::Min}});
+    r.AddEnum<VO::GenerationType>({{"Normal", VO::GenerationType::Normal},
+                                   {"Safe", VO::GenerationType::Safe},
+                                   {"Fast", VO::GenerationType::Fast}});
+    r.AddEnum<VO::DestructionType>({{"PassiveVoxelRemoval", VO::DestructionType::PassiveVoxelRemoval},
+                                    {"ActiveVoxelRemoval", VO::DestructionType::ActiveVoxelRemoval},
+                                    {"FragmentationRemoval", VO::DestructionType::FragmentationRemoval},
+                                    {"PreCalculatedFragments", VO::DestructionType::PreCalculatedFragments}});
+    // The job module registers nothing of its own; its memory kinds are named here.
+    if (!r.FindEnum(typeid(engine::Allocator))) {
+        r.AddEnum<engine::Allocator>({{"Temp", engine::Allocator::Temp},
+                                      {"TempJob", engine::Allocator::TempJob},
+                                      {"Persistent", engine::Allocator::Persistent}});
+    }
+    r.Add<VO>("VoxelObject");
+    r.Add<Shardwell::VoxelCollider>("VoxelCollider");
+    r.Add<Shardwell::VoxelFragment>("VoxelFragment");
+    r.Add<Shardwell::VoxelStruct>("VoxelStruct");
 
     // Data records
     r.AddRecord<AdData>("AdData");

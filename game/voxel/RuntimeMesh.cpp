@@ -1,0 +1,38 @@
+#include "game/voxel/RuntimeMesh.h"
+
+#include <vector>
+
+namespace Shardwell {
+
+namespace {
+
+template <typename T>
+std::vector<T> ToVector(const engine::NativeArray<T>& a) {
+    return std::vector<T>(a.begin(), a.end());
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> RuntimeMesh::ToMesh(const VoxelMeshData& data, const std::string& name) {
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    // The format goes first: a 16-bit mesh refuses indices past 65535.
+    mesh->SetIndexFormat(data.indexFormat == IndexFormat::UInt32 ? engine::IndexFormat::UInt32
+                                                                 : engine::IndexFormat::UInt16);
+    mesh->SetVertices(ToVector(data.vertices));
+    mesh->SetIndices(ToVector(data.triangles));
+    mesh->SetColors(ToVector(data.colors));
+    mesh->SetUVs(ToVector(data.uvs));
+    // The mesher's normals are the faces' own, what recomputing them over split vertices would give.
+    mesh->SetNormals(ToVector(data.normals));
+    mesh->SetBounds(data.bounds);
+    return mesh;
+}
+
+engine::SharedPhysicsMesh RuntimeMesh::ToPhysicsMesh(const engine::Mesh& mesh) {
+    auto physics = std::make_shared<engine::PhysicsMesh>();
+    physics->positions = mesh.Vertices();
+    physics->indices = mesh.Triangles();
+    return physics;
+}
+
+}  // namespace Shardwell
