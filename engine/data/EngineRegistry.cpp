@@ -3,6 +3,7 @@
 #include "engine/anim/AnimRegistry.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsRegistry.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/ui/UiRegistry.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ namespace engine {
 // Transform is not listed: every object has one, written as the entry's "transform".
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
+    RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
     RegisterAnimComponents(registry);
 }

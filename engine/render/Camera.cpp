@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Fields.h"
+#include "engine/render/RenderFieldCodecs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderTarget.h"
 
@@ -20,6 +22,19 @@ std::vector<Camera*>& Registry() {
 Camera::Camera() { Registry().push_back(this); }
 
 Camera::~Camera() { std::erase(Registry(), this); }
+
+void Camera::Describe(Fields<Camera>& f) {
+    f.Field("fieldOfView", &Camera::fieldOfView);
+    f.Field("nearClipPlane", &Camera::nearClipPlane);
+    f.Field("farClipPlane", &Camera::farClipPlane);
+    f.Field("orthographic", &Camera::orthographic);
+    f.Field("orthographicSize", &Camera::orthographicSize);
+    f.Field("depth", &Camera::depth);
+    f.Field("cullingMask", &Camera::cullingMask);
+    f.Field("clearFlags", &Camera::clearFlags);
+    f.Field("backgroundColor", &Camera::backgroundColor);
+    f.Field("rect", &Camera::rect);
+}
 
 Camera* Camera::Main() {
     for (Camera* c : Registry())

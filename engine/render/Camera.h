@@ -6,6 +6,7 @@
 // Several cameras draw in increasing depth order; each draws only the layers in its culling mask.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Ray.h"
@@ -19,6 +20,8 @@
 namespace engine {
 
 class RenderTarget;
+template <typename T>
+class Fields;
 
 enum class CameraClear {
     Sky,         // the RenderSettings sky gradient
@@ -32,13 +35,16 @@ public:
     Camera();
     ~Camera() override;
 
+    // Every field below but targetTexture (a run-time object); "rect" is [x, y, width, height].
+    static void Describe(Fields<Camera>& f);
+
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height in world units
     float depth = 0.0f;
-    int cullingMask = ~0;  // bit n draws layer n
+    LayerMask cullingMask = LayerMask::Everything();  // bit n draws layer n
     CameraClear clearFlags = CameraClear::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // part of the target drawn into, 0..1
@@ -67,7 +73,7 @@ public:
     Ray ScreenPointToRay(const Vector3& screen) const { return ScreenPointToRay(Vector2{screen.x, screen.y}); }
     Ray ViewportPointToRay(const Vector2& viewport) const;
 
-    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
+    bool DrawsLayer(int layer) const { return cullingMask.Contains(layer); }
 
     // The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* Main();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Fields.h"
 
 #include <cmath>
 
@@ -38,6 +39,15 @@ bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y 
 bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 }  // namespace
+
+void CameraNoise::Describe(Fields<CameraNoise>& f) {
+    f.Field("amplitudeGain", &CameraNoise::amplitudeGain);
+    f.Field("frequencyGain", &CameraNoise::frequencyGain);
+    f.Field("positionAmplitude", &CameraNoise::positionAmplitude);
+    f.Field("rotationAmplitude", &CameraNoise::rotationAmplitude);
+    f.Field("frequency", &CameraNoise::frequency);
+    f.Field("seed", &CameraNoise::seed);
+}
 
 float CameraNoise::Sample(std::uint32_t seed, int channel, double time) {
     // Two octaves, the second offset so their zeros do not line up; scaled back into [-1, 1].

@@ -17,8 +17,13 @@
 
 namespace engine {
 
+template <typename T>
+class Fields;
+
 class CameraNoise : public Behaviour {
 public:
+    static void Describe(Fields<CameraNoise>& f);
+
     float amplitudeGain = 1.0f;
     float frequencyGain = 1.0f;
     Vector3 positionAmplitude{0.05f, 0.05f, 0.0f};  // metres per local axis at gain 1

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 
 #include <algorithm>
 
@@ -18,6 +19,16 @@ std::vector<Light*>& Registry() {
 Light::Light() { Registry().push_back(this); }
 
 Light::~Light() { std::erase(Registry(), this); }
+
+void Light::Describe(Fields<Light>& f) {
+    f.Field("type", &Light::type);
+    f.Field("color", &Light::color);
+    f.Field("intensity", &Light::intensity);
+    f.Field("shadows", &Light::shadows);
+    f.Field("shadowStrength", &Light::shadowStrength);
+    f.Field("shadowBias", &Light::shadowBias);
+    f.Field("shadowNormalBias", &Light::shadowNormalBias);
+}
 
 void Light::OnEnable() {
     if (type != LightType::Directional)

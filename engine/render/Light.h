@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <typename T>
+class Fields;
+
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
 
@@ -17,6 +20,8 @@ class Light : public Behaviour {
 public:
     Light();
     ~Light() override;
+
+    static void Describe(Fields<Light>& f);
 
     LightType type = LightType::Directional;
     Color color = Color::white;

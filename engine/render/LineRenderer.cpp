@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/render/Ribbon.h"
 
 #include <algorithm>
@@ -21,6 +22,16 @@ LineRenderer::LineRenderer() {
     SetDefaultMaterial(DefaultLineMaterial());
     shadowCasting = ShadowCasting::Off;
     receiveShadows = false;
+}
+
+void LineRenderer::Describe(Fields<LineRenderer>& f) {
+    f.Include<Renderer>();
+    f.Field("useWorldSpace", &LineRenderer::useWorldSpace);
+    f.Field("startWidth", &LineRenderer::startWidth);
+    f.Field("endWidth", &LineRenderer::endWidth);
+    f.Field("startColor", &LineRenderer::startColor);
+    f.Field("endColor", &LineRenderer::endColor);
+    f.Field("positions", &LineRenderer::_positions);
 }
 
 void LineRenderer::SetPositionCount(int count) { _positions.resize(static_cast<size_t>(std::max(0, count))); }

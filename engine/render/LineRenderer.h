@@ -12,6 +12,8 @@ namespace engine {
 class LineRenderer : public Renderer {
 public:
     LineRenderer();
+    // The renderer's fields, the settings below and "positions".
+    static void Describe(Fields<LineRenderer>& f);
 
     bool useWorldSpace = true;
     float startWidth = 0.1f;

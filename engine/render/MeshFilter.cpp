@@ -1,6 +1,11 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/data/Fields.h"
+#include "engine/render/RenderFieldCodecs.h"
+
 namespace engine {
+
+void MeshFilter::Describe(Fields<MeshFilter>& f) { f.Field("mesh", &MeshFilter::_mesh); }
 
 std::shared_ptr<Mesh> MeshFilter::GetMesh() {
     if (!_mesh) {

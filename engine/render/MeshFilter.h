@@ -10,8 +10,14 @@
 
 namespace engine {
 
+template <typename T>
+class Fields;
+
 class MeshFilter : public Component {
 public:
+    // "mesh": "primitive:Cube" and the other shapes, or a mesh file (engine/render/MeshFile.h).
+    static void Describe(Fields<MeshFilter>& f);
+
     std::shared_ptr<Mesh> SharedMesh() const { return _mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
         _mesh = std::move(mesh);

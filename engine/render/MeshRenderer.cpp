@@ -1,9 +1,14 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Fields.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
+
+MeshRenderer::MeshRenderer() { SetDefaultMaterial(Material::Default()); }
+
+void MeshRenderer::Describe(Fields<MeshRenderer>& f) { f.Include<Renderer>(); }
 
 Bounds MeshRenderer::WorldBounds() const {
     Matrix4x4 model = GetTransform().LocalToWorldMatrix();

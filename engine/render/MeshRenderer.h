@@ -1,5 +1,6 @@
 #pragma once
-// Draws the mesh of the MeshFilter on its object with its materials.
+// Draws the mesh of the MeshFilter on its object with its materials (the default lit material until
+// others are given).
 
 #include "engine/render/Renderer.h"
 
@@ -7,6 +8,9 @@ namespace engine {
 
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer();
+    static void Describe(Fields<MeshRenderer>& f);
+
     Bounds WorldBounds() const override;
     const Mesh* PrepareDraw(const RenderView& view, Matrix4x4& model) override;
 };

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
+#include "engine/data/Fields.h"
+#include "engine/render/RenderFieldCodecs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +33,57 @@ ParticleSystem::ParticleSystem() {
     SetDefaultMaterial(DefaultParticleMaterial());
     shadowCasting = ShadowCasting::Off;
     receiveShadows = false;
+}
+
+void ParticleBurst::Describe(Fields<ParticleBurst>& f) {
+    f.Field("time", &ParticleBurst::time);
+    f.Field("count", &ParticleBurst::count);
+}
+
+void ParticleSystem::MainModule::Describe(Fields<MainModule>& f) {
+    f.Field("duration", &MainModule::duration);
+    f.Field("looping", &MainModule::looping);
+    f.Field("playOnAwake", &MainModule::playOnAwake);
+    f.Field("startDelay", &MainModule::startDelay);
+    f.Field("startLifetime", &MainModule::startLifetime);
+    f.Field("startSpeed", &MainModule::startSpeed);
+    f.Field("startSize", &MainModule::startSize);
+    f.Field("startColor", &MainModule::startColor);
+    f.Field("startColor2", &MainModule::startColor2);
+    f.Field("randomBetweenColors", &MainModule::randomBetweenColors);
+    f.Field("gravityModifier", &MainModule::gravityModifier);
+    f.Field("drag", &MainModule::drag);
+    f.Field("maxParticles", &MainModule::maxParticles);
+    f.Field("simulationSpace", &MainModule::simulationSpace);
+    f.Field("useUnscaledTime", &MainModule::useUnscaledTime);
+    f.Field("stopAction", &MainModule::stopAction);
+}
+
+void ParticleSystem::EmissionModule::Describe(Fields<EmissionModule>& f) {
+    f.Field("enabled", &EmissionModule::enabled);
+    f.Field("rateOverTime", &EmissionModule::rateOverTime);
+    f.Field("bursts", &EmissionModule::bursts);
+}
+
+void ParticleSystem::ShapeModule::Describe(Fields<ShapeModule>& f) {
+    f.Field("type", &ShapeModule::type);
+    f.Field("radius", &ShapeModule::radius);
+    f.Field("angle", &ShapeModule::angle);
+    f.Field("boxSize", &ShapeModule::boxSize);
+}
+
+void ParticleSystem::LifetimeModule::Describe(Fields<LifetimeModule>& f) {
+    f.Field("endColor", &LifetimeModule::endColor);
+    f.Field("endSize", &LifetimeModule::endSize);
+}
+
+void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
+    f.Include<Renderer>();
+    f.Field("main", &ParticleSystem::main);
+    f.Field("emission", &ParticleSystem::emission);
+    f.Field("shape", &ParticleSystem::shape);
+    f.Field("lifetime", &ParticleSystem::lifetime);
+    f.Field("randomSeed", &ParticleSystem::randomSeed);
 }
 
 float ParticleSystem::Random01() {

@@ -19,6 +19,9 @@
 
 namespace engine {
 
+template <typename T>
+class Fields;
+
 // A value picked uniformly between two bounds (equal bounds give a constant).
 struct MinMax {
     float min = 0.0f;
@@ -37,6 +40,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 struct ParticleBurst {
     float time = 0.0f;
     int count = 10;
+    static void Describe(Fields<ParticleBurst>& f);
 };
 
 class ParticleSystem : public Renderer {
@@ -58,21 +62,25 @@ public:
         ParticleSpace simulationSpace = ParticleSpace::Local;
         bool useUnscaledTime = false;
         ParticleStopAction stopAction = ParticleStopAction::None;
+        static void Describe(Fields<MainModule>& f);
     };
     struct EmissionModule {
         bool enabled = true;
         float rateOverTime = 10.0f;  // per second
         std::vector<ParticleBurst> bursts;
+        static void Describe(Fields<EmissionModule>& f);
     };
     struct ShapeModule {
         ParticleShapeType type = ParticleShapeType::Cone;
         float radius = 1.0f;
         float angle = 25.0f;  // cone half-angle, degrees
         Vector3 boxSize = Vector3::one;
+        static void Describe(Fields<ShapeModule>& f);
     };
     struct LifetimeModule {
         Color endColor = Color::white;  // multiplies the start colour at the end of life
         float endSize = 1.0f;           // multiplies the start size at the end of life
+        static void Describe(Fields<LifetimeModule>& f);
     };
     struct Particle {
         Vector3 position;  // in the simulation space
@@ -84,6 +92,9 @@ public:
     };
 
     ParticleSystem();
+    // The renderer's fields, the four modules as objects of their fields ("main": {"looping": false,
+    // "startSize": [0.2, 0.4]}, ...) and "randomSeed".
+    static void Describe(Fields<ParticleSystem>& f);
 
     MainModule main;
     EmissionModule emission;

@@ -170,6 +170,23 @@ const char* Primitives::Name(PrimitiveType type) {
     return "Primitive";
 }
 
+namespace {
+constexpr PrimitiveType kAllTypes[] = {PrimitiveType::Cube,     PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                       PrimitiveType::Cylinder, PrimitiveType::Plane,  PrimitiveType::Quad};
+}  // namespace
+
+std::optional<PrimitiveType> Primitives::FromName(std::string_view name) {
+    for (PrimitiveType type : kAllTypes)
+        if (name == Name(type)) return type;
+    return std::nullopt;
+}
+
+std::string Primitives::NameList() {
+    std::string names;
+    for (PrimitiveType type : kAllTypes) names += (names.empty() ? "" : ", ") + std::string(Name(type));
+    return names;
+}
+
 std::shared_ptr<Mesh> Primitives::Get(PrimitiveType type) {
     static std::mutex mutex;
     static std::array<std::shared_ptr<Mesh>, 6> shared;

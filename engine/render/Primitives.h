@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -36,6 +37,10 @@ public:
     static GameObject* CreateObject(PrimitiveType type, const std::string& name = "", Transform* parent = nullptr);
 
     static const char* Name(PrimitiveType type);
+    // The type Name gives this name to; nothing for any other text (names are case-sensitive).
+    static std::optional<PrimitiveType> FromName(std::string_view name);
+    // "Cube, Sphere, ..." for messages.
+    static std::string NameList();
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/data/Fields.h"
+#include "engine/render/RenderFieldCodecs.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -19,7 +22,15 @@ Renderer::~Renderer() { std::erase(Registry(), this); }
 
 const std::vector<Renderer*>& Renderer::All() { return Registry(); }
 
+void Renderer::Describe(Fields<Renderer>& f) {
+    f.Field("materials", &Renderer::_materials);
+    f.Field("shadowCasting", &Renderer::shadowCasting);
+    f.Field("receiveShadows", &Renderer::receiveShadows);
+    f.Field("sortingOrder", &Renderer::sortingOrder);
+}
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    MatchInstancedFlags();
     if (_materials.empty()) {
         _materials.push_back(std::move(material));
         _instanced.push_back(false);
@@ -39,6 +50,7 @@ void Renderer::SetDefaultMaterial(std::shared_ptr<Material> material) {
 }
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
+    MatchInstancedFlags();
     if (_materials.empty() || !_materials[0]) return nullptr;
     if (!_instanced[0]) {
         auto copy = std::make_shared<Material>(*_materials[0]);
@@ -50,6 +62,7 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
 }
 
 std::vector<std::shared_ptr<Material>> Renderer::GetMaterials() {
+    MatchInstancedFlags();
     for (size_t i = 0; i < _materials.size(); ++i) {
         if (!_materials[i] || _instanced[i]) continue;
         auto copy = std::make_shared<Material>(*_materials[i]);

@@ -18,6 +18,8 @@ namespace engine {
 
 class Camera;
 class Mesh;
+template <typename T>
+class Fields;
 
 enum class ShadowCasting { Off, On, TwoSided, ShadowsOnly };
 
@@ -33,6 +35,10 @@ class Renderer : public Behaviour {
 public:
     Renderer();
     ~Renderer() override;
+
+    // "materials" (material files), "shadowCasting", "receiveShadows", "sortingOrder". Renderers list
+    // these with f.Include<Renderer>(); a renderer whose file leaves out "materials" keeps its default.
+    static void Describe(Fields<Renderer>& f);
 
     std::shared_ptr<Material> SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
@@ -64,6 +70,9 @@ protected:
     void SetDefaultMaterial(std::shared_ptr<Material> material);
 
 private:
+    // Materials read from a file arrive without their flags: they are shared assets, not own copies.
+    void MatchInstancedFlags() { _instanced.resize(_materials.size(), false); }
+
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<bool> _instanced;
 };

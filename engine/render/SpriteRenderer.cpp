@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 
@@ -18,6 +19,13 @@ std::shared_ptr<Material> DefaultSpriteMaterial() {
 SpriteRenderer::SpriteRenderer() {
     SetDefaultMaterial(DefaultSpriteMaterial());
     shadowCasting = ShadowCasting::Off;
+}
+
+void SpriteRenderer::Describe(Fields<SpriteRenderer>& f) {
+    f.Include<Renderer>();
+    f.Field("color", &SpriteRenderer::color);
+    f.Field("size", &SpriteRenderer::size);
+    f.Field("shape", &SpriteRenderer::shape);
 }
 
 void SpriteRenderer::Rebuild() {

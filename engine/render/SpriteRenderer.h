@@ -13,6 +13,7 @@ enum class SpriteShape { Rectangle, Circle };
 class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer();
+    static void Describe(Fields<SpriteRenderer>& f);
 
     Color color = Color::white;
     Vector2 size = Vector2::one;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/data/Fields.h"
 #include "engine/render/Ribbon.h"
 
 #include <algorithm>
@@ -21,6 +22,17 @@ TrailRenderer::TrailRenderer() {
     SetDefaultMaterial(DefaultTrailMaterial());
     shadowCasting = ShadowCasting::Off;
     receiveShadows = false;
+}
+
+void TrailRenderer::Describe(Fields<TrailRenderer>& f) {
+    f.Include<Renderer>();
+    f.Field("time", &TrailRenderer::time);
+    f.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+    f.Field("startWidth", &TrailRenderer::startWidth);
+    f.Field("endWidth", &TrailRenderer::endWidth);
+    f.Field("startColor", &TrailRenderer::startColor);
+    f.Field("endColor", &TrailRenderer::endColor);
+    f.Field("emitting", &TrailRenderer::emitting);
 }
 
 Vector3 TrailRenderer::GetPosition(int index) const {

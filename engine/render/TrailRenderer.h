@@ -14,6 +14,7 @@ namespace engine {
 class TrailRenderer : public Renderer {
 public:
     TrailRenderer();
+    static void Describe(Fields<TrailRenderer>& f);
 
     float time = 0.5f;
     float minVertexDistance = 0.1f;
