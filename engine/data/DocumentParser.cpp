@@ -6,7 +6,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/JsonDocument.h"
 #include "engine/core/Layers.h"
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectEntry.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/Template.h"
@@ -21,33 +21,33 @@ namespace {
 constexpr int kMaxDepth = 128;
 
 struct SpecScope {
-    const ObjectSpec* root = nullptr;               // a template: paths start below its root
-    const std::vector<ObjectSpec>* tops = nullptr;  // a scene: paths start at its top-level objects
+    const ObjectEntry* root = nullptr;               // a template: paths start below its root
+    const std::vector<ObjectEntry>* tops = nullptr;  // a scene: paths start at its top-level objects
 };
 
-std::string NamesOf(const std::vector<const ObjectSpec*>& level) {
+std::string NamesOf(const std::vector<const ObjectEntry*>& level) {
     std::string names;
-    for (const ObjectSpec* s : level) names += (names.empty() ? "\"" : ", \"") + s->name + "\"";
+    for (const ObjectEntry* s : level) names += (names.empty() ? "\"" : ", \"") + s->name + "\"";
     return names.empty() ? "no objects" : names;
 }
 
-const ObjectSpec* FindSpec(const SpecScope& scope, const std::string& path, ReadContext& ctx) {
+const ObjectEntry* FindSpec(const SpecScope& scope, const std::string& path, ReadContext& ctx) {
     if (path.empty()) ctx.Fail("an empty object path; write null for no object");
     if (scope.root && path == ".") return scope.root;
-    std::vector<const ObjectSpec*> level;
+    std::vector<const ObjectEntry*> level;
     if (scope.root)
         level = ExpandedChildren(*scope.root);
     else
         for (const auto& top : *scope.tops) level.push_back(&top);
-    const ObjectSpec* current = nullptr;
+    const ObjectEntry* current = nullptr;
     std::string walked;
     size_t start = 0;
     while (true) {
         size_t slash = path.find('/', start);
         std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (name.empty()) ctx.Fail("the object path \"" + path + "\" has an empty step");
-        std::vector<const ObjectSpec*> matches;
-        for (const ObjectSpec* s : level)
+        std::vector<const ObjectEntry*> matches;
+        for (const ObjectEntry* s : level)
             if (s->name == name) matches.push_back(s);
         std::string under =
             walked.empty() ? (scope.root ? "the root" : "the top level") : "\"" + walked + "\"";
@@ -78,7 +78,7 @@ public:
     }
 
     Component* ResolveComponent(const std::string& path, const ComponentQuery& query) override {
-        const ObjectSpec* target = FindSpec(_scope, path, *this);
+        const ObjectEntry* target = FindSpec(_scope, path, *this);
         if (query.acceptsTransform) return nullptr;
         std::string names = "Transform";
         for (const ComponentSpec* c : ExpandedComponents(*target)) {
@@ -116,14 +116,14 @@ public:
         CheckKeys(top, keys, form);
     }
 
-    ObjectSpec ParseObject(const DataValue& v, const std::string& parentPath, int depth) {
+    ObjectEntry ParseObject(const DataValue& v, const std::string& parentPath, int depth) {
         _ctx.SetObjectPath(parentPath);
         _ctx.SetComponent("");
         _ctx.ClearFields();
         if (depth > kMaxDepth) _ctx.Fail("objects nest more than " + std::to_string(kMaxDepth) + " deep");
         if (!v.IsObject()) _ctx.Fail("expected an object entry, got " + v.Describe());
 
-        ObjectSpec spec;
+        ObjectEntry spec;
         DataValue templatePath = v.Find("template");
         bool instance = !templatePath.IsAbsent();
         // Messages about the entry's own keys already name the object, when it has a readable name.
@@ -187,7 +187,7 @@ public:
     }
 
     // Field values and overrides, once every object of the file is known.
-    void CheckTree(const ObjectSpec& spec) {
+    void CheckTree(const ObjectEntry& spec) {
         for (const ComponentSpec& c : spec.components) {
             _ctx.SetObjectPath(spec.path);
             _ctx.SetComponent(c.type->name);
@@ -200,7 +200,7 @@ public:
             _ctx.SetComponent("");
             _ctx.ClearFields();
             _ctx.PushField("overrides");
-            const ObjectSpec* target = FindSpec(SpecScope{&spec, nullptr}, o.objectPath, _ctx);
+            const ObjectEntry* target = FindSpec(SpecScope{&spec, nullptr}, o.objectPath, _ctx);
             auto components = ExpandedComponents(*target);
             bool found = std::any_of(components.begin(), components.end(),
                                      [&](const ComponentSpec* c) { return c->type == o.type; });
@@ -211,7 +211,7 @@ public:
             _ctx.ClearFields();
             o.type->check(o.fields, _ctx);
         }
-        for (const ObjectSpec& child : spec.children) CheckTree(child);
+        for (const ObjectEntry& child : spec.children) CheckTree(child);
     }
 
 private:
@@ -231,7 +231,7 @@ private:
         }
     }
 
-    void ReadInstanceOf(const DataValue& value, ObjectSpec& spec) {
+    void ReadInstanceOf(const DataValue& value, ObjectEntry& spec) {
         if (!value.IsString()) FailAt("template", "expected a template path, got " + value.Describe());
         const std::string& path = value.AsString();
         if (_library.IsLoading(path))
@@ -259,7 +259,7 @@ private:
         return static_cast<int>(value.AsInteger());
     }
 
-    void ReadTransform(const DataValue& value, ObjectSpec& spec) {
+    void ReadTransform(const DataValue& value, ObjectEntry& spec) {
         _ctx.ClearFields();
         FieldScope at(_ctx, "transform");
         if (!value.IsObject())
@@ -355,11 +355,11 @@ void DocumentParser::ParseScene(SceneFile& into, const std::string& text) {
         parser.Context().PushField("objects");
         parser.Context().Fail("expected a list of objects, got " + objects.Describe());
     }
-    std::vector<ObjectSpec> specs;
+    std::vector<ObjectEntry> specs;
     for (size_t i = 0; i < objects.Size(); ++i) specs.push_back(parser.ParseObject(objects[i], "", 0));
     into.SetObjects(std::move(specs));
     parser.Context().SetScope(SpecScope{nullptr, &into.Objects()});
-    for (const ObjectSpec& spec : into.Objects()) parser.CheckTree(spec);
+    for (const ObjectEntry& spec : into.Objects()) parser.CheckTree(spec);
 }
 
 }  // namespace engine

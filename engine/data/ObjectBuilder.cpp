@@ -5,7 +5,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
 #include "engine/data/JsonDocument.h"
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectEntry.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/Template.h"
@@ -98,11 +98,11 @@ GameObject* ObjectBuilder::BuildTemplate(const Template& source, Transform* pare
 
 std::vector<GameObject*> ObjectBuilder::BuildScene(const SceneFile& source) {
     Scope* scope = NewScope(source.Document());
-    for (const ObjectSpec& spec : source.Objects()) scope->tops.push_back(Build(spec, nullptr, scope));
+    for (const ObjectEntry& spec : source.Objects()) scope->tops.push_back(Build(spec, nullptr, scope));
     return scope->tops;
 }
 
-GameObject* ObjectBuilder::Build(const ObjectSpec& spec, Transform* parent, Scope* scope) {
+GameObject* ObjectBuilder::Build(const ObjectEntry& spec, Transform* parent, Scope* scope) {
     GameObject* g;
     if (spec.instanceOf) {
         const Template& source = *spec.instanceOf;
@@ -125,7 +125,7 @@ GameObject* ObjectBuilder::Build(const ObjectSpec& spec, Transform* parent, Scop
 
     for (const ComponentSpec& c : spec.components)
         AddComponent(*g, *c.type, c.enabled, c.fields, scope, spec.path);
-    for (const ObjectSpec& child : spec.children) Build(child, &t, scope);
+    for (const ObjectEntry& child : spec.children) Build(child, &t, scope);
 
     for (const OverrideSpec& o : spec.overrides) {
         Scope within;

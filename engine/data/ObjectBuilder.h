@@ -19,7 +19,7 @@ class SceneFile;
 class Template;
 struct ComponentType;
 struct JsonDocument;
-struct ObjectSpec;
+struct ObjectEntry;
 
 class ObjectBuilder {
 public:
@@ -56,7 +56,7 @@ private:
         const ComponentType* type;
     };
 
-    GameObject* Build(const ObjectSpec& spec, Transform* parent, Scope* scope);
+    GameObject* Build(const ObjectEntry& spec, Transform* parent, Scope* scope);
     void AddComponent(GameObject& object, const ComponentType& type, bool enabled, DataValue fields,
                       Scope* scope, const std::string& path);
     GameObject* CloneTree(const GameObject& original, Transform* parent, const ComponentRegistry& registry);

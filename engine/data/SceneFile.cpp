@@ -2,7 +2,7 @@
 
 #include "engine/data/JsonDocument.h"
 #include "engine/data/ObjectBuilder.h"
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectEntry.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ SceneFile::~SceneFile() = default;
 
 const std::string& SceneFile::Path() const { return _document->file; }
 
-void SceneFile::SetObjects(std::vector<ObjectSpec> objects) { _objects = std::move(objects); }
+void SceneFile::SetObjects(std::vector<ObjectEntry> objects) { _objects = std::move(objects); }
 
 std::vector<GameObject*> SceneFile::Build() const {
     ObjectBuilder builder;

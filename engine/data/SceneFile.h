@@ -10,7 +10,7 @@ namespace engine {
 
 class GameObject;
 struct JsonDocument;
-struct ObjectSpec;
+struct ObjectEntry;
 
 class SceneFile {
 public:
@@ -28,12 +28,12 @@ public:
 
     // Loader internals.
     JsonDocument& Document() const { return *_document; }
-    const std::vector<ObjectSpec>& Objects() const { return _objects; }
-    void SetObjects(std::vector<ObjectSpec> objects);
+    const std::vector<ObjectEntry>& Objects() const { return _objects; }
+    void SetObjects(std::vector<ObjectEntry> objects);
 
 private:
     std::unique_ptr<JsonDocument> _document;
-    std::vector<ObjectSpec> _objects;
+    std::vector<ObjectEntry> _objects;
 };
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/data/Template.h"
 
 #include "engine/data/JsonDocument.h"
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectEntry.h"
 
 namespace engine {
 
-Template::Template() : _document(std::make_unique<JsonDocument>()), _root(std::make_unique<ObjectSpec>()) {}
+Template::Template() : _document(std::make_unique<JsonDocument>()), _root(std::make_unique<ObjectEntry>()) {}
 
 Template::~Template() = default;
 
@@ -13,6 +13,6 @@ const std::string& Template::Path() const { return _document->file; }
 
 const std::string& Template::Name() const { return _root->name; }
 
-void Template::SetRoot(ObjectSpec root) { *_root = std::move(root); }
+void Template::SetRoot(ObjectEntry root) { *_root = std::move(root); }
 
 }  // namespace engine

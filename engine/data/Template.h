@@ -11,7 +11,7 @@
 namespace engine {
 
 struct JsonDocument;
-struct ObjectSpec;
+struct ObjectEntry;
 
 class Template {
 public:
@@ -27,12 +27,12 @@ public:
 
     // Loader internals.
     JsonDocument& Document() const { return *_document; }
-    const ObjectSpec& Root() const { return *_root; }
-    void SetRoot(ObjectSpec root);
+    const ObjectEntry& Root() const { return *_root; }
+    void SetRoot(ObjectEntry root);
 
 private:
     std::unique_ptr<JsonDocument> _document;
-    std::unique_ptr<ObjectSpec> _root;
+    std::unique_ptr<ObjectEntry> _root;
 };
 
 using TemplateRef = AssetRef<Template>;

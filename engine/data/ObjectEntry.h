@@ -27,7 +27,7 @@ struct OverrideSpec {
     DataValue fields;
 };
 
-struct ObjectSpec {
+struct ObjectEntry {
     std::string name;
     std::string path;  // from the file's top, for messages
     bool active = true;
@@ -39,13 +39,13 @@ struct ObjectSpec {
     std::optional<Vector3> rotation;  // Euler degrees
     std::optional<Vector3> scale;
     std::vector<ComponentSpec> components;  // for an instance: added to the template's
-    std::vector<ObjectSpec> children;       // for an instance: added after the template's
+    std::vector<ObjectEntry> children;       // for an instance: added after the template's
     std::shared_ptr<const Template> instanceOf;
     std::vector<OverrideSpec> overrides;
 };
 
 // An object's children and components with those of the template it copies, in the order building makes them.
-std::vector<const ObjectSpec*> ExpandedChildren(const ObjectSpec& spec);
-std::vector<const ComponentSpec*> ExpandedComponents(const ObjectSpec& spec);
+std::vector<const ObjectEntry*> ExpandedChildren(const ObjectEntry& spec);
+std::vector<const ComponentSpec*> ExpandedComponents(const ObjectEntry& spec);
 
 }  // namespace engine
