@@ -1,9 +1,20 @@
 #include "engine/render/AssetFileContext.h"
 
+#include "engine/data/JsonDocument.h"
+
 namespace engine {
 
-AssetFileContext::AssetFileContext(std::string file, const ComponentRegistry& registry, std::string kind)
-    : ReadContext(std::move(file), registry), _kind(std::move(kind)) {}
+AssetFileContext::AssetFileContext(const std::string& text, std::string file, const ComponentRegistry& registry,
+                                   std::string kind)
+    : ReadContext(file, registry), _document(std::make_unique<JsonDocument>()), _kind(std::move(kind)) {
+    _document->file = std::move(file);
+    _document->registry = &registry;
+    JsonDocument::Parse(text, *_document);
+}
+
+AssetFileContext::~AssetFileContext() = default;
+
+DataValue AssetFileContext::Root() const { return _document->Root(); }
 
 GameObject* AssetFileContext::ResolveObject(const std::string&) {
     Fail(_kind + " cannot refer to scene objects");

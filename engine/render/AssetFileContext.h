@@ -1,18 +1,39 @@
 #pragma once
-// Reads the values of one self-contained asset file (a material, a mesh file) through field tables, so
-// its faults read like every other content error: "materials/Glass.json: field 'surface': ...".
-// Such files hold values only: naming a scene object or another asset is a fault.
+// Reads one self-contained asset file (a material, a mesh file) through field tables, so its faults
+// read like every other content error: "materials/Glass.json: field 'surface': ...". Such files hold
+// values only: naming a scene object or another asset is a fault.
 
+#include "engine/data/Fields.h"
 #include "engine/data/ReadContext.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace engine {
 
+struct JsonDocument;
+
 class AssetFileContext final : public ReadContext {
 public:
-    // `kind` names the file in messages ("a material file").
-    AssetFileContext(std::string file, const ComponentRegistry& registry, std::string kind);
+    // Parses `text` (a syntax error throws ContentError naming `file`); `kind` names the file in
+    // messages ("a material file").
+    AssetFileContext(const std::string& text, std::string file, const ComponentRegistry& registry,
+                     std::string kind);
+    ~AssetFileContext() override;
+
+    DataValue Root() const;
+    // Whether the file writes this top-level key.
+    bool Given(const char* key) const { return !Root().Find(key).IsAbsent(); }
+
+    // The file's object read into `values` through T's field table; `form` shows what the file should
+    // look like when it is no object.
+    template <typename T>
+    void Read(T& values, const char* form) {
+        DataValue root = Root();
+        if (!root.IsObject()) Fail(std::string("expected ") + form + ", got " + root.Describe());
+        FieldsOf<T>().Read(values, root, *this);
+    }
 
     GameObject* ResolveObject(const std::string& path) override;
     Component* ResolveComponent(const std::string& path, const ComponentQuery& query) override;
@@ -26,6 +47,7 @@ public:
                              const std::string& message);
 
 private:
+    std::unique_ptr<JsonDocument> _document;
     std::string _kind;
 };
 

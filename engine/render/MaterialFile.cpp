@@ -1,7 +1,5 @@
 #include "engine/render/MaterialFile.h"
 
-#include "engine/data/Fields.h"
-#include "engine/data/JsonDocument.h"
 #include "engine/render/AssetFileContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -69,17 +67,9 @@ void MaterialFile::ApplySurface(Material& m, MaterialSurface surface) {
 
 std::shared_ptr<Material> MaterialFile::Read(const std::string& text, const std::string& path,
                                              const ComponentRegistry& registry) {
-    JsonDocument document;
-    document.file = path;
-    document.registry = &registry;
-    JsonDocument::Parse(text, document);
-    DataValue root = document.Root();
-    AssetFileContext ctx(path, registry, "a material file");
-    if (!root.IsObject()) ctx.Fail("expected an object of material values {\"shader\": \"Lit\", ...}, got " +
-                                   root.Describe());
+    AssetFileContext ctx(text, path, registry, "a material file");
     MaterialValues v;
-    FieldsOf<MaterialValues>().Read(v, root, ctx);
-    auto given = [&](const char* key) { return !root.Find(key).IsAbsent(); };
+    ctx.Read(v, "an object of material values {\"shader\": \"Lit\", ...}");
 
     const Shader* shader = Shader::Find(v.shader);
     if (!shader) ctx.FailAt("shader", "unknown shader \"" + v.shader + "\" (shaders: " + ShaderNames() + ")");
@@ -88,13 +78,14 @@ std::shared_ptr<Material> MaterialFile::Read(const std::string& text, const std:
 
     // A value the shader would ignore is a mistake in the file, not a silent no-op.
     auto property = [&](const char* key, const char* name, const char* what) {
-        if (!given(key)) return false;
+        if (!ctx.Given(key)) return false;
         if (!shader->Property(name))
             ctx.FailAt(key, "the " + shader->Name() + " shader has no " + what + " (\"" + name + "\")");
         return true;
     };
     auto unit = [&](const char* key, float value) {
-        if (value < 0.0f || value > 1.0f) ctx.FailAt(key, "expected a number from 0 to 1, got " + root.Find(key).Describe());
+        if (value < 0.0f || value > 1.0f)
+            ctx.FailAt(key, "expected a number from 0 to 1, got " + ctx.Root().Find(key).Describe());
     };
     if (property("color", "_Color", "colour")) material->SetColor(v.color);
     if (property("emission", "_EmissionColor", "emission")) material->SetColor("_EmissionColor", v.emission);
@@ -107,14 +98,14 @@ std::shared_ptr<Material> MaterialFile::Read(const std::string& text, const std:
         material->SetFloat("_Fade", v.fade);
     }
 
-    if (given("surface")) ApplySurface(*material, v.surface);
-    if (given("renderQueue")) {
+    if (ctx.Given("surface")) ApplySurface(*material, v.surface);
+    if (ctx.Given("renderQueue")) {
         if (v.renderQueue < 0 || v.renderQueue > 5000)
             ctx.FailAt("renderQueue", "expected a render queue from 0 to 5000, got " + std::to_string(v.renderQueue));
         material->SetRenderQueue(v.renderQueue);
     }
     material->SetShaderPassEnabled("SHADOWCASTER", v.castShadows);
-    if (given("cull")) material->SetInt("_Cull", static_cast<int>(v.cull));
+    if (ctx.Given("cull")) material->SetInt("_Cull", static_cast<int>(v.cull));
     return material;
 }
 

@@ -2,8 +2,6 @@
 
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Quaternion.h"
-#include "engine/data/Fields.h"
-#include "engine/data/JsonDocument.h"
 #include "engine/render/AssetFileContext.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -87,18 +85,9 @@ void AddPart(Assembly& a, const MeshPartValues& part) {
 
 std::shared_ptr<Mesh> MeshFile::Read(const std::string& text, const std::string& path,
                                      const ComponentRegistry& registry) {
-    JsonDocument document;
-    document.file = path;
-    document.registry = &registry;
-    JsonDocument::Parse(text, document);
-    DataValue root = document.Root();
-    AssetFileContext ctx(path, registry, "a mesh file");
-    if (!root.IsObject())
-        ctx.Fail("expected an object {\"vertices\": ..., \"triangles\": ...} or {\"parts\": ...}, got " +
-                 root.Describe());
+    AssetFileContext ctx(text, path, registry, "a mesh file");
     MeshValues v;
-    FieldsOf<MeshValues>().Read(v, root, ctx);
-    auto given = [&](const char* key) { return !root.Find(key).IsAbsent(); };
+    ctx.Read(v, "an object {\"vertices\": ..., \"triangles\": ...} or {\"parts\": ...}");
 
     if (v.triangles.size() % 3 != 0)
         ctx.FailAt("triangles", "expected whole triangles (three indices each), got " +
@@ -111,7 +100,7 @@ std::shared_ptr<Mesh> MeshFile::Read(const std::string& text, const std::string&
     }
     if (!v.vertices.empty() && v.triangles.empty())
         ctx.FailAt("vertices", "vertices without \"triangles\" draw nothing");
-    if (given("colors") && v.colors.size() != v.vertices.size())
+    if (ctx.Given("colors") && v.colors.size() != v.vertices.size())
         ctx.FailAt("colors", "expected one colour per vertex (" + std::to_string(v.vertices.size()) + "), got " +
                                  std::to_string(v.colors.size()));
     bool partColors = false;
@@ -120,7 +109,7 @@ std::shared_ptr<Mesh> MeshFile::Read(const std::string& text, const std::string&
         Vector3 extent = NativeExtent(v.parts[i].shape);
         if ((extent.x > 0 && s.x <= 0) || (extent.y > 0 && s.y <= 0) || (extent.z > 0 && s.z <= 0))
             ctx.FailAt("parts", i, "size", "every extent must be above 0 (a mirrored part would turn inside out)");
-        partColors = partColors || !root.Find("parts")[i].Find("color").IsAbsent();
+        partColors = partColors || !ctx.Root().Find("parts")[i].Find("color").IsAbsent();
     }
     if (v.triangles.empty() && v.parts.empty())
         ctx.Fail("the mesh has no triangles: give \"vertices\" and \"triangles\", or \"parts\"");
@@ -135,7 +124,7 @@ std::shared_ptr<Mesh> MeshFile::Read(const std::string& text, const std::string&
         raw.RecalculateNormals();
         a.positions = v.vertices;
         a.normals = raw.Normals();
-        a.colors = given("colors") ? v.colors : std::vector<Color>(v.vertices.size(), Color::white);
+        a.colors = ctx.Given("colors") ? v.colors : std::vector<Color>(v.vertices.size(), Color::white);
         a.indices = raw.Triangles();
     }
     for (const MeshPartValues& part : v.parts) AddPart(a, part);
@@ -158,7 +147,7 @@ std::shared_ptr<Mesh> MeshFile::Read(const std::string& text, const std::string&
         mesh->RecalculateNormals();
     else
         mesh->SetNormals(std::move(a.normals));
-    if (given("colors") || partColors) mesh->SetColors(std::move(a.colors));
+    if (ctx.Given("colors") || partColors) mesh->SetColors(std::move(a.colors));
     return mesh;
 }
 

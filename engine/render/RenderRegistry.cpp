@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -27,6 +28,7 @@ void RegisterRenderComponents(ComponentRegistry& r) {
     r.Add<TrailRenderer>("TrailRenderer");
     r.Add<ParticleSystem>("ParticleSystem");
     r.Add<SpriteRenderer>("SpriteRenderer");
+    r.Add<SceneLighting>("SceneLighting");
 
     r.AddEnum<CameraClear>({{"Sky", CameraClear::Sky},
                             {"SolidColor", CameraClear::SolidColor},

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <typename T>
+class Fields;
+
 struct RenderSettings {
     Color skyTopColor{0.36f, 0.62f, 0.92f, 1.0f};
     Color skyHorizonColor{0.80f, 0.89f, 0.96f, 1.0f};
@@ -32,6 +35,9 @@ struct RenderSettings {
         return settings;
     }
     static void Reset() { Current() = RenderSettings{}; }
+
+    // Every field by its name, for a scene's SceneLighting.
+    static void Describe(Fields<RenderSettings>& f);
 };
 
 }  // namespace engine

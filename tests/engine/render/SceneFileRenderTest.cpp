@@ -46,7 +46,10 @@ public:
         render = world.AddSubsystem<RenderSystem>(window);
         loaded = world.LoadSceneNow(0);
     }
-    ~LookScene() { ComponentRegistry::Install(nullptr); }
+    ~LookScene() {
+        ComponentRegistry::Install(nullptr);
+        RenderSettings::Reset();
+    }
 
     GameObject* Find(const std::string& name) { return world.ActiveScene().FindRoot(name); }
     template <typename T>
@@ -141,6 +144,26 @@ TEST(SceneFileRender, ComponentsGetTheirFieldsAndAssets) {
     auto* tail = s.Get<TrailRenderer>("Tail");
     EXPECT_FALSE(tail->emitting);
     EXPECT_FLOAT_EQ(tail->time, 0.3f);
+}
+
+TEST(SceneFileRender, SceneLightingHoldsTheLookWhileItLives) {
+    LookScene s;
+    ASSERT_TRUE(s.loaded) << s.list.LastError();
+    const RenderSettings& now = RenderSettings::Current();
+    EXPECT_TRUE(now.fog);
+    EXPECT_FLOAT_EQ(now.fogStartDistance, 40.0f);
+    EXPECT_FLOAT_EQ(now.fogEndDistance, 120.0f);
+    EXPECT_FLOAT_EQ(now.shadowDistance, 30.0f);
+    EXPECT_EQ(now.skyTopColor, *Color::FromHex("#2F6FD0"));
+    EXPECT_EQ(now.skyBottomColor, RenderSettings{}.skyBottomColor) << "left out: the default";
+
+    s.Find("Look")->SetActive(false);
+    EXPECT_FALSE(RenderSettings::Current().fog) << "switched off, the defaults are back";
+    s.Find("Look")->SetActive(true);
+    EXPECT_TRUE(RenderSettings::Current().fog);
+    Destroy(s.Find("Look"));
+    s.world.StepFrames(1);
+    EXPECT_FALSE(RenderSettings::Current().fog) << "destroyed with its scene, the next scene starts clean";
 }
 
 TEST(SceneFileRender, TheCameraDrawsWhatItsMaskAndViewHold) {
