@@ -17,6 +17,8 @@
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/PlayerRagdoll.h"
+#include "game/Scripts/Entities/RagdollPart.h"
 #include "game/Scripts/Entities/ShootoutEnemy.h"
 #include "game/Scripts/Entities/ShootoutEnemySpawner.h"
 #include "game/Scripts/Entities/WeaponType.h"
@@ -35,14 +37,17 @@
 #include "game/Scripts/Managers/UpgradeManager.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/Objects/LevelSettings.h"
+#include "game/Scripts/Objects/Obstacle.h"
 #include "game/Scripts/Objects/LevelType.h"
 #include "game/Scripts/UI/CutoutMask.h"
+#include "game/Scripts/UI/HealthBillboardManager.h"
 #include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/UI/JoystickVisual.h"
 #include "game/Scripts/UI/LevelFlowButton.h"
 #include "game/Scripts/UI/LoadingScreenManager.h"
 #include "game/Scripts/UI/ReviveManager.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/Scripts/Utilities/CameraOverride.h"
 #include "game/foundation/States/SetStateOnEnable.h"
 #include "game/foundation/States/State.h"
 #include "game/foundation/UI/ActivateOnMultipleStatesPanel.h"
@@ -133,9 +138,16 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Add<HapticPlayer>("HapticPlayer");
     r.Add<SettingsManager>("SettingsManager");
 
-    // Stand-ins the level flow drives until their own parts land
+    // The hero, its hit points and the camera rig
     r.Add<Player>("Player");
+    r.Add<HealthBillboardManager>("HealthBillboardManager");
+    r.Add<PlayerRagdoll>("PlayerRagdoll");
+    r.Add<RagdollPart>("RagdollPart");
+    r.Add<Obstacle>("Obstacle");
     r.Add<CameraController>("CameraController");
+    r.Add<CameraOverride>("CameraOverride");
+
+    // Stand-ins the level flow drives until their own parts land
     r.Add<Enemy>("Enemy");
     r.Add<GrenadeEnemy>("GrenadeEnemy");
     r.Add<ChasingEnemy>("ChasingEnemy");

@@ -58,7 +58,10 @@ def rig(name, body, controller, hands=None, extras=None, components=None, scale=
 
 
 def hero_swords():
-    return {"WeaponSocket_R": [holder("Swords", [prop("Lightsaber", "Lightsaber"), prop("Katana", "Katana", False)])],
+    """Every sword of the sword shop under one holder, named by sword name; a pistol in each hand, hidden."""
+    swords = [prop("Lightsaber", "Lightsaber"), prop("Katana", "Katana", False),
+              prop("Great Sword", "Great Sword", False)]
+    return {"WeaponSocket_R": [holder("Swords", swords), prop("Pistol", "Pistol", False)],
             "WeaponSocket_L": [prop("Pistol", "Pistol", False)]}
 
 

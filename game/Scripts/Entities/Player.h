@@ -1,53 +1,206 @@
 #pragma once
-// The hero, as far as the level flow needs it so far: the flags other parts read, the level settings it
-// takes, its level end, death and revive. Until the hero's movement and combat land it is a stand-in
-// body: a touch kills an enemy or a boss and collects a hostage, and the joystick walks it on the ground.
+// The hero: the one Player in each level template, on the rig's root next to its Animator and body
+// renderer, with a Rigidbody and a solid collider. It carries its hit points (Hittable), moves by one
+// of three control schemes chosen every physics step (a path drawn on the ground when the level uses
+// drawn controls; else the auto-run in Runner levels; else the joystick), stumbles on obstacles, jumps,
+// changes equipment, leads the rescued hostages and ends the level at the finish line. Its hit points
+// carry over between levels under "PlayerHP".
+//
+// A dead hero is held like a busy one and taken out of physics while its ragdoll lies there: it neither
+// moves, nor touches anything, nor finishes the level, so that a revive finds it where it fell and able
+// to play on.
+//
+// Until the hero's own fighting arrives, a touch of a living enemy or boss kills it and a touch of a
+// hostage rescues it (StandInContact).
 
-#include "engine/core/Behaviour.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector3.h"
 #include "engine/data/Fields.h"
+#include "engine/data/Template.h"
+#include "game/Scripts/Entities/Hittable.h"
 #include "game/Scripts/Objects/LevelType.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace engine {
+class Animator;
 class Collider;
-}
+class LineRenderer;
+class Material;
+class ParticleSystem;
+class Rigidbody;
+class SkinnedMesh;
+class SkinnedMeshRenderer;
+}  // namespace engine
 
-class Player : public engine::Behaviour {
+class Hostage;
+class PlayerRagdoll;
+class RescueManager;
+
+class Player : public Hittable {
   public:
-    float moveSpeed = 6.0f;  // units per second at full stick
+    static constexpr const char* PREFS_PLAYER_HP = "PlayerHP";
+    static constexpr const char* kDefaultSword = "Lightsaber";
+    static constexpr float kLineLift = 0.01f;  // the path line floats this far over the ground
 
-    // Copied in by the level's settings before the first frame.
-    ::LevelType LevelType = ::LevelType::Execute;
-    bool DisableStumbling = false;
-    bool UseDrawControls = false;
+    // The damage flash; a plain white lit material unless one is given.
+    std::shared_ptr<engine::Material> whiteMat;
+    float whiteFlashDuration = 0.1f;
+    float timeScaleDuringDraw = 1.0f;
+    float distanceForNextRay = 0.1f;  // inches of finger travel between sampled path points
+    float waypointDistanceTreshold = 0.7f;
+    float movementSpeed = 3.5f;  // path speed, and the joystick's at full stick before the speed upgrade
+    float moneyMagnetRadius = 1.0f;
+    float alertRadius = 0.0f;
+    engine::TemplateRef lineRendererPrefab;  // holds the path's LineRenderer; one is made when none is given
+    engine::LayerMask lineCheckLM = engine::LayerMask(1u << 10);
+    float delayAfterStumbling = 1.0f;
+    engine::Ref<engine::Transform> RootBone;
+    engine::TemplateRef ragdollPrefab;  // carries a PlayerRagdoll
+    engine::Ref<engine::GameObject> attackCollider;
+    float runnerSpeed = 0.0f;
+    float runnerHorizontalSpeed = 0.0f;
+    float levelWidth = 0.0f;
+    float runnerAnimSpeed = 1.0f;
+    float runnerBoostAnimSpeed = 1.0f;
+    float runnerAcceleration = 0.0f;
+    float runnerDeceleration = 0.0f;
+    engine::Ref<engine::GameObject> runnerTrail;
+    engine::Ref<engine::ParticleSystem> ItemCollectFX;
+    engine::Ref<engine::ParticleSystem> cashCollectFX;
+    engine::Ref<engine::ParticleSystem> colorChangeParticles;
+    int CivilianGap = 15;  // frames of the hero's trail between one follower and the next
+    float CivilianSpeed = 5.0f;
+    float CivilianGapElevator = 0.0f;
+    float CivilianSpeedToElevator = 0.0f;
+    engine::Ref<engine::GameObject> swordParent;  // one child per sword model, named by sword name
+    std::vector<engine::Ref<engine::GameObject>> pistols;
 
+    bool IsUsingPistols = false;
     bool IsExecuting = false;
     bool IsBusy = false;
-    bool IsOnGround = true;
-    bool IsUsingPistols = false;
-    bool IsDead = false;
+    bool IsOnGround = false;
+    bool UseDrawControls = false;
     float RagdollForceMultiplier = 1.0f;
+    bool DisableStumbling = false;
+    ::LevelType LevelType = ::LevelType::Execute;
 
-    static void Describe(engine::Fields<Player>& f) { f.Field("moveSpeed", &Player::moveSpeed, 6.0f); }
+    static void Describe(engine::Fields<Player>& f);
 
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
-    bool IsMoving() const { return _moving; }
-    bool AlertTriggerArmed() const { return _alertArmed; }
+    bool IsMoving() const { return _isMoving; }
     bool IsFinished() const { return _finished; }
+    bool IsFalling() const { return _isFalling; }
+    bool AlertTriggerArmed() const { return _alertArmed; }
 
-    // Arms the alert sphere at the start of the run.
-    void EnableAlertTrigger() { _alertArmed = true; }
-    // True holds the hero still and busy while the first-person shoot-out runs.
-    void ToggleShootout(bool enabled);
-    // The hero has arrived at the level's end (the finish line hands over where the elevator stands).
+    void StopMoving(bool changeCamera);
+    void Jump(const engine::Vector3& force);
+    void SpeedBoost(float speedBoost, float duration);
+    void FinalPlatformReached(const engine::Vector3& dir);
     void EndLevel(const engine::Vector3& elevatorPos);
-    void Die();
+    void RotateTowardsFinishLine();
+    void ToggleLock(bool locked);
+    void ToggleShootout(bool enabled);
+    void EnableAlertTrigger();
+    void TriggerCashFX();
+    void AddPerson(Hostage* person);
+
+    void ChangeToPistols();
+    void ChangeToSword();
+    // A name without a sword child is reported and the current sword stays.
+    void ChangeSword(const std::string& newSwordName);
+    // The skin shop's look: the body mesh and its material (none: the parts' own colours).
+    void ChangeSkin(std::shared_ptr<const engine::SkinnedMesh> mesh, std::shared_ptr<engine::Material> material);
+    void UpgradeSpeed(float speed);
+    void UpdateHP(int toAdd);
+    void SetColor(const engine::Color& col);
+
+    void TakeDamage(const engine::Vector3& dir, int dmg) override;
+    void Die(const engine::Vector3& dir = engine::Vector3::zero) override;
     void Revive();
+    static void SetGameLayerRecursive(engine::GameObject& object, int layer);
+
+    // Read by tests and the hero's own parts.
+    const std::string& SwordName() const { return _swordName; }
+    float SpeedMultiplier() const { return _speedMultiplier; }
+    float RunnerSpeed() const { return _runnerSpeed; }
+    const std::vector<engine::Vector3>& WayPoints() const { return _wayPoints; }
+    int CurrentWayPoint() const { return _currentWayPoint; }
+    engine::Vector3 StartPosition() const { return _startPos; }
+    engine::LineRenderer* PathLine() const;
+    PlayerRagdoll* Ragdoll() const;
+    std::vector<Hostage*> Followers() const;
+    std::shared_ptr<engine::Material> OriginalMaterial() const { return _originalMat; }
 
   private:
-    bool _alertArmed = false;
+    // Drawn-path input, hostage followers and the PreGame health bar: every frame.
+    void DrawInput();
+    void FollowersStep();
+    void PathStep();
+    void JoystickStep();
+    void RunnerStep();
+    void PlayIdle();  // "Pistol Idle" with pistols, except in Boss levels
+    void PlayRun();
+    void PlayIdleByPistols();  // "Pistol Idle" with pistols, Boss levels too
+    void Face(const engine::Vector3& direction);
+    void SetVelocity(const engine::Vector3& velocity);
+    void RecordStartPose();
+    void Play(const char* state);
+    void SetRunning(bool running);
+    void SetMovementSpeed(float speed);
+    void SetMaterial(std::shared_ptr<engine::Material> material);
+    std::shared_ptr<engine::Material> CurrentMaterial() const;
+    void SaveHP();
+    // The dead body is held still and solid-less; the revive puts it back as it was.
+    void SetBodyInWorld(bool inWorld);
+    void StandInContact(engine::GameObject& target);
+    engine::Routine Stumble();
+    engine::Routine FlashWhite();
+
+    std::vector<engine::Ref<Hostage>> _hostages;
+    std::vector<engine::Vector3> _positionsHistory;
+    engine::Ref<engine::SkinnedMeshRenderer> _mr;
+    std::shared_ptr<engine::Material> _originalMat;
+    int _currentWayPoint = 0;
+    int _wayIndex = 1;
+    bool _isMoving = false;
+    float _speedMultiplier = 0.0f;  // the upgrades set it at their start
+    std::vector<engine::Vector3> _wayPoints;
+    engine::Ref<engine::Animator> _anim;
+    engine::Ref<engine::Rigidbody> _rb;
+    engine::Ref<engine::LineRenderer> _lr;
+    bool _isFalling = false;
     bool _finished = false;
-    bool _moving = false;
+    float _originalSpeed = 0.0f;
+    bool _attacking = false;
+    bool _inDefendLevel = false;
+    engine::Color _color{0.0f, 0.0f, 0.0f, 0.0f};
+    std::string _swordName = kDefaultSword;
+    engine::Ref<RescueManager> _rescueManager;
+    engine::Ref<PlayerRagdoll> _ragdoll;
+    float _runnerSpeed = 0.0f;
+    float _runnerMaxSpeed = 0.0f;
+    float _runnerBoostTimer = 0.0f;
+    bool _lockHorizontalMovement = false;
+    bool _boostEnded = false;
+    engine::Vector3 _startPos;
+    engine::Quaternion _startRot = engine::Quaternion::identity;
+    engine::Vector3 _previousPos;
+    float _dpi = 0.0f;
+    bool _alertArmed = false;
+    float _movementSpeedParam = 0.0f;  // the animator's "MovementSpeed", also without an animator
+    bool _bodyInWorld = true;
+    bool _kinematicBeforeDeath = false;
 };

@@ -1,6 +1,17 @@
 #include "game/Scripts/Managers/UpgradeManager.h"
 
+#include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/Scripts/Entities/Player.h"
+
+void UpgradeManager::Start() {
+    // The hero stands still until this runs: its speed multiplier starts at 0.
+    if (Player* hero = engine::FindObjectOfType<Player>()) hero->UpgradeSpeed(SpeedMultiplier());
+}
+
+int UpgradeManager::HPLevel() { return engine::Prefs::GetInt(PREFS_HP_LEVEL, 1); }
+
+int UpgradeManager::SpeedLevel() { return engine::Prefs::GetInt(PREFS_SPEED_LEVEL, 1); }
 
 bool UpgradeManager::BonusEquipScreenUsed() {
     return engine::Prefs::GetInt(PREFS_BONUS_SCREEN_USED, 0) == 1;

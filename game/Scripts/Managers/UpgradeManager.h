@@ -1,15 +1,36 @@
 #pragma once
-// Upgrades and the bonus-equip offer, as far as the level flow reads them: the saved flag that an offer
-// was used since the last won level. The upgrades themselves arrive with the progression.
+// Upgrades and the bonus-equip offer, as far as the run reads them so far: the hero's extra hit points and
+// speed from the saved upgrade levels (the speed is handed to the hero at start), and the saved flag that
+// an offer was used since the last won level. Buying, prices and the panel arrive with the progression.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Fields.h"
 
 class UpgradeManager : public engine::Behaviour {
   public:
     static constexpr const char* PREFS_BONUS_SCREEN_USED = "BonusScreenUsed";
+    static constexpr const char* PREFS_HP_LEVEL = "HPLevel";
+    static constexpr const char* PREFS_SPEED_LEVEL = "SpeedLevel";
 
-    static void Describe(engine::Fields<UpgradeManager>&) {}
+    static inline engine::Ref<UpgradeManager> instance;
+
+    int hpIncreasePerLv = 0;
+    float speedIncreasePerLv = 0.0f;
+
+    static void Describe(engine::Fields<UpgradeManager>& f) {
+        f.Field("hpIncreasePerLv", &UpgradeManager::hpIncreasePerLv);
+        f.Field("speedIncreasePerLv", &UpgradeManager::speedIncreasePerLv);
+    }
+
+    void Awake() override { instance = this; }
+    void Start() override;
+
+    // Levels start at 1.
+    static int HPLevel();
+    static int SpeedLevel();
+    int PlayerHPIncrease() const { return hpIncreasePerLv * (HPLevel() - 1); }
+    float SpeedMultiplier() const { return 1.0f + speedIncreasePerLv * static_cast<float>(SpeedLevel() - 1); }
 
     // True exactly when the stored value is 1.
     static bool BonusEquipScreenUsed();

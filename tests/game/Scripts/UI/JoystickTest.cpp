@@ -43,6 +43,7 @@ protected:
         game = scene.AddGameManager();
         camera = engine::GameObject::Create("Main Camera")->AddComponent<CameraController>();
         player = engine::GameObject::Create("Player")->AddComponent<Player>();
+        player->IsOnGround = true;  // a hero starts in the air until its first contact with the floor
         root = scene.Place("templates/ui/Joystick.json");
         stick = root->GetTransform().Find("Stick");
         base = root->GetTransform().Find("Base");

@@ -1,0 +1,10 @@
+#pragma once
+// Marks what the hero stumbles on when its body runs into it (unless the level turns stumbling off).
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
+
+class Obstacle : public engine::Behaviour {
+  public:
+    static void Describe(engine::Fields<Obstacle>&) {}
+};

@@ -1,0 +1,205 @@
+#include "game/Scripts/Utilities/CameraController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/core/math/Mathf.h"
+#include "engine/input/Input.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/UI/Joystick.h"
+
+using engine::Vector3;
+
+void CameraController::Describe(engine::Fields<CameraController>& f) {
+    f.Field("comboLevelOffsets", &CameraController::comboLevelOffsets);
+    f.Field("executeLevelOffsets", &CameraController::executeLevelOffsets);
+    f.Field("playerForwardOffset", &CameraController::playerForwardOffset);
+    f.Field("timeScaleAfterMinigame", &CameraController::timeScaleAfterMinigame);
+    f.Field("delayAfterMinigame", &CameraController::delayAfterMinigame);
+    f.Field("executionCloseOffset", &CameraController::executionCloseOffset);
+    f.Field("executionFarOffset", &CameraController::executionFarOffset);
+    f.Field("executionRotation", &CameraController::executionRotation);
+    f.Field("executionMiddlePoint", &CameraController::executionMiddlePoint);
+    f.Field("positionTweenSpeed", &CameraController::positionTweenSpeed);
+    f.Field("rotationTweenSpeed", &CameraController::rotationTweenSpeed);
+    f.Field("isSubCamera", &CameraController::isSubCamera, false);
+    f.Field("MoveModeDisabled", &CameraController::MoveModeDisabled, false);
+}
+
+// The level's settings reach the camera from their own Awake, before this camera's Start.
+void CameraController::Awake() {
+    instance = this;
+    if (!(timeScaleAfterMinigame > 0.0f)) {
+        engine::Log::Error("CameraController on '{}': field 'timeScaleAfterMinigame' must be above 0, got {}; "
+                           "using 1",
+                           GetGameObject().Name(), timeScaleAfterMinigame);
+        timeScaleAfterMinigame = 1.0f;
+    }
+}
+
+void CameraController::Start() {
+    // A preview camera that starts later takes the static reference over for the rest of the scene.
+    instance = this;
+    if (isSubCamera) return;
+    Player* hero = engine::FindObjectOfType<Player>();
+    if (!hero) {
+        engine::Log::Warning("CameraController on '{}': the scene has no hero to frame", GetGameObject().Name());
+        return;
+    }
+    _target = &hero->GetTransform();
+    ::LevelType type = hero->LevelType;
+    _useComboOffsets = type == ::LevelType::Combo || type == ::LevelType::Rampage || type == ::LevelType::Defend;
+    _executionOffset = executionFarOffset;
+    _targetPos = _fixedDrawPos = Offsets().drawingPosition;
+    _targetRot = Offsets().drawingRotation;
+    GetTransform().SetLocalPosition(_targetPos);
+    GetTransform().SetLocalEulerAngles(_targetRot);
+}
+
+void CameraController::OnDestroy() {
+    // The physics step is process-wide: a scene left in slow motion must not slow the next one.
+    if (!_slowMotion) return;
+    engine::Time::timeScale = 1.0f;
+    EndSlowMotion();
+}
+
+Vector3 CameraController::ZPush() const {
+    if (_inputDetected && ApplyZOffset) return {0.0f, 0.0f, Offsets().zOffsetAfterInput};
+    return Vector3::zero;
+}
+
+Vector3 CameraController::FollowPosition() const {
+    engine::Transform* hero = _target.Get();
+    if (!hero) return _targetPos;
+    float ahead = PlayerStumbling ? 0.0f : playerForwardOffset;
+    Vector3 look = hero->Position() + hero->Forward() * ahead;
+    if (LockXAxisOnMoveMode) look.x = 0.0f;
+    return look + Offsets().movingOffset + ZPush();
+}
+
+void CameraController::LateUpdate() {
+    if (engine::Input::GetMouseButtonDown(0)) _inputDetected = true;
+    if (Freeze) return;
+
+    if (!isSubCamera && InMoveMode && !MoveModeDisabled && !InExecutionMode && !MinigameInProgress)
+        _targetPos = FollowPosition();
+
+    float dt = engine::Time::deltaTime;
+    engine::Transform& t = GetTransform();
+    Vector3 position = t.LocalPosition();
+    t.SetLocalPosition(position + (_targetPos - position) * engine::Mathf::Clamp01(dt * positionTweenSpeed));
+
+    // Angle by angle, as read back in [0, 360): a target outside that range swings the long way round.
+    Vector3 angles = t.LocalEulerAngles();
+    Vector3 goal = _targetRot + Vector3{-_recoilAngle, 0.0f, 0.0f};
+    float k = engine::Mathf::Clamp01(dt * rotationTweenSpeed);
+    t.SetLocalEulerAngles({engine::Mathf::Lerp(angles.x, goal.x, k), engine::Mathf::Lerp(angles.y, goal.y, k),
+                           engine::Mathf::Lerp(angles.z, goal.z, k)});
+
+    // Ends at or just below zero and stays there until the next recoil.
+    if (_recoilAngle > 0.0f) _recoilAngle -= kRecoilDecay * dt;
+}
+
+void CameraController::ToggleMoveCamera(bool isMoving) {
+    engine::Transform* hero = _target.Get();
+    if (!hero) return;  // a preview camera, or a scene without a hero
+    InExecutionMode = false;
+    PlayerStumbling = false;
+    InMoveMode = isMoving;
+    const CameraOffsets& o = Offsets();
+    if (!isMoving || MoveModeDisabled) {
+        if (FixedDrawPosition) {
+            _targetPos = _fixedDrawPos + ZPush();
+        } else {
+            _targetPos = hero->Position() + o.drawingPosition + ZPush();
+            // Outside wide levels the draw view follows the hero only in height and depth.
+            if (!WideLevel) _targetPos.x = o.drawingPosition.x;
+        }
+        _targetRot = o.drawingRotation;
+        return;
+    }
+    _targetPos = FollowPosition();  // the full look-ahead: the stumble flag was just cleared
+    _targetRot = o.movingRotation;
+}
+
+Vector3 CameraController::ExecutionPoint(const engine::Transform& player, const engine::Transform& enemy) const {
+    return Vector3::Lerp(player.Position(), enemy.Position(), engine::Mathf::Clamp01(executionMiddlePoint));
+}
+
+engine::Routine CameraController::HandleExecutionCamera(engine::Ref<engine::Transform> player,
+                                                        engine::Ref<engine::Transform> enemy) {
+    if (isSubCamera) {
+        InMoveMode = true;
+        _executionOffset = executionFarOffset;
+        if (player && enemy) {
+            GetTransform().SetLocalPosition(_executionOffset + ExecutionPoint(*player, *enemy));
+            GetTransform().SetLocalEulerAngles(executionRotation);
+        }
+    }
+    ExecutingBoss = true;
+    while ((InMoveMode || ExecutingBoss) && player && enemy) {
+        InExecutionMode = true;
+        _targetRot = executionRotation;
+        _targetPos = _executionOffset + ExecutionPoint(*player, *enemy);
+        co_await engine::NextFrame();
+    }
+    InMoveMode = false;
+    InExecutionMode = false;
+    ToggleMoveCamera(Joystick::Value != engine::Vector2::zero);
+}
+
+void CameraController::StartExecutionCamera(engine::Transform* player, engine::Transform* enemy) {
+    StartRoutine(HandleExecutionCamera(player, enemy));
+}
+
+engine::Routine CameraController::HandleMinigameCamera() {
+    _minigameEnding = false;
+    MinigameInProgress = true;
+    _targetRot = executionRotation;
+    // The bar holds game time at 0 until the tap; only running time counts toward the time-out.
+    float waited = 0.0f;
+    while (!_minigameEnding && waited < kMinigameTimeout) {
+        if (engine::Transform* target = MinigameTarget.Get()) _targetPos = target->Position() + executionFarOffset;
+        co_await engine::NextFrame();
+        if (engine::Time::timeScale > 0.0f) waited += engine::Time::unscaledDeltaTime;
+    }
+    engine::Time::timeScale = 1.0f;
+    EndSlowMotion();
+    co_await engine::Seconds(delayAfterMinigame);
+    MinigameInProgress = false;
+    if (GameManager* game = GameManager::instance.Get())
+        if (engine::GameObject* stick = game->joystick.Get()) stick->SetActive(true);
+}
+
+void CameraController::StartMinigameCamera() {
+    StartRoutine(HandleMinigameCamera());
+}
+
+void CameraController::EndMinigame() {
+    if (MinigameInProgress) _minigameEnding = true;
+}
+
+void CameraController::ApplyTimeScale() {
+    // Remember the step itself rather than dividing later, so leaving puts back exactly what was there.
+    if (!_slowMotion) {
+        _fixedStepBeforeSlowMotion = engine::Time::fixedDeltaTime;
+        _slowMotion = true;
+    }
+    engine::Time::timeScale = timeScaleAfterMinigame;
+    engine::Time::fixedDeltaTime = _fixedStepBeforeSlowMotion * timeScaleAfterMinigame;
+}
+
+void CameraController::EndSlowMotion() {
+    if (!_slowMotion) return;
+    engine::Time::fixedDeltaTime = _fixedStepBeforeSlowMotion;
+    _slowMotion = false;
+}
+
+void CameraController::ToggleZoom(bool zoomIn) {
+    _executionOffset = zoomIn ? executionCloseOffset : executionFarOffset;
+}
+
+void CameraController::OverrideDrawOffsetZ(const Vector3& offset) {
+    executeLevelOffsets.drawingPosition.z = offset.z;
+}

@@ -1,0 +1,100 @@
+// The hero in play, drawn with GL in a hidden window (Xvfb in CI) and written as PNG files to look at: a
+// drawn path being walked, with the camera following, and a runner level mid-run. Each is also checked by
+// a few things that would be wrong were the hero not drawn where it is.
+
+#include "GameRun.h"
+#include "HeroSteps.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlTestSupport.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Utilities/CameraController.h"
+#include "game/foundation/States/StateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using test::ScreenOf;
+
+std::filesystem::path ShotFolder() {
+    if (const char* dir = std::getenv("RAZORLINE_SCREENSHOT_DIR")) return dir;
+    return std::filesystem::path(::testing::TempDir()) / "razorline-screens";
+}
+
+engine::Image Shoot(test::GameRun& run, const std::string& name) {
+    run.Frames(1);
+    std::filesystem::create_directories(ShotFolder());
+    std::filesystem::path png = ShotFolder() / (name + ".png");
+    EXPECT_TRUE(run.render->SaveScreenshot(png));
+    std::cout << name << ": " << png.string() << "\n";
+    return run.render->ReadFrame();
+}
+
+// The hero's chest is on screen and what is drawn there is not the ground's colour around its feet.
+void ExpectHeroDrawn(const engine::Image& shot, Player& hero) {
+    Vector3 at = hero.GetTransform().Position();
+    Vector2 chest = ScreenOf(at + Vector3{0, 1.3f, 0});
+    Vector2 beside = ScreenOf(at + Vector3{1.6f, 0, 0});
+    ASSERT_GT(chest.x, 0);
+    ASSERT_LT(chest.x, shot.Width());
+    ASSERT_GT(chest.y, 0);
+    ASSERT_LT(chest.y, shot.Height());
+    engine::Color body = test::MeanAround(shot, {chest.x, chest.y, 0}, 2);
+    engine::Color ground = test::MeanAround(shot, {beside.x, beside.y, 0}, 2);
+    float difference = std::fabs(body.r - ground.r) + std::fabs(body.g - ground.g) + std::fabs(body.b - ground.b);
+    EXPECT_GT(difference, 0.15f) << "the hero stands out from the ground beside it";
+}
+
+TEST(HeroScreens, ADrawnPathWalkedWithTheCameraFollowing) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    test::GameRun run(window.get());
+    test::StartRegular(run, 5);
+    run.Frames(30);
+    Player& hero = run.Hero();
+
+    std::vector<Vector3> path = {hero.GetTransform().Position(), {0, 0, -6}, {-2.5f, 0, -1}, {2, 0, 6}, {0, 0, 20}};
+    test::DrawPath(run, path);
+    ASSERT_TRUE(hero.IsMoving());
+    run.Seconds(1.5f);
+    engine::Image shot = Shoot(run, "hero_drawn_path");
+    ExpectHeroDrawn(shot, hero);
+    EXPECT_TRUE(CameraController::instance->InMoveMode);
+}
+
+TEST(HeroScreens, ARunnerLevelMidRun) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    test::GameRun run(window.get());
+    test::StartRegular(run, 8);
+    run.Frames(30);
+    run.TouchPlayfield();
+    Vector2 finger{270, 400};
+    engine::Input::InjectPointerDown(finger);
+    for (int i = 0; i < 40; ++i) {  // a slide to the left
+        finger.x -= 4;
+        engine::Input::InjectPointerMove(finger);
+        run.Frames(1);
+    }
+    run.Seconds(0.5f);
+    engine::Image shot = Shoot(run, "hero_runner");
+    engine::Input::InjectPointerUp(finger);
+    Player& hero = run.Hero();
+    EXPECT_LT(hero.GetTransform().Position().x, -0.5f);
+    EXPECT_GT(hero.GetTransform().Position().z, -10.0f);
+    ExpectHeroDrawn(shot, hero);
+}
+
+}  // namespace
