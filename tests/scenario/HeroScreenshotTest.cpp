@@ -14,6 +14,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Utilities/CameraController.h"
 #include "game/foundation/States/StateManager.h"
+#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,9 @@ using engine::Vector2;
 using engine::Vector3;
 using test::ScreenOf;
 
-std::filesystem::path ShotFolder() {
-    if (const char* dir = std::getenv("RAZORLINE_SCREENSHOT_DIR")) return dir;
-    return std::filesystem::path(::testing::TempDir()) / "razorline-screens";
-}
-
 engine::Image Shoot(test::GameRun& run, const std::string& name) {
     run.Frames(1);
-    std::filesystem::create_directories(ShotFolder());
-    std::filesystem::path png = ShotFolder() / (name + ".png");
+    std::filesystem::path png = test::ScreenshotFile(name);
     EXPECT_TRUE(run.render->SaveScreenshot(png));
     std::cout << name << ": " << png.string() << "\n";
     return run.render->ReadFrame();

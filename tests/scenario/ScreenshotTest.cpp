@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/foundation/States/StateManager.h"
+#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,9 @@ using test::MeanAround;
 using Vantora::State;
 using Vantora::StateManager;
 
-std::filesystem::path ShotFolder() {
-    if (const char* dir = std::getenv("RAZORLINE_SCREENSHOT_DIR")) return dir;
-    return std::filesystem::path(::testing::TempDir()) / "razorline-screens";
-}
-
 engine::Image Shoot(test::GameRun& run, const std::string& name) {
     run.Frames(1);
-    std::filesystem::create_directories(ShotFolder());
-    std::filesystem::path png = ShotFolder() / (name + ".png");
+    std::filesystem::path png = test::ScreenshotFile(name);
     EXPECT_TRUE(run.render->SaveScreenshot(png));
     std::cout << name << ": " << png.string() << "\n";
     return run.render->ReadFrame();

@@ -12,6 +12,7 @@
 #include "game/GameSession.h"
 #include "sdk/LocalServices.h"
 #include "sdk/ui/AdOverlay.h"
+#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ using test::MeanAround;
 const std::string kRewardedUnit = "5c8e1a7f3d9b0246";
 const std::string kBannerUnit = "3f9a2c7d1e4b8a60";
 
-std::filesystem::path ShotFolder() {
-    if (const char* dir = std::getenv("RAZORLINE_SCREENSHOT_DIR")) return dir;
-    return std::filesystem::path(::testing::TempDir()) / "razorline-screens";
-}
-
 bool StepUntil(GameSession& session, const std::function<bool()>& done, int maxFrames = 600) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
@@ -45,8 +41,7 @@ bool StepUntil(GameSession& session, const std::function<bool()>& done, int maxF
 }
 
 engine::Image Shoot(GameSession& session, const std::string& name) {
-    std::filesystem::create_directories(ShotFolder());
-    std::filesystem::path png = ShotFolder() / (name + ".png");
+    std::filesystem::path png = test::ScreenshotFile(name);
     auto* render = session.World().GetSubsystem<engine::RenderSystem>();
     EXPECT_TRUE(render && render->SaveScreenshot(png));
     std::cout << name << ": " << png.string() << "\n";
