@@ -13,6 +13,7 @@ namespace engine {
 SkinnedMeshRenderer::SkinnedMeshRenderer() { SetDefaultMaterial(DefaultMaterial()); }
 
 void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& f) {
+    f.Include<Renderer>();
     f.Field("mesh", &SkinnedMeshRenderer::_mesh);
     f.Field("rootBone", &SkinnedMeshRenderer::_rootBone);
 }

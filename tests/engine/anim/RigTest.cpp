@@ -10,8 +10,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -222,4 +224,31 @@ TEST_F(Rigs, HandIKHoldsTheSwordHandOnItsTargetWhileTheFighterWalks) {
     ik->SetEnabled(false);
     world.StepFrames(5);
     EXPECT_GT((hand.Position() - effector->Position()).Magnitude(), 0.05f) << "back to the animated arm";
+}
+
+TEST(SkinnedMeshRendererFile, TakesTheRendererFieldsAndKeepsTheBodyMaterialWithoutThem) {
+    test::TempFolder content;
+    std::filesystem::create_directories(content / "materials");
+    auto write = [&](const char* path, const char* text) { std::ofstream(content / path) << text; };
+    write("materials/Red.json", R"({"shader": "Lit", "color": "#FF0000"})");
+    write("Dressed.json", R"({"root": {"name": "Dressed", "components": [{"type": "SkinnedMeshRenderer",
+        "fields": {"materials": ["materials/Red.json"], "shadowCasting": "Off", "sortingOrder": 3}}]}})");
+    write("Plain.json", R"({"root": {"name": "Plain", "components": [{"type": "SkinnedMeshRenderer"}]}})");
+
+    ComponentRegistry registry;
+    RegisterEngineComponents(registry);
+    ComponentRegistry::Install(&registry);
+    {
+        ContentLibrary library(registry, content.Path());
+        World world;
+        auto* dressed = Instantiate(library.LoadTemplate("Dressed.json"))->GetComponent<SkinnedMeshRenderer>();
+        auto* plain = Instantiate(library.LoadTemplate("Plain.json"))->GetComponent<SkinnedMeshRenderer>();
+        ASSERT_TRUE(dressed && plain);
+        ASSERT_TRUE(dressed->SharedMaterial());
+        EXPECT_EQ(dressed->SharedMaterial()->GetColor(), Color(1, 0, 0, 1));
+        EXPECT_EQ(dressed->shadowCasting, ShadowCasting::Off);
+        EXPECT_EQ(dressed->sortingOrder, 3);
+        EXPECT_EQ(plain->SharedMaterial(), SkinnedMeshRenderer::DefaultMaterial()) << "no materials given";
+    }
+    ComponentRegistry::Install(nullptr);
 }
