@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Draws the UI icons in content/sprites from distance fields (no image library needed).
+
+    python3 tools/icongen/icongen.py [content folder]
+
+Each icon is a union of simple shapes, filled white with a dark rim, 4x4 supersampled, written as RGBA PNG.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def capsule(px, py, ax, ay, bx, by, r):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy) - r
+
+
+def rounded_box(px, py, cx, cy, hx, hy, r):
+    qx, qy = abs(px - cx) - hx + r, abs(py - cy) - hy + r
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+
+
+def hand(x, y):
+    """A hand pointing up with its index finger (y grows downward)."""
+    return min(
+        rounded_box(x, y, 0.55, 0.63, 0.19, 0.16, 0.09),   # palm
+        capsule(x, y, 0.44, 0.52, 0.44, 0.13, 0.075),      # index finger
+        capsule(x, y, 0.56, 0.50, 0.58, 0.44, 0.068),      # folded fingers
+        capsule(x, y, 0.67, 0.52, 0.69, 0.47, 0.064),
+        capsule(x, y, 0.76, 0.56, 0.77, 0.52, 0.058),
+        capsule(x, y, 0.38, 0.66, 0.27, 0.53, 0.062),      # thumb
+        rounded_box(x, y, 0.57, 0.86, 0.15, 0.07, 0.03),   # cuff
+    )
+
+
+ICONS = {"Hand": hand}
+FILL = (255, 255, 255)
+RIM = (40, 44, 52)
+
+
+def render(shape, size=128, rim=0.035, samples=4):
+    rows = []
+    for j in range(size):
+        row = bytearray(b"\x00")
+        for i in range(size):
+            fill = edge = 0
+            for sj in range(samples):
+                for si in range(samples):
+                    d = shape((i + (si + 0.5) / samples) / size, (j + (sj + 0.5) / samples) / size)
+                    if d < -rim:
+                        fill += 1
+                    elif d < 0.0:
+                        edge += 1
+            n = samples * samples
+            a = (fill + edge) / n
+            if a == 0.0:
+                row += bytes((0, 0, 0, 0))
+                continue
+            w = fill / (fill + edge)
+            rgb = tuple(round(FILL[k] * w + RIM[k] * (1 - w)) for k in range(3))
+            row += bytes(rgb + (round(255 * a),))
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
+def png(size, raw):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    folder = os.path.join(content, "sprites")
+    os.makedirs(folder, exist_ok=True)
+    for name, shape in ICONS.items():
+        path = os.path.join(folder, name + ".png")
+        with open(path, "wb") as out:
+            out.write(png(128, render(shape)))
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
