@@ -3,6 +3,7 @@
 // Dispose is idempotent and the destructor disposes; moving transfers ownership.
 
 #include "engine/jobs/Allocator.h"
+#include "engine/jobs/NativeMemory.h"
 
 #include <atomic>
 #include <cassert>
@@ -53,7 +54,7 @@ public:
     Allocator GetAllocator() const { return _allocator; }
 
     void Dispose() {
-        std::free(_data);
+        NativeMemory::Free(_data);
         _data = nullptr;
         _length = 0;
         _created = false;
@@ -95,11 +96,8 @@ private:
         _created = true;
         size_t bytes = static_cast<size_t>(_length) * sizeof(T);
         if (bytes == 0) return;
-        // calloc of a large block maps fresh zero pages, so a big, sparsely used buffer costs little.
-        void* p =
-            options == NativeArrayOptions::ClearMemory ? std::calloc(_length, sizeof(T)) : std::malloc(bytes);
-        if (!p) throw std::bad_alloc();
-        _data = static_cast<T*>(p);
+        // A zeroed large block is fresh zero pages, so a big, sparsely used buffer costs little.
+        _data = static_cast<T*>(NativeMemory::Allocate(bytes, options == NativeArrayOptions::ClearMemory));
     }
 
     T* _data = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/jobs/Allocator.h"
 #include "engine/jobs/NativeArray.h"
+#include "engine/jobs/NativeMemory.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -50,7 +51,7 @@ public:
     Allocator GetAllocator() const { return _allocator; }
 
     void Dispose() {
-        std::free(_data);
+        NativeMemory::Free(_data);
         _data = nullptr;
         _length = 0;
         _capacity = 0;
@@ -110,9 +111,7 @@ private:
         _created = true;
         size_t next = _capacity < 8 ? 8 : static_cast<size_t>(_capacity) * 2;
         if (next < static_cast<size_t>(minimum)) next = static_cast<size_t>(minimum);
-        void* p = std::realloc(_data, next * sizeof(T));
-        if (!p) throw std::bad_alloc();
-        _data = static_cast<T*>(p);
+        _data = static_cast<T*>(NativeMemory::Reallocate(_data, next * sizeof(T)));
         _capacity = static_cast<int>(next);
     }
 

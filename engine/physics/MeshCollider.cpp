@@ -11,6 +11,13 @@ void MeshCollider::Describe(Fields<MeshCollider>& f) {
 
 void MeshCollider::SetMesh(SharedPhysicsMesh mesh) {
     _mesh = std::move(mesh);
+    _chunks.clear();
+    ShapeChanged();
+}
+
+void MeshCollider::SetMeshChunks(std::vector<SharedPhysicsMesh> chunks) {
+    _mesh.reset();
+    _chunks = std::move(chunks);
     ShapeChanged();
 }
 

@@ -144,6 +144,17 @@ struct BodyRecord {
     btTransform currentPose = btTransform::getIdentity();
 };
 
+// One triangle tree of a mesh collider, with the data it reads.
+struct ColliderMeshPart {
+    SharedPhysicsMesh source;
+    Vector3 scale = Vector3::one;
+    Vector3 min, max;  // of source, unscaled
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
 struct ColliderRecord {
     Collider* collider = nullptr;
     uint64_t id = 0;
@@ -160,6 +171,8 @@ struct ColliderRecord {
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    // A chunked mesh: one tree per chunk under a compound shape (which is declared after, so goes first).
+    std::vector<std::unique_ptr<ColliderMeshPart>> meshParts;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btVector4> hullPlanes;                     // shape space, inside where n.p + d <= 0
     btTransform offset = btTransform::getIdentity();       // shape frame in the collider object's frame
@@ -414,29 +427,58 @@ struct Physics::Impl {
     }
 
     void BuildMesh(ColliderRecord& c, MeshCollider& collider, bool hull, const Vector3& scale) {
-        const SharedPhysicsMesh& mesh = collider.Mesh();
-        if (!mesh) return;
-        std::string problem = mesh->Problem();
-        if (problem.empty() && !hull && mesh->indices.empty()) problem = "a concave mesh needs triangles";
+        // A single mesh is a list of one; null and empty chunks take no part.
+        std::vector<const PhysicsMesh*> parts;
+        const std::vector<SharedPhysicsMesh>& chunks = collider.MeshChunks();
+        const bool chunked = !chunks.empty();
+        if (chunked && !hull) {
+            BuildChunks(c, collider, scale);
+            return;
+        }
+        c.meshParts.clear();
+        std::string problem;
+        auto check = [&](const PhysicsMesh& mesh) {
+            std::string p = mesh.Problem();
+            if (p.empty() && !hull && mesh.indices.empty()) p = "a concave mesh needs triangles";
+            return p;
+        };
+        if (collider.Mesh()) {
+            parts.push_back(collider.Mesh().get());
+            problem = check(*parts[0]);
+        }
+        for (size_t i = 0; i < chunks.size() && problem.empty(); ++i) {
+            if (!chunks[i] || chunks[i]->positions.empty()) continue;
+            parts.push_back(chunks[i].get());
+            if (std::string p = check(*chunks[i]); !p.empty()) problem = fmt::format("chunk {}: {}", i, p);
+        }
+        if (parts.empty()) return;
         if (!problem.empty()) {
             Log::Error("MeshCollider '{}': mesh refused: {}", collider.Name(), problem);
             return;
         }
         Vector3 min, max;
-        mesh->Bounds(min, max);
+        parts[0]->Bounds(min, max);
+        for (const PhysicsMesh* part : parts) {
+            Vector3 lo, hi;
+            part->Bounds(lo, hi);
+            min = Vector3::Min(min, lo);
+            max = Vector3::Max(max, hi);
+        }
         Vector3 size = AbsVector(Vector3::Scale(max - min, scale));
         c.volume = std::max(1e-9, static_cast<double>(size.x) * size.y * size.z);
         c.innerRadius = 0.25f * std::min({size.x, size.y, size.z});
         if (hull) {
             std::vector<float> coords;
-            coords.reserve(mesh->positions.size() * 3);
-            for (const Vector3& p : mesh->positions) {
-                Vector3 q = Vector3::Scale(p, scale);
-                coords.insert(coords.end(), {q.x, q.y, q.z});
+            int points = 0;
+            for (const PhysicsMesh* part : parts) {
+                for (const Vector3& p : part->positions) {
+                    Vector3 q = Vector3::Scale(p, scale);
+                    coords.insert(coords.end(), {q.x, q.y, q.z});
+                }
+                points += static_cast<int>(part->positions.size());
             }
             btConvexHullComputer computer;
-            computer.compute(coords.data(), 3 * sizeof(float), static_cast<int>(mesh->positions.size()), 0.0f,
-                             0.0f);
+            computer.compute(coords.data(), 3 * sizeof(float), points, 0.0f, 0.0f);
             if (computer.vertices.size() == 0) {
                 Log::Error("MeshCollider '{}': mesh refused: its points have no hull", collider.Name());
                 return;
@@ -465,25 +507,76 @@ struct Physics::Impl {
             c.shape = std::move(shape);
             return;
         }
+        ColliderMeshPart single;
+        BuildPart(single, *parts[0], scale);
+        c.meshVertices = std::move(single.vertices);
+        c.meshIndices = std::move(single.indices);
+        c.meshArray = std::move(single.array);
+        c.shape = std::move(single.shape);
+    }
+
+    // One tree per chunk under a compound; a chunk handed over again unchanged (same pointer, same scale)
+    // keeps its tree. A chunk with bad data is left out, with an error.
+    void BuildChunks(ColliderRecord& c, MeshCollider& collider, const Vector3& scale) {
+        const std::vector<SharedPhysicsMesh>& chunks = collider.MeshChunks();
+        std::vector<std::unique_ptr<ColliderMeshPart>> old;
+        old.swap(c.meshParts);
+        c.meshParts.resize(chunks.size());
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(chunks.size()));
+        btTransform identity = btTransform::getIdentity();
+        Vector3 min = Vector3::zero, max = Vector3::zero;
+        bool any = false;
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            if (!chunks[i] || chunks[i]->positions.empty()) continue;
+            std::unique_ptr<ColliderMeshPart>& part = c.meshParts[i];
+            if (i < old.size() && old[i] && old[i]->source == chunks[i] && SameScale(old[i]->scale, scale)) {
+                part = std::move(old[i]);
+            } else {
+                std::string problem = chunks[i]->Problem();
+                if (problem.empty() && chunks[i]->indices.empty()) problem = "a concave mesh needs triangles";
+                if (!problem.empty()) {
+                    Log::Error("MeshCollider '{}': chunk {} refused: {}", collider.Name(), i, problem);
+                    continue;
+                }
+                part = std::make_unique<ColliderMeshPart>();
+                part->source = chunks[i];
+                part->scale = scale;
+                chunks[i]->Bounds(part->min, part->max);
+                BuildPart(*part, *chunks[i], scale);
+            }
+            part->shape->setUserPointer(&c);
+            compound->addChildShape(identity, part->shape.get());
+            min = any ? Vector3::Min(min, part->min) : part->min;
+            max = any ? Vector3::Max(max, part->max) : part->max;
+            any = true;
+        }
+        if (!any) return;
+        Vector3 size = AbsVector(Vector3::Scale(max - min, scale));
+        c.volume = std::max(1e-9, static_cast<double>(size.x) * size.y * size.z);
+        c.innerRadius = 0.25f * std::min({size.x, size.y, size.z});
+        c.shape = std::move(compound);
+    }
+
+    static void BuildPart(ColliderMeshPart& part, const PhysicsMesh& mesh, const Vector3& scale) {
         bool mirrored = scale.x * scale.y * scale.z < 0.0f;
-        c.meshVertices.reserve(mesh->positions.size() * 3);
-        for (const Vector3& p : mesh->positions) {
+        part.vertices.reserve(mesh.positions.size() * 3);
+        for (const Vector3& p : mesh.positions) {
             Vector3 q = Vector3::Scale(p, scale);
-            c.meshVertices.insert(c.meshVertices.end(), {q.x, q.y, q.z});
+            part.vertices.insert(part.vertices.end(), {q.x, q.y, q.z});
         }
-        c.meshIndices.reserve(mesh->indices.size());
-        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        part.indices.reserve(mesh.indices.size());
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
             // A mirroring scale turns the winding over; swap two corners to keep front faces in front.
-            int a = static_cast<int>(mesh->indices[i]), b = static_cast<int>(mesh->indices[i + 1]),
-                d = static_cast<int>(mesh->indices[i + 2]);
+            int a = static_cast<int>(mesh.indices[i]), b = static_cast<int>(mesh.indices[i + 1]),
+                d = static_cast<int>(mesh.indices[i + 2]);
             if (mirrored) std::swap(b, d);
-            c.meshIndices.insert(c.meshIndices.end(), {a, b, d});
+            part.indices.insert(part.indices.end(), {a, b, d});
         }
-        c.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(),
-            3 * static_cast<int>(sizeof(int)), static_cast<int>(mesh->positions.size()),
-            c.meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-        c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true);
+        part.array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(part.indices.size() / 3), part.indices.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(mesh.positions.size()), part.vertices.data(),
+            3 * static_cast<int>(sizeof(btScalar)));
+        part.shape = std::make_unique<btBvhTriangleMeshShape>(part.array.get(), true);
     }
 
     // Point inside a convex collider (rays that start inside it do not hit it).
@@ -551,7 +644,9 @@ struct Physics::Impl {
         if (!c.shape) return;
         if (body && !RelativePose(body->body->GetTransform(), c.collider->GetTransform(), c.localToBody))
             c.localToBody.setIdentity();
-        if (body && !trigger && !c.shape->isConcave()) {
+        // A chunked mesh is a compound of concave parts: placed like a concave mesh.
+        const bool concave = c.shape->isConcave() || !c.meshParts.empty();
+        if (body && !trigger && !concave) {
             c.placement = Placement::Child;
             body->compound->addChildShape(c.offset, c.shape.get());
             body->children.push_back(&c);

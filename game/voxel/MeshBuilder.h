@@ -3,10 +3,10 @@
 // workers. Single use: StartMeshDrawing, poll IsCompleted, GetVoxelObject once, Dispose (the destructor
 // disposes too). Main thread only.
 //
-// The quad array has room for every quad the grid can yield: 6 per filled cell bounds any grid (the size
-// argument the callers pass, 3 per cell, is too small for thin or checkered grids), and the fast path
-// narrows that to one per face of the slices that changed. It is reserved, not touched, so only the quads
-// really written cost memory.
+// Quads the grid's mesh cache holds are read in place. Otherwise the quad array has room for every quad the
+// grid can yield: 6 per filled cell bounds any grid (the size argument the callers pass, 3 per cell, is too
+// small for thin or checkered grids). It is reserved, not touched, so only the quads really written cost
+// memory.
 
 #include "game/voxel/VoxelData.h"
 #include "game/voxel/VoxelMeshData.h"
@@ -45,6 +45,8 @@ public:
     int SlicesMeshed() const { return _slicesMeshed; }
 
 private:
+    static constexpr int kSliceBatch = 8;
+
     std::string _error;
     int _slicesMeshed = 0;
     bool _taken = false;

@@ -17,18 +17,22 @@ void MeshBuilderParallel::StartMeshDrawing(const VoxelData& chunk, const std::ar
                                            engine::Allocator allocator, bool parallel) {
     (void)meshIndexes;
     try {
-        greedyJob.blocks = std::make_unique<MeshInput>(chunk, allocator);
+        greedyJob.blocks = std::make_unique<MeshInput>(chunk, allocator, MeshInput::Path::Fast, true);
         if (!greedyJob.blocks->IsValid()) {
             _error = greedyJob.blocks->Error();
             greedyJob.blocks.reset();
             return;
         }
         greedyJob.chunkSize = greedyJob.blocks->Size();
-        // Only slots below the counter are ever read, so the array is not cleared.
-        greedyJob.quads = engine::NativeArray<MeshQuad>(greedyJob.blocks->QuadCapacity(), allocator,
-                                                        engine::NativeArrayOptions::UninitializedMemory);
+        // Quads that stay in the cache are read in place; others are copied into the array. Only slots
+        // below the counter are ever read, so the array is not cleared.
+        const bool inPlace = greedyJob.blocks->QuadsStay();
+        greedyJob.quads =
+            engine::NativeArray<MeshQuad>(inPlace ? 0 : greedyJob.blocks->QuadCapacity(), allocator,
+                                          engine::NativeArrayOptions::UninitializedMemory);
         greedyJob.quadIndex = engine::NativeArray<int>(1, allocator);
-        greedyJob.assemblyChunks = VoxelRenderJob::ChunksFor(greedyJob.quads.Length());
+        greedyJob.runs.assign(inPlace ? size_t(greedyJob.blocks->SliceCount()) : 0, SliceRun{});
+        greedyJob.assemblyChunks = VoxelRenderJob::ChunksFor(greedyJob.blocks->ActiveCells() / 8);
         greedyJob.mesh = VoxelMeshData();
     } catch (const std::exception& e) {
         _error = e.what();
@@ -38,8 +42,11 @@ void MeshBuilderParallel::StartMeshDrawing(const VoxelData& chunk, const std::ar
     VoxelRenderJobParallel* job = &greedyJob;
     auto body = [job](int index) { job->Execute(index); };
     int count = greedyJob.blocks->SliceCount();
-    engine::JobHandle meshed = parallel ? engine::JobSystem::ScheduleParallelFor(count, kBatchSize, body)
-                                        : engine::JobSystem::ScheduleSequential(count, body);
+    // The cache's copy (when one is due) runs on workers first, not on the main thread.
+    engine::JobHandle copied = greedyJob.blocks->ScheduleCopy(parallel);
+    engine::JobHandle meshed = parallel
+                                   ? engine::JobSystem::ScheduleParallelFor(count, kBatchSize, body, copied)
+                                   : engine::JobSystem::ScheduleSequential(count, body, copied);
     // Then the mesh from the quads: sized by one job, filled in chunks by the next.
     engine::JobHandle sized = engine::JobSystem::Schedule([job] { job->PrepareMesh(); }, meshed);
     auto fill = [job](int chunk) { job->AssembleChunk(chunk); };
@@ -49,13 +56,14 @@ void MeshBuilderParallel::StartMeshDrawing(const VoxelData& chunk, const std::ar
 
 std::optional<VoxelMeshData> MeshBuilderParallel::GetVoxelObject(bool use32BitInt) {
     handle.Complete();
+    if (greedyJob.blocks && handle.Failed()) greedyJob.blocks->Discard();
     if (greedyJob.blocks) _slicesMeshed = greedyJob.blocks->SlicesMeshed();
     greedyJob.blocks.reset();
     std::string error = _error;
     if (error.empty() && _taken) error = "the mesh was already taken";
     if (error.empty() && handle.Failed()) error = "the mesh job failed";
     if (error.empty() && !greedyJob.quadIndex.IsCreated()) error = "no mesh was started";
-    if (error.empty() && greedyJob.quadIndex[0] > greedyJob.quads.Length())
+    if (error.empty() && greedyJob.runs.empty() && greedyJob.quadIndex[0] > greedyJob.quads.Length())
         error = fmt::format("{} quads do not fit the quad array of {}", greedyJob.quadIndex[0],
                             greedyJob.quads.Length());
     if (error.empty()) {
@@ -72,9 +80,11 @@ std::optional<VoxelMeshData> MeshBuilderParallel::GetVoxelObject(bool use32BitIn
 
 void MeshBuilderParallel::Dispose() {
     handle.Complete();
+    if (greedyJob.blocks && handle.Failed()) greedyJob.blocks->Discard();
     greedyJob.blocks.reset();
     greedyJob.quads.Dispose();
     greedyJob.quadIndex.Dispose();
+    greedyJob.runs.clear();
     greedyJob.mesh = VoxelMeshData();
 }
 

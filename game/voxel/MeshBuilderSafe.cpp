@@ -13,7 +13,7 @@ MeshBuilderSafe::~MeshBuilderSafe() {
 
 void MeshBuilderSafe::StartMeshDrawing(const VoxelData& chunk, engine::Allocator allocator) {
     try {
-        greedyJob.blocks = std::make_unique<MeshInput>(chunk, allocator);
+        greedyJob.blocks = std::make_unique<MeshInput>(chunk, allocator, MeshInput::Path::Fast, true);
         if (!greedyJob.blocks->IsValid()) {
             _error = greedyJob.blocks->Error();
             greedyJob.blocks.reset();
@@ -31,11 +31,14 @@ void MeshBuilderSafe::StartMeshDrawing(const VoxelData& chunk, engine::Allocator
         return;
     }
     VoxelRenderJobSafe* job = &greedyJob;
-    handle = engine::JobSystem::Schedule([job] { job->Execute(); });
+    // The cache's copy (when one is due) runs on the worker before the meshing, not on the main thread.
+    engine::JobHandle copied = greedyJob.blocks->ScheduleCopy(false);
+    handle = engine::JobSystem::Schedule([job] { job->Execute(); }, copied);
 }
 
 std::optional<VoxelMeshData> MeshBuilderSafe::GetVoxelObject(bool use32BitInt) {
     handle.Complete();
+    if (greedyJob.blocks && handle.Failed()) greedyJob.blocks->Discard();
     if (greedyJob.blocks) _slicesMeshed = greedyJob.blocks->SlicesMeshed();
     greedyJob.blocks.reset();
     std::string error = _error;
@@ -64,6 +67,7 @@ std::optional<VoxelMeshData> MeshBuilderSafe::GetVoxelObject(bool use32BitInt) {
 
 void MeshBuilderSafe::Dispose() {
     handle.Complete();
+    if (greedyJob.blocks && handle.Failed()) greedyJob.blocks->Discard();
     greedyJob.blocks.reset();
     greedyJob.vertices.Dispose();
     greedyJob.triangles.Dispose();

@@ -1,5 +1,7 @@
 #include "game/voxel/MeshInput.h"
 
+#include "engine/jobs/JobSystem.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -81,7 +83,8 @@ void PlainSlice(const TempBlock* blocks, Int3 size, int d, int s, std::vector<Me
 
 }  // namespace
 
-MeshInput::MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path path) : _size(chunk.Size) {
+MeshInput::MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path path, bool copyLater)
+    : _size(chunk.Size) {
     if (!chunk.IsValid()) {
         _error = chunk.Blocks ? fmt::format("grid of size {}/{}/{} holds {} cells", _size.x, _size.y, _size.z,
                                             chunk.Blocks->Count())
@@ -105,6 +108,10 @@ MeshInput::MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path p
             _cache = std::make_shared<MeshCache>(_size);
             _cache->Sync(blocks, false);
         }
+        if (!copyLater && _cache->CopyPending()) {
+            _cache->TakeCopy();
+            _cache->CopyAll();
+        }
         return;
     }
     // The plain input copy: a filled cell's colour and active = 1; every other entry all zero.
@@ -124,8 +131,18 @@ MeshInput::~MeshInput() {
 
 int MeshInput::QuadCapacity() const {
     int64_t worst = 6 * int64_t(_active);
-    if (_cache) worst = std::min<int64_t>(worst, _cache->QuadBound());
     return int(std::min<int64_t>(worst, std::numeric_limits<int>::max()));
+}
+
+engine::JobHandle MeshInput::ScheduleCopy(bool spread) {
+    if (!_cache || !_cache->CopyPending()) return {};
+    _cache->TakeCopy();
+    MeshCache* cache = _cache.get();
+    if (!spread) return engine::JobSystem::Schedule([cache] { cache->CopyAll(); });
+    engine::JobHandle planes =
+        engine::JobSystem::ScheduleParallelFor(_size.z, kCopyBatch, [cache](int z) { cache->CopyPlane(z); });
+    return engine::JobSystem::ScheduleParallelFor(
+        _size.y, kCopyBatch, [cache](int y) { cache->CopyColumn(y); }, planes);
 }
 
 void MeshInput::SliceOf(int k, int& d, int& s) const {

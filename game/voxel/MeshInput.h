@@ -15,6 +15,7 @@
 #include "game/voxel/VoxelData.h"
 
 #include "engine/jobs/Allocator.h"
+#include "engine/jobs/JobHandle.h"
 #include "engine/jobs/NativeArray.h"
 
 #include <memory>
@@ -28,33 +29,49 @@ class MeshInput {
 public:
     enum class Path { Fast, Plain };
 
-    // Main thread. Check IsValid before scheduling work on it.
-    MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path path = Path::Fast);
+    // Main thread. Check IsValid before scheduling work on it. copyLater: a copy of every cell the fast
+    // path needs is left for ScheduleCopy, so it can run on workers; otherwise it is made here.
+    MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path path = Path::Fast,
+              bool copyLater = false);
     ~MeshInput();
     MeshInput(const MeshInput&) = delete;
     MeshInput& operator=(const MeshInput&) = delete;
 
     bool IsValid() const { return _error.empty(); }
+    // Main thread: schedules the copy left by copyLater (spread over workers, or one job on one worker);
+    // meshing must wait for the handle. An empty handle when there is nothing to copy.
+    engine::JobHandle ScheduleCopy(bool spread);
     const std::string& Error() const { return _error; }
     Int3 Size() const { return _size; }
     int ActiveCells() const { return _active; }
-    // Room a fixed quad array needs: 6 per filled cell bounds every grid; the fast path knows a tighter
-    // bound (one per face of a changed slice, plus the quads kept for the others).
+    // Room a fixed quad array needs: 6 per filled cell bounds every grid.
     int QuadCapacity() const;
+    // The fast path's quads stay valid in the cache until its next meshing, so jobs may read them in place.
+    bool QuadsStay() const { return _cache != nullptr; }
     Path UsedPath() const { return _cache ? Path::Fast : Path::Plain; }
     // Slices of axis 0, 1, 2: X + 1, Y + 1, Z + 1; all together X + Y + Z + 3.
     int SliceCount() const { return _size.x + _size.y + _size.z + 3; }
     // Which axis and slice a flat slice number k stands for (k < X + 1: axis 0, slice k - 1; and so on).
     void SliceOf(int k, int& d, int& s) const;
+    int SliceIndex(int d, int s) const {
+        return s + 1 + (d > 0 ? _size.x + 1 : 0) + (d > 1 ? _size.y + 1 : 0);
+    }
 
     // Worker. Quads of slice s (-1 .. Size[d] - 1) of axis d in emission order; valid until the same slice is
     // meshed again. scratch is the caller's buffer for the plain path. Distinct slices may run at once.
     std::span<const MeshQuad> MeshSlice(int d, int s, std::vector<MeshQuad>& scratch);
 
+    // Main thread, after a job on this input failed: the grid's cache starts over at its next use.
+    void Discard() {
+        if (_cache) _cache->Forget();
+    }
+
     // Slices meshed anew (fast path); the rest came from the cache.
     int SlicesMeshed() const { return _cache ? _cache->SlicesMeshedSinceSync() : SliceCount(); }
 
 private:
+    static constexpr int kCopyBatch = 8;
+
     Int3 _size;
     int _active = 0;
     std::string _error;

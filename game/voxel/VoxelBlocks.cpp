@@ -2,6 +2,7 @@
 
 #include "game/voxel/MeshCache.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,9 @@ VoxelBlocks::VoxelBlocks(std::vector<Voxel> cells) : _cells(std::move(cells)) {
 VoxelBlocks::~VoxelBlocks() = default;
 
 void VoxelBlocks::Rebuild() {
-    _ids.assign(_cells.size(), 0);
+    _pages.clear();
+    for (size_t first = 0; first < _cells.size(); first += kPageCells)
+        _pages.push_back(std::make_shared<uint16_t[]>(std::min<size_t>(kPageCells, _cells.size() - first)));
     _activeCount = 0;
     // Runs of one colour are the rule in models: remember the last colour to skip most lookups.
     ColorKey last{};
@@ -51,7 +54,7 @@ void VoxelBlocks::Rebuild() {
             lastId = IdOf(v.color);
             haveLast = true;
         }
-        _ids[i] = lastId;
+        _pages[i >> kPageShift][i & (kPageCells - 1)] = lastId;
     }
     _changed.clear();
     _changedOverflow = true;
@@ -92,12 +95,26 @@ void VoxelBlocks::Changed(int index) {
 
 void VoxelBlocks::Set(int index, const Voxel& voxel) {
     Voxel& cell = _cells[static_cast<size_t>(index)];
-    uint16_t before = _ids[static_cast<size_t>(index)];
+    uint16_t before = ColorId(index);
     _activeCount += int(voxel.active) - int(cell.active);
     cell = voxel;
     uint16_t after = voxel.active ? IdOf(voxel.color) : 0;
-    _ids[static_cast<size_t>(index)] = after;
-    if (after != before) Changed(index);
+    if (after == before) return;
+    WritablePage(size_t(index) >> kPageShift)[size_t(index) & (kPageCells - 1)] = after;
+    Changed(index);
+}
+
+uint16_t* VoxelBlocks::WritablePage(size_t page) {
+    std::shared_ptr<uint16_t[]>& ids = _pages[page];
+    // Held by a snapshot too (a mesh job reading it): write to a copy. Snapshots are taken and dropped on
+    // the main thread, so the count is exact here.
+    if (ids.use_count() > 1) {
+        const size_t n = std::min<size_t>(kPageCells, _cells.size() - page * kPageCells);
+        std::shared_ptr<uint16_t[]> copy(new uint16_t[n]);
+        std::memcpy(copy.get(), ids.get(), n * sizeof(uint16_t));
+        ids = std::move(copy);
+    }
+    return ids.get();
 }
 
 void VoxelBlocks::SetActive(int index, bool active) {

@@ -5,6 +5,10 @@
 // 1 + the index of its exact colour in a small palette), the count of filled cells, and the list of cells
 // changed since the mesher last looked. All writes go through Set and its siblings so these stay true.
 // Main thread only.
+//
+// The ids live in pages shared with the mesher: a mesh job reads a snapshot of the pages (one pointer per
+// page, no copy of the cells), and a page a snapshot still holds is copied before it is written, so the
+// grid may change while a job runs.
 
 #include "game/voxel/Voxel.h"
 
@@ -42,8 +46,15 @@ public:
     void SetColor(int index, const engine::Color& color);
 
     // The fast mesher's view. ColorId is 0 for an empty cell.
-    uint16_t ColorId(int index) const { return _ids[static_cast<size_t>(index)]; }
-    std::span<const uint16_t> ColorIds() const { return _ids; }
+    static constexpr int kPageShift = 14;
+    static constexpr int kPageCells = 1 << kPageShift;
+    using IdPage = std::shared_ptr<const uint16_t[]>;
+    uint16_t ColorId(int index) const {
+        return _pages[size_t(index) >> kPageShift][size_t(index) & (kPageCells - 1)];
+    }
+    // The ids as they are now, cells [k * kPageCells, (k + 1) * kPageCells) in page k; later writes to the
+    // grid leave the snapshot as it was.
+    std::vector<IdPage> IdSnapshot() const { return {_pages.begin(), _pages.end()}; }
     // Colour of id k (k >= 1) is Palette()[k - 1].
     std::span<const engine::Color> Palette() const { return _palette; }
     // True when ids cannot stand for colour equality: two palette colours within the colour tolerance of
@@ -65,6 +76,8 @@ private:
     uint16_t IdOf(const engine::Color& color);
     void Changed(int index);
     void Rebuild();
+    // Page `page` of the ids, copied first when a snapshot still holds it.
+    uint16_t* WritablePage(size_t page);
 
     struct ColorKey {
         uint32_t bits[4];
@@ -75,7 +88,7 @@ private:
     };
 
     std::vector<Voxel> _cells;
-    std::vector<uint16_t> _ids;
+    std::vector<std::shared_ptr<uint16_t[]>> _pages;
     std::vector<engine::Color> _palette;
     std::unordered_map<ColorKey, uint16_t, ColorKeyHash> _lookup;
     bool _exactColorsNeeded = false;

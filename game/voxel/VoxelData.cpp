@@ -31,8 +31,8 @@ std::vector<int> VoxelData::GetVoxels() const {
     std::vector<int> out;
     if (!Blocks) return out;
     out.resize(static_cast<size_t>(Blocks->Count()));
-    std::span<const uint16_t> ids = Blocks->ColorIds();
-    for (size_t i = 0; i < out.size(); ++i) out[i] = ids[i] != 0 ? 1 : 0;
+    std::span<const Voxel> cells = Blocks->Cells();
+    for (size_t i = 0; i < out.size(); ++i) out[i] = cells[i].active ? 1 : 0;
     return out;
 }
 

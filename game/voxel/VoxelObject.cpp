@@ -1,5 +1,6 @@
 #include "game/voxel/VoxelObject.h"
 
+#include "game/voxel/CollisionChunks.h"
 #include "game/voxel/FragmentBuilder.h"
 #include "game/voxel/FragmentCarver.h"
 #include "game/voxel/FragmentFile.h"
@@ -48,6 +49,10 @@ constexpr float kNearestLimitSqr = 999.0f;
 const float kNearestBoxHalf = std::sqrt(kNearestLimitSqr) + 1.0f;
 // A hit whose fragment search is taken waits this many frames for it before giving up.
 constexpr int kSearchWaitFrames = 10;
+
+// Edge of the building collider's chunks, in cells: small enough that a hit rebuilds little, large enough
+// that a wall is not cut into slivers.
+constexpr int kColliderChunk = 16;
 
 constexpr int kDirections[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
 
@@ -306,6 +311,7 @@ bool VoxelObject::BuildModel(const engine::VoxFile& file, int modelIndex) {
         auto* collider = child.AddComponent<engine::MeshCollider>();
         collider->SetConvex(useConvexCollider);
         _meshCollider = collider;
+        _colliderChunks.reset();
     }
     if (addVoxelCollider) child.AddComponent<VoxelCollider>()->collisionScale = collisionScale;
     _activeRb = false;
@@ -362,7 +368,11 @@ engine::Routine VoxelObject::MeshRoutine(bool forceSafe) {
     if (auto* filter = _meshFiler.Get()) filter->SetMesh(shown);
     ApplyPivot(shown->GetBounds());
     // Any collider of the building follows its mesh: a body started with physics needs one too.
-    if (auto* collider = _meshCollider.Get()) collider->SetMesh(RuntimeMesh::ToPhysicsMesh(*shown));
+    // In chunks: after a hit the physics world rebuilds only the chunks whose faces changed.
+    if (auto* collider = _meshCollider.Get()) {
+        if (!_colliderChunks) _colliderChunks = std::make_shared<CollisionChunks>(_data.Size, kColliderChunk);
+        collider->SetMeshChunks(_colliderChunks->Update(*mesh));
+    }
     if (debug)
         engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}",
                           shown->Vertices().size(), shown->Triangles().size(), shown->UVs().size(),

@@ -55,6 +55,7 @@ struct Collision;
 
 namespace Shardwell {
 
+class CollisionChunks;
 class FragmentBuilder;
 class VoxelFragment;
 
@@ -230,6 +231,7 @@ private:
     engine::Ref<engine::GameObject> _meshChild;
     engine::Ref<engine::MeshFilter> _meshFiler;
     engine::Ref<engine::MeshCollider> _meshCollider;
+    std::shared_ptr<CollisionChunks> _colliderChunks;  // the collider's mesh in chunks, kept between builds
     engine::Ref<engine::GameObject> _fragmentParent;
     VoxelData _data;
     Int3 _length;

@@ -1,6 +1,11 @@
 #pragma once
-// Mesh job of the Normal variant: index d meshes every slice of axis d. Quads go into a shared fixed array,
-// each slice claiming its slots with one atomic fetch-and-add on the counter.
+// Mesh job of the Normal variant: index d meshes every slice of axis d. Each slice claims its quads' slots
+// with one atomic fetch-and-add on the counter.
+//
+// Where the input is the grid's mesh cache, a slice's quads stay where the cache keeps them: the job records
+// each slice's first slot (runs) and the mesh is written straight from there. Otherwise they are copied into
+// the shared fixed array. Spread over workers, the slices are meshed first, all at once, and the three axis
+// indices then claim their slots.
 //
 // The quads then become the mesh on the workers too, in two more steps that wait for the first: the mesh
 // buffers are sized from the counter, then filled in chunks, quad q at vertices 4q. (Assembling here rather
@@ -15,33 +20,46 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace Shardwell {
 
+// The quads of one slice in the cache, and the first slot they claimed.
+struct SliceRun {
+    const MeshQuad* quads = nullptr;
+    int count = 0;
+    int start = 0;
+};
+
 struct VoxelRenderJob {
-    engine::NativeArray<MeshQuad> quads;
-    engine::NativeArray<int> quadIndex;  // one int: slots claimed so far (may pass the capacity: overflow)
-    std::unique_ptr<MeshInput> blocks;   // read only
+    engine::NativeArray<MeshQuad> quads;  // copies of the quads, when there are no runs
+    engine::NativeArray<int> quadIndex;   // one int: slots claimed so far (may pass the capacity: overflow)
+    std::unique_ptr<MeshInput> blocks;    // read only
     Int3 chunkSize;
-    VoxelMeshData mesh;  // filled by the assembly steps
+    std::vector<SliceRun> runs;  // by slice number (MeshInput::SliceOf); empty when quads are copied
+    VoxelMeshData mesh;          // filled by the assembly steps
     int assemblyChunks = 1;
 
     void Execute(int axis);
-    void PrepareMesh() { PrepareMesh(quads, quadIndex, mesh); }
-    void AssembleChunk(int chunk) { AssembleChunk(quads, mesh, chunk, assemblyChunks); }
+    // Meshes slice number k into the cache only (the spread Normal job's first step).
+    void MeshSliceOnly(int k);
+    void PrepareMesh() { PrepareMesh(quads, quadIndex, runs, mesh); }
+    void AssembleChunk(int chunk) { AssembleChunk(quads, runs, mesh, chunk, assemblyChunks); }
 
-    // Claims slice.size() slots and copies the quads in; past the array's end nothing is written, and the
-    // counter then exceeds the capacity, which the builder reports as a failed build.
+    // Slice number k's quads: claims their slots and records the run, or copies them into the array when
+    // there are no runs. Past the array's end nothing is written, and the counter then exceeds the capacity,
+    // which the builder reports as a failed build.
     static void WriteQuads(engine::NativeArray<MeshQuad>& quads, engine::NativeArray<int>& quadIndex,
-                           std::span<const MeshQuad> slice);
+                           std::vector<SliceRun>& runs, int k, std::span<const MeshQuad> slice);
     // Sizes the mesh for the quads written; leaves it unallocated after an overflow.
     static void PrepareMesh(const engine::NativeArray<MeshQuad>& quads,
-                            const engine::NativeArray<int>& quadIndex, VoxelMeshData& mesh);
+                            const engine::NativeArray<int>& quadIndex, const std::vector<SliceRun>& runs,
+                            VoxelMeshData& mesh);
     // Writes quads [count * chunk / chunks, count * (chunk + 1) / chunks) into the mesh.
-    static void AssembleChunk(const engine::NativeArray<MeshQuad>& quads, VoxelMeshData& mesh, int chunk,
-                              int chunks);
-    // How many assembly chunks suit a quad array of this capacity.
-    static int ChunksFor(int capacity);
+    static void AssembleChunk(const engine::NativeArray<MeshQuad>& quads, const std::vector<SliceRun>& runs,
+                              VoxelMeshData& mesh, int chunk, int chunks);
+    // How many assembly chunks suit about this many quads.
+    static int ChunksFor(int quads);
 };
 
 }  // namespace Shardwell

@@ -1,8 +1,9 @@
 #pragma once
 // Mesh job of the Fast variant: one index per slice, X + Y + Z + 3 in all (axis 0's slices first, then 1, 2).
-// Quads go into the shared fixed array and become the mesh as in VoxelRenderJob.
+// Quads are claimed, kept in place or copied, and become the mesh as in VoxelRenderJob.
 
 #include "game/voxel/Int3.h"
+#include "game/voxel/VoxelRenderJob.h"
 #include "game/voxel/MeshInput.h"
 #include "game/voxel/MeshQuad.h"
 #include "game/voxel/VoxelMeshData.h"
@@ -10,6 +11,7 @@
 #include "engine/jobs/NativeArray.h"
 
 #include <memory>
+#include <vector>
 
 namespace Shardwell {
 
@@ -18,6 +20,7 @@ struct VoxelRenderJobParallel {
     engine::NativeArray<int> quadIndex;
     std::unique_ptr<MeshInput> blocks;
     Int3 chunkSize;
+    std::vector<SliceRun> runs;
     VoxelMeshData mesh;
     int assemblyChunks = 1;
 

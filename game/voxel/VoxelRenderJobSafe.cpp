@@ -2,6 +2,7 @@
 
 #include "game/voxel/VoxelMeshData.h"
 
+#include <span>
 #include <vector>
 
 namespace Shardwell {
@@ -9,6 +10,27 @@ namespace Shardwell {
 void VoxelRenderJobSafe::Execute() {
     std::vector<MeshQuad> scratch;
     uint32_t q = 0;
+    if (blocks->QuadsStay()) {
+        // The slices' quads stay in the cache: mesh them all, then size the lists once and write.
+        std::vector<std::span<const MeshQuad>> slices;
+        size_t total = 0;
+        for (int d = 0; d < 3; ++d)
+            for (int s = -1; s < modelSize[d]; ++s) {
+                slices.push_back(blocks->MeshSlice(d, s, scratch));
+                total += slices.back().size();
+            }
+        const int n = static_cast<int>(total);
+        vertices.Resize(4 * n);
+        normals.Resize(4 * n);
+        colors.Resize(4 * n);
+        uvs.Resize(4 * n);
+        triangles.Resize(6 * n);
+        for (std::span<const MeshQuad> quads : slices)
+            for (const MeshQuad& quad : quads)
+                VoxelMeshData::WriteQuad(quad, q++, vertices.Data(), normals.Data(), triangles.Data(),
+                                         colors.Data(), uvs.Data());
+        return;
+    }
     for (int d = 0; d < 3; ++d)
         for (int s = -1; s < modelSize[d]; ++s) {
             std::span<const MeshQuad> quads = blocks->MeshSlice(d, s, scratch);

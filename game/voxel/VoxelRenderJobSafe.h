@@ -1,6 +1,7 @@
 #pragma once
 // Mesh job of the Safe variant: one worker meshes axes 0, 1, 2 in order and appends each quad's vertices,
-// indices, colours and texture coordinates to growable lists as it goes; no fixed-size buffer.
+// indices, colours and texture coordinates to growable lists as it goes; no fixed-size buffer. (When the
+// quads stay in the grid's mesh cache, the lists are sized once after meshing instead of growing.)
 
 #include "game/voxel/Int3.h"
 #include "game/voxel/MeshInput.h"

@@ -1,4 +1,5 @@
 #include "engine/jobs/NativeArray.h"
+#include "engine/jobs/NativeMemory.h"
 
 #include "engine/jobs/JobSystem.h"
 
@@ -9,6 +10,8 @@
 
 using engine::Allocator;
 using engine::NativeArray;
+using engine::NativeArrayOptions;
+using engine::NativeMemory;
 
 TEST(NativeArray, StartsZeroedAndDisposesOnce) {
     NativeArray<int> a(1000, Allocator::TempJob);
@@ -55,4 +58,41 @@ TEST(NativeArray, FetchAndIncrementHandsOutEverySlotOnceAcrossWorkers) {
         std::sort(owners.begin(), owners.end());
         for (int i = 0; i < n; ++i) ASSERT_EQ(owners[i], i + 1);
     }
+}
+
+TEST(NativeArray, LargeFreedBlocksAreReusedButNeverForZeroedOnes) {
+    NativeMemory::Trim();
+    const int large = int(NativeMemory::kKeepFrom / sizeof(float)) * 4;
+    const float* first = nullptr;
+    {
+        NativeArray<float> a(large, Allocator::Persistent, NativeArrayOptions::UninitializedMemory);
+        a[0] = 7.0f;
+        a[large - 1] = 7.0f;
+        first = a.Data();
+    }
+    if (NativeMemory::KeptBlocks() == 0) GTEST_SKIP() << "this build keeps no freed blocks (sanitizer)";
+    EXPECT_EQ(NativeMemory::KeptBytes(), size_t(large) * sizeof(float));
+    struct Case {
+        const char* name;
+        int length;
+        NativeArrayOptions options;
+        bool reuses;
+    };
+    const Case cases[] = {
+        {"zeroed", large, NativeArrayOptions::ClearMemory, false},
+        {"below the kept size", 1000, NativeArrayOptions::UninitializedMemory, false},
+        {"less than half the block", large / 2 - 1, NativeArrayOptions::UninitializedMemory, false},
+        {"a little smaller", large - 100, NativeArrayOptions::UninitializedMemory, true},
+        {"larger", large + 1, NativeArrayOptions::UninitializedMemory, false},
+    };
+    for (const Case& c : cases) {
+        NativeArray<float> b(c.length, Allocator::TempJob, c.options);
+        EXPECT_EQ(b.Data() == first, c.reuses) << c.name;
+        if (c.options == NativeArrayOptions::ClearMemory)
+            EXPECT_TRUE(b[0] == 0.0f && b[c.length - 1] == 0.0f) << c.name;
+        std::fill(b.begin(), b.end(), 1.0f);  // writes anywhere in the block are its own
+    }
+    NativeMemory::Trim();
+    EXPECT_EQ(NativeMemory::KeptBlocks(), 0u);
+    EXPECT_EQ(NativeMemory::KeptBytes(), 0u);
 }

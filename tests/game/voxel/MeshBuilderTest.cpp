@@ -283,24 +283,38 @@ TEST(MeshBuilder, RebuildAfterChangesMeshesOnlyTouchedSlicesAndMatchesAFreshMesh
 }
 
 TEST(MeshBuilder, JobSeesTheGridAsItWasAtStart) {
-    for (bool inlineJobs : {false, true}) {
-        engine::JobSystem::SetInlineMode(inlineJobs);
-        VoxelData grid = RandomGrid({{24, 24, 24}, 0.5f, 3, 41});
-        VoxelMeshData before = ReferenceMesh(ReferenceQuads(grid));
-        MeshBuilderParallel fast;
-        MeshBuilderSafe safe;
-        fast.StartMeshDrawing(grid, {0, 0, 0, 0}, engine::Allocator::Persistent, true);
-        safe.StartMeshDrawing(grid, engine::Allocator::Persistent);  // the cache is busy: a private copy
-        for (int i = 0; i < grid.CellCount(); ++i) grid.Blocks->Clear(i);
-        auto a = fast.GetVoxelObject(false);
-        auto b = safe.GetVoxelObject(false);
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(CompareMeshes(before, *a, false), "");
-        EXPECT_EQ(CompareMeshes(before, *b, true), "");
-        auto after = Mesh(grid, Variant::Safe);
-        ASSERT_TRUE(after);
-        EXPECT_TRUE(after->IsEmpty());
-    }
+    // Writes while the jobs run: every cell of a small grid, or a band of cells in the middle of a grid
+    // large enough that its colour ids span several pages.
+    struct Case {
+        const char* name;
+        GridRecipe recipe;
+        int first, count;  // cells cleared; count -1: all
+    };
+    const Case cases[] = {
+        {"all cells", {{24, 24, 24}, 0.5f, 3, 41}, 0, -1},
+        {"a band across a page border", {{48, 40, 30}, 0.6f, 4, 43}, 3 * 16384 / 2, 16384},
+    };
+    for (const Case& c : cases)
+        for (bool inlineJobs : {false, true}) {
+            engine::JobSystem::SetInlineMode(inlineJobs);
+            VoxelData grid = RandomGrid(c.recipe);
+            VoxelMeshData before = ReferenceMesh(ReferenceQuads(grid));
+            MeshBuilderParallel fast;
+            MeshBuilderSafe safe;
+            fast.StartMeshDrawing(grid, {0, 0, 0, 0}, engine::Allocator::Persistent, true);
+            safe.StartMeshDrawing(grid, engine::Allocator::Persistent);  // the cache is busy: a private copy
+            const int end = c.count < 0 ? grid.CellCount() : c.first + c.count;
+            for (int i = c.first; i < end; ++i) grid.Blocks->Clear(i);
+            auto a = fast.GetVoxelObject(false);
+            auto b = safe.GetVoxelObject(false);
+            ASSERT_TRUE(a && b) << c.name;
+            EXPECT_EQ(CompareMeshes(before, *a, false), "") << c.name;
+            EXPECT_EQ(CompareMeshes(before, *b, true), "") << c.name;
+            auto after = Mesh(grid, Variant::Safe);
+            ASSERT_TRUE(after) << c.name;
+            EXPECT_EQ(CompareMeshes(ReferenceMesh(ReferenceQuads(grid)), *after, true), "") << c.name;
+            if (c.count < 0) EXPECT_TRUE(after->IsEmpty());
+        }
     engine::JobSystem::SetInlineMode(false);
 }
 

@@ -1,4 +1,5 @@
 #include "game/voxel/VoxToVoxelData.h"
+#include "game/voxel/VoxelBlocks.h"
 #include "game/voxel/VoxelData.h"
 
 #include "engine/core/Log.h"
@@ -119,4 +120,48 @@ TEST(VoxToVoxelData, ReadsAModelOfAVoxFile) {
     std::string error;
     EXPECT_FALSE(VoxToVoxelData::GenerateVoxelData(file, 1, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(VoxelBlocks, AnIdSnapshotKeepsTheIdsItWasTakenWith) {
+    // Three pages of ids; writes after the snapshot land on both sides of a page border and in the last,
+    // partial page.
+    const int n = 2 * VoxelBlocks::kPageCells + 100;
+    VoxelBlocks blocks(n);
+    const Color red{200, 0, 0, 255}, blue{0, 0, 200, 255};
+    for (int i : {5, VoxelBlocks::kPageCells - 1, VoxelBlocks::kPageCells, n - 1})
+        blocks.Set(i, Voxel(red, true));
+    const uint16_t redId = blocks.ColorId(5);
+    ASSERT_NE(redId, 0);
+    std::vector<VoxelBlocks::IdPage> snapshot = blocks.IdSnapshot();
+    ASSERT_EQ(snapshot.size(), 3u);
+    auto seen = [&](int i) {
+        return snapshot[size_t(i / VoxelBlocks::kPageCells)][size_t(i % VoxelBlocks::kPageCells)];
+    };
+
+    struct Write {
+        int cell;
+        bool fill;
+    };
+    const Write writes[] = {{5, false}, {VoxelBlocks::kPageCells - 1, true}, {VoxelBlocks::kPageCells, false},
+                            {n - 1, false}, {n - 2, true}};
+    for (const Write& w : writes) {
+        if (w.fill)
+            blocks.Set(w.cell, Voxel(blue, true));
+        else
+            blocks.Clear(w.cell);
+    }
+    for (const Write& w : writes) {
+        EXPECT_EQ(blocks.ColorId(w.cell) != 0, w.fill) << "cell " << w.cell;
+        const bool wasRed = w.cell != n - 2;
+        EXPECT_EQ(seen(w.cell), wasRed ? redId : 0) << "cell " << w.cell << " in the snapshot";
+    }
+    EXPECT_NE(blocks.ColorId(VoxelBlocks::kPageCells - 1), redId);
+    // Without a snapshot held, a write goes to the page itself.
+    snapshot.clear();
+    std::vector<VoxelBlocks::IdPage> again = blocks.IdSnapshot();
+    const uint16_t* page = again[0].get();
+    again.clear();
+    blocks.Set(7, Voxel(red, true));
+    EXPECT_EQ(blocks.IdSnapshot()[0].get(), page);
+    EXPECT_EQ(page[7], redId);
 }
