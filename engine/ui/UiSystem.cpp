@@ -112,8 +112,6 @@ void UiSystem::BeginFrame() {
     RoutePointer();
 }
 
-void UiSystem::Render() { DrawList(); }
-
 const UiDrawList& UiSystem::DrawList() {
     if (_drawListFrame != Time::frameCount) {
         BuildDrawList(_drawList);

@@ -46,7 +46,6 @@ public:
     static UiSystem* Current();
 
     void BeginFrame() override;
-    void Render() override;
 
     // Places every root canvas and keeps its rectangles' anchored positions.
     void UpdateLayout();
@@ -65,7 +64,8 @@ public:
     const PointerEventData& Pointer() const { return _pointer; }
     bool IsPressed() const { return _pressed; }
 
-    // This frame's UI as it will be drawn; built at Render, or now if asked earlier in the frame.
+    // This frame's UI as it will be drawn, built the first time it is asked for in a frame (the attached
+    // renderer asks while drawing; headless, nothing builds it unless a reader asks).
     const UiDrawList& DrawList();
     void BuildDrawList(UiDrawList& out);
 
