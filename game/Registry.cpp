@@ -8,13 +8,23 @@
 #include "game/Scripts/Data/OfflineEarningsData.h"
 #include "game/Scripts/Data/SkinData.h"
 #include "game/Scripts/Data/SwordData.h"
+#include "game/Scripts/Entities/AdvancedEnemy.h"
+#include "game/Scripts/Entities/AlertCollider.h"
+#include "game/Scripts/Entities/AttackCollider.h"
 #include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/BossType.h"
 #include "game/Scripts/Entities/ChasingEnemy.h"
 #include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/EnemySkin.h"
 #include "game/Scripts/Entities/EnemySpawner.h"
+#include "game/Scripts/Entities/EnemyWeapon.h"
+#include "game/Scripts/Entities/ExecutionEnemy.h"
+#include "game/Scripts/Entities/ExecutionPlayer.h"
+#include "game/Scripts/Entities/ExecutionPrefab.h"
 #include "game/Scripts/Entities/FPSPlayer.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
+#include "game/Scripts/Entities/GunEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Entities/PlayerRagdoll.h"
@@ -35,6 +45,21 @@
 #include "game/Scripts/Managers/SkinShopManager.h"
 #include "game/Scripts/Managers/SwordShopManager.h"
 #include "game/Scripts/Managers/UpgradeManager.h"
+#include "game/Scripts/Objects/BossMarker.h"
+#include "game/Scripts/Objects/CollectibleItem.h"
+#include "game/Scripts/Objects/CollectibleSword.h"
+#include "game/Scripts/Objects/Container.h"
+#include "game/Scripts/Objects/DroppedItem.h"
+#include "game/Scripts/Objects/FinalPlatform.h"
+#include "game/Scripts/Objects/JumpPad.h"
+#include "game/Scripts/Objects/JumpTrigger.h"
+#include "game/Scripts/Objects/LevelTransition.h"
+#include "game/Scripts/Objects/SkinBones.h"
+#include "game/Scripts/Objects/SpawnOnAwake.h"
+#include "game/Scripts/Objects/SpeedBoost.h"
+#include "game/Scripts/Objects/WalkableArea.h"
+#include "game/Scripts/Objects/WeaponChanger.h"
+#include "game/Scripts/Objects/ElectricWall.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/Objects/LevelSettings.h"
 #include "game/Scripts/Objects/Obstacle.h"
@@ -45,7 +70,19 @@
 #include "game/Scripts/UI/JoystickVisual.h"
 #include "game/Scripts/UI/LevelFlowButton.h"
 #include "game/Scripts/UI/LoadingScreenManager.h"
+#include "game/Scripts/UI/MinigameManager.h"
 #include "game/Scripts/UI/ReviveManager.h"
+#include "game/Scripts/UI/BossesKilledDisplay.h"
+#include "game/Scripts/UI/CashDisplay.h"
+#include "game/Scripts/UI/GameStarter.h"
+#include "game/Scripts/UI/HideUntilLevel.h"
+#include "game/Scripts/UI/LevelDisplay.h"
+#include "game/Scripts/UI/LevelUI.h"
+#include "game/Scripts/UI/MultiImageButton.h"
+#include "game/Scripts/UI/PositionUIMarker.h"
+#include "game/Scripts/UI/SettingsButtons.h"
+#include "game/Scripts/UI/ShopButton.h"
+#include "game/Scripts/UI/StartScreenReplacer.h"
 #include "game/Scripts/Utilities/CameraController.h"
 #include "game/Scripts/Utilities/CameraOverride.h"
 #include "game/foundation/States/SetStateOnEnable.h"
@@ -76,6 +113,11 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
                           {"CLOWN_CRIMINAL", EnemySkin::CLOWN_CRIMINAL},
                           {"BANDANA_CRIMINAL", EnemySkin::BANDANA_CRIMINAL},
                           {"BEARDED_CRIMINAL", EnemySkin::BEARDED_CRIMINAL}});
+    r.AddEnum<EnemyWeapon>({{"AK_47", EnemyWeapon::AK_47},
+                            {"FLAMETHROWER", EnemyWeapon::FLAMETHROWER},
+                            {"SINGLE_SWORD", EnemyWeapon::SINGLE_SWORD},
+                            {"DUAL_SWORD", EnemyWeapon::DUAL_SWORD},
+                            {"HAMMER", EnemyWeapon::HAMMER}});
 
     // Foundation
     r.Add<Vantora::SetStateOnEnable>("SetStateOnEnable");
@@ -112,6 +154,21 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Add<ReviveManager>("ReviveManager");
     r.Add<LevelFlowButton>("LevelFlowButton");
     r.Add<FinishLine>("FinishLine");
+
+    // Level triggers, pads and pickups
+    r.Add<CollectibleItem>("CollectibleItem");
+    r.Add<DroppedItem>("DroppedItem");
+    r.Add<CollectibleSword>("CollectibleSword");
+    r.Add<FinalPlatform>("FinalPlatform");
+    r.Add<LevelTransition>("LevelTransition");
+    r.Add<JumpPad>("JumpPad");
+    r.Add<SpeedBoost>("SpeedBoost");
+    r.Add<WeaponChanger>("WeaponChanger");
+    r.Add<BossMarker>("BossMarker");
+    r.Add<WalkableArea>("WalkableArea");
+    r.Add<SpawnOnAwake>("SpawnOnAwake");
+    r.Add<SkinBones>("SkinBones");
+    r.Add<JumpTrigger>("JumpTrigger");
     r.Add<AdManager>("AdManager");
 
     // Joystick, cues and settings
@@ -143,12 +200,52 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Add<HealthBillboardManager>("HealthBillboardManager");
     r.Add<PlayerRagdoll>("PlayerRagdoll");
     r.Add<RagdollPart>("RagdollPart");
+    r.Add<EnemyRagdoll>("EnemyRagdoll");
+    r.Add<ElectricWall>("ElectricWall");
+    r.Add<Container>("Container");
     r.Add<Obstacle>("Obstacle");
     r.Add<CameraController>("CameraController");
     r.Add<CameraOverride>("CameraOverride");
 
-    // Stand-ins the level flow drives until their own parts land
+    // Finishers
+    r.Add<ExecutionPrefab>("ExecutionPrefab");
+    r.Add<ExecutionPlayer>("ExecutionPlayer");
+    r.Add<ExecutionEnemy>("ExecutionEnemy");
+    r.AddEnum<BossType>({{"ASTRONAUT", BossType::ASTRONAUT},
+                         {"CLOWN", BossType::CLOWN},
+                         {"MUMMY", BossType::MUMMY},
+                         {"PIRATE", BossType::PIRATE},
+                         {"VIKING", BossType::VIKING},
+                         {"YETI", BossType::YETI},
+                         {"CHEF", BossType::CHEF},
+                         {"DENTIST", BossType::DENTIST},
+                         {"EXPLORER", BossType::EXPLORER},
+                         {"NAVAL_OFFICER", BossType::NAVAL_OFFICER},
+                         {"PUNK", BossType::PUNK},
+                         {"SCIENTIST", BossType::SCIENTIST}});
+
+    // Heads-up display and menu widgets
+    r.Add<LevelUI>("LevelUI");
+    r.Add<PositionUIMarker>("PositionUIMarker");
+    r.Add<CashDisplay>("CashDisplay");
+    r.Add<BossesKilledDisplay>("BossesKilledDisplay");
+    r.Add<LevelDisplay>("LevelDisplay");
+    r.Add<ShopButton>("ShopButton");
+    r.Add<HideUntilLevel>("HideUntilLevel");
+    r.Add<StartScreenReplacer>("StartScreenReplacer");
+    r.Add<MultiImageButton>("MultiImageButton");
+    r.Add<SettingsButtons>("SettingsButtons");
+    r.Add<GameStarter>("GameStarter");
+    r.Add<MinigameManager>("MinigameManager");
+
+    // Enemies and the hero's reach
     r.Add<Enemy>("Enemy");
+    r.Add<AdvancedEnemy>("AdvancedEnemy");
+    r.Add<GunEnemy>("GunEnemy");
+    r.Add<AlertCollider>("AlertCollider");
+    r.Add<AttackCollider>("AttackCollider");
+
+    // Stand-ins the level flow drives until their own parts land
     r.Add<GrenadeEnemy>("GrenadeEnemy");
     r.Add<ChasingEnemy>("ChasingEnemy");
     r.Add<Boss>("Boss");

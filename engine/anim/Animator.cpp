@@ -346,13 +346,14 @@ void Animator::AdvanceLayer(int index, float deltaSeconds) {
         }
         bool fresh = l.fresh;
         l.fresh = false;
+        // An event may Play a state (fresh again): that state starts where Play put it.
         if (!exit) {
             FireEvents(state, from, to, fresh);
-            if (self) _layers[index].time = to;
+            if (self && !_layers[index].fresh) _layers[index].time = to;
             return;
         }
         FireEvents(state, from, exitAt, fresh);
-        if (!self) return;
+        if (!self || _layers[index].fresh) return;
         remaining -= (exitAt - from) / rate;
         ConsumeTriggers(*exit);
         EnterState(_layers[index], exit->to, exit->duration, 0.0f);

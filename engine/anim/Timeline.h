@@ -1,15 +1,9 @@
 #pragma once
 // A staged sequence as data: transform, activation and animator tracks over a fixed duration.
-// Track targets are paths below the player's object ("" for the object itself).
-//
-// { "duration": 2.0, "tracks": [
-//     {"type": "transform", "target": "Lift", "position": [[0, [0,0,0]], [2, [0,3,0]]], "rotation": [[0, [0,0,0]]]},
-//     {"type": "activation", "target": "Door", "active": [[0.5, 1.5]]},
-//     {"type": "animator", "target": "Hero", "states": [[0, "Run"], [1.5, "Idle"]]} ] }
+// Track targets are paths below the player's object ("" for the object itself). Files: TimelineFile.h.
 
 #include "engine/anim/AnimationClip.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,16 +23,6 @@ struct TimelineTrack {
 struct Timeline {
     float duration = 0.0f;
     std::vector<TimelineTrack> tracks;
-};
-
-struct TimelineLoadResult {
-    std::shared_ptr<const Timeline> timeline;
-    std::string error;
-};
-
-class TimelineFile {
-public:
-    static TimelineLoadResult Parse(const std::string& jsonText, const std::string& sourceName);
 };
 
 }  // namespace engine

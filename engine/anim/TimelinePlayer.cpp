@@ -26,6 +26,20 @@ std::optional<T> SampleAt(const std::vector<Keyframe<T>>& keys, float time) {
 
 }  // namespace
 
+void TimelinePlayer::Describe(Fields<TimelinePlayer>& f) {
+    f.Field("timeline", &TimelinePlayer::_timelineAsset);
+    f.Field("playOnAwake", &TimelinePlayer::playOnAwake, false);
+}
+
+void TimelinePlayer::Awake() {
+    if (_timelineAsset.Get() != _timeline.get()) _timeline = _timelineAsset.Shared();
+}
+
+void TimelinePlayer::SetTimeline(std::shared_ptr<const Timeline> timeline) {
+    _timeline = std::move(timeline);
+    _timelineAsset = AssetRef<const Timeline>(_timeline, "");
+}
+
 void TimelinePlayer::OnEnable() {
     AnimationSystem::Get().Register(*this);
     if (playOnAwake && !_playedOnAwake) {

@@ -3,15 +3,20 @@
 
 #include "engine/anim/Timeline.h"
 #include "engine/core/Behaviour.h"
+#include "engine/data/AssetRef.h"
+#include "engine/data/Fields.h"
 
 namespace engine {
 
 class TimelinePlayer : public Behaviour {
 public:
+    static void Describe(Fields<TimelinePlayer>& f);
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    void SetTimeline(std::shared_ptr<const Timeline> timeline) { _timeline = std::move(timeline); }
+    void SetTimeline(std::shared_ptr<const Timeline> timeline);
     const std::shared_ptr<const Timeline>& GetTimeline() const { return _timeline; }
 
     // From the start; tracks take their time-0 values at once.
@@ -29,6 +34,7 @@ public:
 private:
     void Evaluate(float from, float to);
     std::shared_ptr<const Timeline> _timeline;
+    AssetRef<const Timeline> _timelineAsset;  // what data files set; copies carry it
     bool _playing = false;
     bool _playedOnAwake = false;
     float _time = 0.0f;

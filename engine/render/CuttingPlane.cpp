@@ -1,9 +1,12 @@
 #include "engine/render/CuttingPlane.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/data/Fields.h"
 #include "engine/render/MeshSlicer.h"
 
 namespace engine {
+
+void CuttingPlane::Describe(Fields<CuttingPlane>& f) { f.Field("target", &CuttingPlane::target); }
 
 std::pair<GameObject*, GameObject*> CuttingPlane::Cut() {
     GameObject* object = target.Get();

@@ -9,9 +9,14 @@
 
 namespace engine {
 
+template <typename T>
+class Fields;
+
 class CuttingPlane : public Behaviour {
 public:
     Ref<GameObject> target;
+
+    static void Describe(Fields<CuttingPlane>& f);
 
     // The two pieces (see MeshSlicer::SliceObject), or two nullptrs when it crosses nothing.
     std::pair<GameObject*, GameObject*> Cut();

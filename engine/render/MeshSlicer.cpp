@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/Instantiate.h"
 #include "engine/render/CuttingPlane.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
@@ -282,6 +285,16 @@ void MeshSlicer::SetCloner(Cloner cloner) { InstalledCloner() = std::move(cloner
 
 GameObject* MeshSlicer::Clone(GameObject& original) {
     if (InstalledCloner()) return InstalledCloner()(original);
+    // Through the field tables, which point references inside the tree (a ragdoll's bones, a plane's
+    // target) at the copy's own parts; state outside the tables starts from its defaults.
+    if (ComponentRegistry::Installed()) {
+        try {
+            return Instantiate(original, original.GetTransform().Parent());
+        } catch (const ContentError& e) {
+            Log::Error("MeshSlicer: {}", e.what());
+            return nullptr;
+        }
+    }
     std::map<GameObject*, GameObject*> copies;
     GameObject* copy = CopyTree(original, original.GetTransform().Parent(), copies);
     // References inside the copied tree point at the copy's own parts.

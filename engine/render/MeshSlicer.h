@@ -10,9 +10,11 @@
 // keeps in each copy the part of every crossed mesh on its side, and destroys the original at the
 // end of the frame. Renderers other than MeshRenderer (skinned bodies) are cut as they are posed
 // now: in the copies they are switched off and their part becomes a still MeshFilter/MeshRenderer
-// on the same object. Lines, trails, particles and sprites are not cut. Copies are made by the installed cloner (the data module installs one that
-// copies every component through its field table); without one, hierarchy, poses, layers, tags,
-// MeshFilters, MeshRenderers and CuttingPlanes are copied.
+// on the same object. Lines, trails, particles and sprites are not cut. Copies are made by the installed
+// cloner; without one, by Instantiate when a component registry is installed (every component through
+// its field table, references inside the tree pointed at the copy's own parts, everything else at its
+// defaults); without either, hierarchy, poses, layers, tags, MeshFilters, MeshRenderers and
+// CuttingPlanes are copied.
 
 #include "engine/core/math/Plane.h"
 #include "engine/render/Mesh.h"

@@ -4,6 +4,7 @@
 #include "engine/data/ContentLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraNoise.h"
+#include "engine/render/CuttingPlane.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialFile.h"
@@ -28,6 +29,7 @@ void RegisterRenderComponents(ComponentRegistry& r) {
     r.Add<TrailRenderer>("TrailRenderer");
     r.Add<ParticleSystem>("ParticleSystem");
     r.Add<SpriteRenderer>("SpriteRenderer");
+    r.Add<CuttingPlane>("CuttingPlane");
     r.Add<SceneLighting>("SceneLighting");
 
     r.AddEnum<CameraClear>({{"Sky", CameraClear::Sky},

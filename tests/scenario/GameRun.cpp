@@ -1,4 +1,5 @@
 #include "GameRun.h"
+#include "HeroSteps.h"
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
@@ -27,6 +28,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LevelSpawner.h"
+#include "game/Scripts/Objects/DroppedItem.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/UI/LoadingScreenManager.h"
@@ -71,7 +73,7 @@ void RegisterEverything(engine::ComponentRegistry& r) {
 
 }  // namespace
 
-GameRun::GameRun(engine::Window* window) : prefsFile(folder / "preferences.db"), store(prefsFile) {
+GameRun::GameRun(engine::Window* window, Drawing drawing) : prefsFile(folder / "preferences.db"), store(prefsFile) {
     engine::Prefs::Install(&store);
     sdk::Services::Install(&services);
     RegisterEverything(registry);
@@ -90,8 +92,10 @@ GameRun::GameRun(engine::Window* window) : prefsFile(folder / "preferences.db"),
     world.AddSubsystem<engine::AnimationSystem>();
     world.AddSubsystem<engine::Audio>(engine::AudioOutput::Recording);
     world.AddSubsystem<engine::Haptics>(engine::HapticOutput::Recording);
-    render = world.AddSubsystem<engine::RenderSystem>(window);
-    if (window) ui->AttachRenderer(*render);
+    if (drawing == Drawing::On) {
+        render = world.AddSubsystem<engine::RenderSystem>(window);
+        if (window) ui->AttachRenderer(*render);
+    }
 }
 
 GameRun::~GameRun() {
@@ -246,12 +250,51 @@ void GameRun::WalkHeroTo(const Vector3& position) {
     Frames(3);  // a fixed step, its contacts and the deferred destroy
 }
 
+void GameRun::FightUntilGone(engine::GameObject& target) {
+    engine::Ref<engine::GameObject> alive = &target;
+    // A finisher hides its victim before it removes it.
+    auto taken = [&] { return !alive || !alive->ActiveInHierarchy(); };
+    auto free = [&] { return !Hero().IsBusy && !Hero().IsExecuting; };
+    for (int attempt = 0; attempt < 4 && !taken(); ++attempt) {
+        RunUntil(free, 60 * 10);
+        if (taken()) break;
+        Player& hero = Hero();
+        Vector3 at = alive->GetTransform().Position();
+        // A short run up: from behind in a runner's lane, else from where the hero stands.
+        Vector3 dir = hero.LevelType == ::LevelType::Runner ? Vector3{0, 0, 1} : at - hero.GetTransform().Position();
+        dir.y = 0.0f;
+        dir = dir.SqrMagnitude() > 1e-6f ? dir.Normalized() : Vector3{0, 0, 1};
+        Vector3 start = at - dir * 2.0f;
+        start.y = hero.GetTransform().Position().y;
+        hero.GetTransform().SetPosition(start);
+        Frames(1);
+        Vector2 finger{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f};
+        bool stick = !hero.UseDrawControls && hero.LevelType != ::LevelType::Runner;
+        if (hero.UseDrawControls) {
+            DrawPath(*this, {start, at + dir});
+        } else if (stick) {
+            engine::Input::InjectPointerDown(finger);
+            Frames(1);
+            finger += Vector2{dir.x, dir.z} * 150.0f;
+            engine::Input::InjectPointerMove(finger);
+        }
+        RunUntil([&] { return taken() || !free(); }, 90);
+        if (stick) {
+            engine::Input::InjectPointerUp(finger);
+            Frames(1);
+        }
+    }
+    RunUntil([&] { return !alive; }, 60 * 15);
+    RunUntil(free, 60 * 10);
+    Frames(3);  // a finisher reports its kill a frame after it frees the hero
+}
+
 void GameRun::DefeatEnemies() {
     for (Enemy* enemy : world.FindObjectsOfType<Enemy>()) {
         if (enemy->GetGameObject().GetComponent<GrenadeEnemy>()) continue;  // on its ledge, out of reach
-        WalkHeroTo(enemy->GetTransform().Position());
+        FightUntilGone(enemy->GetGameObject());
     }
-    for (Boss* boss : world.FindObjectsOfType<Boss>()) WalkHeroTo(boss->GetTransform().Position());
+    for (Boss* boss : world.FindObjectsOfType<Boss>()) FightUntilGone(boss->GetGameObject());
 }
 
 void GameRun::CollectHostages() {
@@ -266,6 +309,11 @@ void GameRun::ReachFinish() {
     WalkHeroTo(finish->GetTransform().Position());
 }
 
+void GameRun::SettleDroppedCash() {
+    ASSERT_TRUE(RunUntil([&] { return world.FindObjectsOfType<DroppedItem>().empty(); }, 60 * 5))
+        << "dropped cash never reached the hero";
+}
+
 void GameRun::WinLevel() {
     if (Vantora::StateManager::currentState == Vantora::State::PreGame) TouchPlayfield();
     DefeatEnemies();
@@ -274,6 +322,8 @@ void GameRun::WinLevel() {
     ASSERT_TRUE(RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::EndGame; }));
     Frames(1);
     int loads = SceneLoads();
+    SettleDroppedCash();
+    coinsBeforeCollect = Vantora::CurrencyManager::Coins();
     Tap(IsShown("Canvas/Safe Area/End Screen/Win Screen")
             ? "Canvas/Safe Area/End Screen/Win Screen/Collect Button"
             : "Canvas/Safe Area/End Screen/Sword Screen/Collect Button");

@@ -41,8 +41,12 @@ class GameRun : private FreshProcess {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    // Without a render step nothing is drawn or skinned, not even headless: for long runs that look at
+    // nothing on screen but the UI's own state (the soak).
+    enum class Drawing { On, Off };
+
     // With a window, the frames are also drawn (screenshots).
-    explicit GameRun(engine::Window* window = nullptr);
+    explicit GameRun(engine::Window* window = nullptr, Drawing drawing = Drawing::On);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -86,12 +90,16 @@ class GameRun : private FreshProcess {
     // Two taps in consecutive frames.
     void DoubleTap(const std::string& path);
 
-    // The stand-in hero walks onto each living enemy (and boss) in turn; each touch is a kill.
+    // The hero runs into each living enemy (and boss) in turn and fights it until it is gone.
     void DefeatEnemies();
     void CollectHostages();
     void ReachFinish();
     // Win the level to its win screen, collect, close any interstitial, and wait for the next level.
     void WinLevel();
+    // Waits until the cash the kills dropped has reached the hero and been paid.
+    void SettleDroppedCash();
+    // The coins WinLevel found before its collect: the level's reward comes on top of the dropped cash.
+    int coinsBeforeCollect = 0;
 
     // "start Level_001" style lines of the progression events sent so far.
     std::vector<std::string> ProgressionEvents();
@@ -111,6 +119,8 @@ class GameRun : private FreshProcess {
 
   private:
     void WalkHeroTo(const engine::Vector3& position);
+    // Runs the hero into `target` with the level's own controls and waits out the fight it starts.
+    void FightUntilGone(engine::GameObject& target);
 };
 
 }  // namespace test

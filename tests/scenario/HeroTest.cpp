@@ -127,6 +127,19 @@ TEST(Hero, ADrawnPathIsWalkedThroughTheEnemiesToTheFinishAndWins) {
     EXPECT_TRUE(hero.IsMoving());
     EXPECT_TRUE(camera.InMoveMode) << "walking switches to the follow view";
 
+    // The first enemy is slashed on the way; the last one's finisher stops the walk, and a second path
+    // goes on to the finish.
+    ASSERT_TRUE(run.RunUntil([&] { return run.Game().EnemiesKilled() == 2 && !hero.IsExecuting; }, 60 * 20))
+        << "the path's enemies were not both taken";
+    // Short paths, each drawn where the camera shows the ground ahead, until the finish is reached.
+    for (int i = 0; i < 25 && !hero.IsFinished(); ++i) {
+        Vector3 from = hero.GetTransform().Position();
+        Vector3 to = path.back() - from;
+        to.y = 0;
+        to = from + to.Normalized() * std::min(7.0f, to.Magnitude());
+        if (!hero.IsMoving()) DrawPath(run, {from, to});
+        run.RunUntil([&] { return !hero.IsMoving() || hero.IsFinished(); }, 60 * 3);
+    }
     ASSERT_TRUE(run.RunUntil([] { return InState(State::EndGame); }, 60 * 20)) << "the path never reached the end";
     EXPECT_EQ(run.Game().EnemiesKilled(), 2);
     EXPECT_TRUE(hero.IsFinished());
@@ -180,14 +193,17 @@ TEST(Hero, ARunnerLevelIsRunLaneByLaneToTheFinish) {
         Vector3 lane = enemy->GetTransform().Position();
         SCOPED_TRACE(lane.x);
         engine::Ref<Enemy> alive(enemy);
-        while (alive && !alive->IsDead() && hero.GetTransform().Position().z < lane.z + 1.0f) {
+        while (alive && !alive->IsDead() && !hero.IsExecuting && hero.GetTransform().Position().z < lane.z + 1.0f) {
             finger.SteerToward(lane.x);
             Vector3 p = hero.GetTransform().Position();
             ASSERT_LE(std::fabs(p.x), hero.levelWidth + 1e-3f) << "the hero stays within the track";
             ASSERT_GE(p.z, lastZ - 1e-3f) << "a runner never runs back";
             lastZ = p.z;
         }
-        EXPECT_TRUE(!alive || alive->IsDead()) << "the lane's enemy was run into";
+        EXPECT_TRUE(!alive || alive->IsDead() || hero.IsExecuting) << "the lane's enemy was run into";
+        // Its finisher plays out while the runner runs on.
+        for (int i = 0; i < 60 * 10 && hero.IsExecuting; ++i) finger.SteerToward(lane.x);
+        EXPECT_FALSE(alive);
     }
     EXPECT_NEAR(hero.RunnerSpeed(), hero.runnerSpeed, 0.5f) << "it settles at its running speed";
     EXPECT_TRUE(run.world.FindObjectOfType<FinishLine>()->IsShown());

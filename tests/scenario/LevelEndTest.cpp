@@ -71,8 +71,10 @@ TEST(LevelEnd, AFinishReachedWinsAdvancesAndFlushesTheCounterAndReloadsIntoTheNe
     EXPECT_EQ(run.TextOf("Canvas/Safe Area/End Screen/Win Screen/Reward"), "100");
 
     int loads = run.SceneLoads();
+    run.SettleDroppedCash();
+    int dropped = Vantora::CurrencyManager::Coins();  // the cash the kills dropped
     run.Tap(kCollect);
-    EXPECT_EQ(Vantora::CurrencyManager::Coins(), 100);
+    EXPECT_EQ(Vantora::CurrencyManager::Coins(), dropped + 100);
     EXPECT_TRUE(run.IsShown("Canvas/Transition Cutout")) << "the screen closes";
     EXPECT_EQ(run.Saved(LevelManager::PREFS_TUTORIAL_LEVEl, 1), 1)
         << "the counter moves once the screen is covered";
@@ -263,12 +265,14 @@ TEST(LevelEnd, ADoubleTapOnCollectRetryOrSkipAdvancesNothingTwice) {
             ASSERT_TRUE(run.RunUntil([&] { return run.IsShown(button); }));
         }
         int loads = run.SceneLoads();
+        run.SettleDroppedCash();
+        int dropped = Vantora::CurrencyManager::Coins();  // the cash the kills dropped
         run.DoubleTap(button);
         ASSERT_TRUE(run.RunUntil([&] { return run.SceneLoads() > loads; }));
         run.Seconds(1.0f);
         EXPECT_EQ(run.SceneLoads(), loads + 1) << "one reload";
         EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), c.levelAfter);
-        EXPECT_EQ(Vantora::CurrencyManager::Coins(), c.coinsAfter);
+        EXPECT_EQ(Vantora::CurrencyManager::Coins(), dropped + c.coinsAfter);
     }
 }
 

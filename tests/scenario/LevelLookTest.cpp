@@ -107,7 +107,7 @@ TEST(LevelLook, EveryLevelShowsItsGroundBodiesAndFinish) {
         run.DefeatEnemies();
         run.CollectHostages();
         ASSERT_TRUE(run.RunUntil([&] { return finish->IsShown(); }, 120));
-        run.Frames(1);
+        run.Seconds(1.5f);  // the camera glides back from the last fight's framing
         EXPECT_GT(DrawnBelow(*run.render, gate), 0) << "the finish gate is in view once shown";
     }
 }
@@ -131,7 +131,8 @@ TEST(LevelLook, TheStartViewShowsTheLevelsColoursAndShadows) {
         Enemy* enemy = run.world.FindObjectOfType<Enemy>();
         ASSERT_NE(enemy, nullptr);
         Vector3 feet = enemy->GetTransform().Position();
-        EXPECT_EQ(test::Dominant(at(feet + Vector3{0, 0.65f, 0})), 0) << "the enemy's red body";
+        engine::Color clothes = at(feet + Vector3{0, 1.2f, 0});
+        EXPECT_LT(clothes.r + clothes.g + clothes.b, 0.6f) << "the masked enemy's dark clothes";
 
         // The head's shadow on the floor, against the same floor tile a little further along.
         Vector3 head = feet + Vector3{0, 1.55f, 0};

@@ -62,8 +62,18 @@ TEST(Program, StartsUpPlaysALevelAndMovesOn) {
 
     Player* hero = game.World().FindObjectOfType<Player>();
     ASSERT_NE(hero, nullptr);
+    // The hero runs into each enemy with the stick, from a short run-up, and the fight takes it.
     for (Enemy* enemy : game.World().FindObjectsOfType<Enemy>()) {
-        hero->GetTransform().SetPosition(enemy->GetTransform().Position());
+        engine::Ref<engine::GameObject> alive = &enemy->GetGameObject();
+        engine::Vector3 at = enemy->GetTransform().Position();
+        hero->GetTransform().SetPosition(at - engine::Vector3{0, 0, 2} + engine::Vector3{0, hero->GetTransform().Position().y, 0});
+        game.Step();
+        engine::Input::InjectPointerDown(middle);
+        game.Step();
+        engine::Input::InjectPointerMove(middle + engine::Vector2{0, 150});
+        ASSERT_TRUE(RunUntil(game, [&] { return !alive || !alive->ActiveInHierarchy() || hero->IsExecuting; }, 180));
+        engine::Input::InjectPointerUp(middle + engine::Vector2{0, 150});
+        ASSERT_TRUE(RunUntil(game, [&] { return !alive && !hero->IsExecuting; }, 60 * 15));
         game.StepFrames(3);
     }
     FinishLine* finish = game.World().FindObjectOfType<FinishLine>();

@@ -44,14 +44,16 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
         run.Frames(1);
         EXPECT_EQ(run.IsShown(kCounterFrame), s.counterShown)
             << "Boss, Rescue and Runner levels hide the counter";
-        coins += run.Game().CashReward();
+        int reward = run.Game().CashReward();
         run.WinLevel();
+        EXPECT_EQ(Vantora::CurrencyManager::Coins() - run.coinsBeforeCollect, reward) << "the win screen pays the reward";
+        coins = Vantora::CurrencyManager::Coins();
         std::string name = fmt::format("Level_{:03d}", s.displayed);
         expectedEvents.push_back("Start " + name);
         expectedEvents.push_back("Complete " + name);
     }
     EXPECT_EQ(run.ProgressionEvents(), expectedEvents);
-    EXPECT_EQ(Vantora::CurrencyManager::Coins(), coins);
+    EXPECT_EQ(run.Saved(Vantora::CurrencyManager::PREFS_COINS), coins) << "every payment is saved";
     EXPECT_EQ(run.Saved(LevelManager::PREFS_TUTORIAL_LEVEl), 4)
         << "the tutorial counter stops past the tutorial";
     EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), 10);
@@ -108,9 +110,11 @@ TEST(Progress, TheWinScreenPaysTheLevelsCashReward) {
     ASSERT_TRUE(run.RunUntil([] { return StateManager::currentState == State::EndGame; }));
     run.Frames(1);
     EXPECT_EQ(run.TextOf("Canvas/Safe Area/End Screen/Win Screen/Reward"), "120");
+    run.SettleDroppedCash();
+    int dropped = Vantora::CurrencyManager::Coins();  // the cash the kills dropped
     run.Tap("Canvas/Safe Area/End Screen/Win Screen/Collect Button");
-    EXPECT_EQ(Vantora::CurrencyManager::Coins(), 120);
-    EXPECT_EQ(run.Saved(Vantora::CurrencyManager::PREFS_COINS), 120);
+    EXPECT_EQ(Vantora::CurrencyManager::Coins(), dropped + 120);
+    EXPECT_EQ(run.Saved(Vantora::CurrencyManager::PREFS_COINS), dropped + 120);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the character content: animator controllers with their clips (content/anim), body meshes and
-props (content/meshes), rig and ragdoll templates (content/templates/rigs). Python 3, standard library
-only; the output is committed, so the build never runs this.
+props (content/meshes), rig and ragdoll templates (content/templates/rigs), the finisher templates
+(content/templates/finishers) and the execution unlock record (content/records). Python 3, standard
+library only; the output is committed, so the build never runs this.
 
     python3 tools/animgen/animgen.py            # from the repository root
     python3 tools/animgen/animgen.py --check    # fails when the committed files differ from the output
@@ -16,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import clips  # noqa: E402
+import finishers  # noqa: E402
 import humanoid  # noqa: E402
 import rigs  # noqa: E402
 
@@ -49,6 +51,9 @@ def outputs():
         files["templates/rigs/" + name + ".json"] = template
     for name, template in rigs.ragdolls(all_rigs).items():
         files["templates/rigs/ragdolls/" + name + ".json"] = template
+    finisher_templates, _ = finishers.templates()
+    files.update(finisher_templates)
+    files["records/Execution Unlock Order.json"] = finishers.unlock_order()
     return {p: dump(v) + "\n" for p, v in files.items()}
 
 

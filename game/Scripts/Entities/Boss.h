@@ -1,18 +1,28 @@
 #pragma once
-// A boss; its death finishes the level whatever else is still alive. Its fight arrives with the bosses.
+// A boss; its death finishes the level whatever else is still alive. The hero's combo takes one hit point
+// per hit. Its own fight (moves, attacks, marker) arrives with the bosses.
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/math/Vector3.h"
 #include "engine/data/Fields.h"
+#include "game/Scripts/Entities/BossType.h"
+#include "game/Scripts/Entities/Hittable.h"
 
-class Boss : public engine::Behaviour {
+class Boss : public Hittable {
   public:
-    static void Describe(engine::Fields<Boss>&) {}
+    float ExecutionRotationSpeed = 20.0f;  // turn toward the hero in the finisher, 1 / seconds; above 0
+    BossType Type = BossType::ASTRONAUT;
+    bool IsMoving = false;
+    bool IsAttacking = false;
+    bool BeingAttacked = false;  // inside the hero's combo
 
+    static void Describe(engine::Fields<Boss>& f);
+
+    void Awake() override;
+
+    // One combo hit from the hero: one hit point.
+    void Attacked();
+    // Switches its off-screen marker off while the hero fights it up close.
+    void HideMarker();
     // Reports the boss kill and removes the boss; later calls do nothing.
-    void Die(const engine::Vector3& direction);
-    bool IsDead() const { return _dead; }
-
-  private:
-    bool _dead = false;
+    void Die(const engine::Vector3& direction) override;
 };

@@ -3,10 +3,12 @@
 #include "engine/core/World.h"
 #include "game/Scripts/Managers/HapticPlayer.h"
 #include "game/Scripts/Managers/RescueManager.h"
+#include "game/Scripts/UI/PositionUIMarker.h"
 
 void Hostage::Collect() {
     if (_collected) return;
     _collected = true;
+    if (auto* marker = GetComponent<PositionUIMarker>()) marker->SetEnabled(false);
     if (HapticPlayer* haptics = HapticPlayer::instance.Get()) haptics->PlayHostageHaptic();
     if (RescueManager* rescue = engine::FindObjectOfType<RescueManager>()) rescue->HostageRescued();
 }

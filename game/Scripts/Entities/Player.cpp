@@ -20,16 +20,24 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFieldCodecs.h"
+#include "game/Scripts/Entities/AdvancedEnemy.h"
+#include "game/Scripts/Entities/AlertCollider.h"
 #include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/ChasingEnemy.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemySpawner.h"
+#include "game/Scripts/Entities/ExecutionEnemy.h"
+#include "game/Scripts/Entities/ExecutionPlayer.h"
+#include "game/Scripts/Entities/ExecutionPrefab.h"
 #include "game/Scripts/Entities/Hostage.h"
 #include "game/Scripts/Entities/PlayerRagdoll.h"
+#include "game/Scripts/Managers/ExecutionUnlockManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/HapticPlayer.h"
 #include "game/Scripts/Managers/RescueManager.h"
 #include "game/Scripts/Managers/SFXManager.h"
 #include "game/Scripts/Managers/UpgradeManager.h"
+#include "game/Scripts/Objects/CollectibleItem.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/Objects/Obstacle.h"
 #include "game/Scripts/UI/HealthBillboardManager.h"
@@ -47,13 +55,22 @@ namespace {
 
 constexpr float kMinStickSqr = 1e-10f;
 constexpr float kRayDepth = 100.0f;  // the pointer's world point is taken this far ahead of the camera
-// The stand-in contact acts within this horizontal distance, so the wider pickup sphere does not kill.
-constexpr float kStandInReach = 1.2f;
+constexpr float kSamePointSqr = 1e-10f;  // 1e-5 apart or closer: no direction between them
 
 CameraController* Camera() { return CameraController::instance.Get(); }
 
 void ToggleMoveCamera(bool isMoving) {
     if (CameraController* camera = Camera()) camera->ToggleMoveCamera(isMoving);
+}
+
+Vector3 UnitToward(const Vector3& from, const Vector3& to) {
+    Vector3 d = to - from;
+    return d.SqrMagnitude() <= kSamePointSqr ? Vector3::zero : d.Normalized();
+}
+
+void PlayBlood() {
+    if (HapticPlayer* haptics = HapticPlayer::instance.Get()) haptics->PlayBloodHaptic();
+    if (SFXManager* sfx = SFXManager::instance.Get()) sfx->PlayBloodSFX();
 }
 
 bool InPlay() {
@@ -90,12 +107,20 @@ void Player::Describe(engine::Fields<Player>& f) {
     f.Field("ItemCollectFX", &Player::ItemCollectFX);
     f.Field("cashCollectFX", &Player::cashCollectFX);
     f.Field("colorChangeParticles", &Player::colorChangeParticles);
+    f.Field("slashFX", &Player::slashFX);
     f.Field("CivilianGap", &Player::CivilianGap, 15);
     f.Field("CivilianSpeed", &Player::CivilianSpeed, 5.0f);
     f.Field("CivilianGapElevator", &Player::CivilianGapElevator);
     f.Field("CivilianSpeedToElevator", &Player::CivilianSpeedToElevator);
     f.Field("swordParent", &Player::swordParent);
     f.Field("pistols", &Player::pistols);
+    f.Method("AttackEffect", &Player::AttackEffect);
+    f.Method("AttackEnded", &Player::AttackEnded);
+    f.Method("TriggerHit", &Player::TriggerHit);
+    f.Method("ComboEnded", &Player::ComboEnded);
+    f.Method("PlaySlashFX", &Player::PlaySlashFX);
+    f.Field("pistolExecutionPrefab", &Player::pistolExecutionPrefab);
+    f.Field("enableSlashFXOnExecutions", &Player::enableSlashFXOnExecutions, true);
 }
 
 // ---- set-up ----
@@ -375,35 +400,40 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     }
 }
 
-void Player::OnTriggerEnter(engine::Collider& other) {
-    StandInContact(other.GetGameObject());
+void Player::OnTriggerEnter(engine::Collider& other) { Contact(other); }
+
+void Player::Contact(engine::Collider& other) {
+    // A dead or finished hero touches nothing; a busy one ignores pickups too.
+    if (IsBusy || IsDead || _finished) return;
+    engine::GameObject& target = other.GetGameObject();
+    if (!other.IsTrigger()) {
+        // Where the attack collider is on, it alone starts attacks.
+        engine::GameObject* attack = attackCollider.Get();
+        if (!attack || !attack->ActiveSelf()) {
+            Enemy* enemy = target.GetComponent<Enemy>();
+            if (enemy && !enemy->IsAttacking) {
+                if (LevelType == ::LevelType::Color)
+                    HandleExecution(enemy);
+                else if (enemy->UsesBossAnimations)
+                    EnemyHit(enemy);
+                else
+                    Execute(enemy);
+            } else if (Boss* boss = target.GetComponent<Boss>(); boss && !boss->IsMoving && !boss->IsAttacking) {
+                BossHit(boss);
+            }
+        }
+        if (Hostage* hostage = target.GetComponent<Hostage>(); hostage && !hostage->IsCollected())
+            CollectHostage(*hostage);
+    }
+    if (CollectibleItem* item = target.GetComponent<CollectibleItem>()) item->TweenToPlayer(this);
 }
 
-void Player::StandInContact(engine::GameObject& target) {
-    if (IsBusy || IsDead || _finished) return;
-    Vector3 blow = target.GetTransform().Position() - GetTransform().Position();
-    blow.y = 0.0f;
-    if (blow.Magnitude() > kStandInReach) return;
-    bool struck = false;
-    if (Enemy* enemy = target.GetComponent<Enemy>(); enemy && !enemy->IsDead()) {
-        enemy->Ragdoll(blow);
-        struck = true;
-    }
-    if (Boss* boss = target.GetComponent<Boss>(); boss && !boss->IsDead()) {
-        boss->Die(blow);
-        struck = true;
-    }
-    if (struck) {
-        if (SFXManager* sfx = SFXManager::instance.Get()) sfx->PlayBloodSFX();
-        if (HapticPlayer* haptics = HapticPlayer::instance.Get()) haptics->PlayBloodHaptic();
-    }
-    // The stand-in hostage reports its own rescue, so it joins the followers without a second count.
-    if (Hostage* hostage = target.GetComponent<Hostage>(); hostage && !hostage->IsCollected()) {
-        hostage->Collect();
-        if (std::none_of(_hostages.begin(), _hostages.end(), [&](const auto& h) { return h == hostage; })) {
-            _hostages.emplace_back(hostage);
-            if (engine::ParticleSystem* fx = ItemCollectFX.Get()) fx->Play();
-        }
+// The hostage reports its own rescue, so it joins the followers without a second count.
+void Player::CollectHostage(Hostage& hostage) {
+    hostage.Collect();
+    if (std::none_of(_hostages.begin(), _hostages.end(), [&](const auto& h) { return h == &hostage; })) {
+        _hostages.emplace_back(&hostage);
+        if (engine::ParticleSystem* fx = ItemCollectFX.Get()) fx->Play();
     }
 }
 
@@ -423,6 +453,190 @@ engine::Routine Player::Stumble() {
     if (engine::Rigidbody* rb = _rb.Get()) rb->SetKinematic(false);
     _isMoving = false;
     ToggleMoveCamera(false);
+}
+
+// ---- the fight ----
+
+void Player::Execute(Enemy* enemy) {
+    if (!enemy) return;
+    // A combo's last hit decides on its enemy even though the hero stands.
+    if (!_isMoving && !_enemy) return;
+    if (enemy->PairedObject || enemy->SliceOnKill) {
+        StartRoutine(HandleStrongAttack(enemy));
+        return;
+    }
+    bool finisher = false;
+    switch (LevelType) {
+        case ::LevelType::Boss:
+            finisher = true;
+            break;
+        case ::LevelType::Execute:
+        case ::LevelType::Rescue:
+        case ::LevelType::Runner:
+            finisher = !enemy->GetComponent<ChasingEnemy>();
+            break;
+        case ::LevelType::Rampage:
+        case ::LevelType::Defend: {
+            GameManager* game = GameManager::instance.Get();
+            finisher = game && game->IsLastEnemy();
+            break;
+        }
+        default:
+            break;
+    }
+    if (finisher)
+        HandleExecution(enemy);
+    else
+        Attack(enemy);
+}
+
+void Player::EnemyHit(Enemy* enemy) {
+    if (!enemy || !_isMoving) return;
+    AdvancedEnemy* advanced = enemy->GetComponent<AdvancedEnemy>();
+    if (!advanced || advanced->IsBusy) return;
+    IsBusy = true;
+    StopMoving(false);
+    _enemy = enemy;
+    advanced->SetAttacked(true);
+    if (engine::Animator* anim = _anim.Get()) anim->Play("Combo", 0, 0.0f);
+    if (CameraController* camera = Camera()) camera->StartExecutionCamera(&GetTransform(), &enemy->GetTransform());
+}
+
+void Player::BossHit(Boss* boss) {
+    if (!boss || !_isMoving) return;
+    IsBusy = true;
+    StopMoving(false);
+    _boss = boss;
+    if (engine::Animator* anim = _anim.Get()) anim->Play("Combo", 0, 0.0f);
+    if (CameraController* camera = Camera()) camera->StartExecutionCamera(&GetTransform(), &boss->GetTransform());
+    boss->HideMarker();
+    boss->BeingAttacked = true;
+}
+
+void Player::TriggerHit() {
+    // Held weakly: a combo target killed meanwhile is simply skipped.
+    if (_boss) {
+        if (Boss* boss = _boss.Get()) boss->Attacked();
+        return;
+    }
+    if (Enemy* enemy = _enemy.Get()) enemy->Attacked();
+}
+
+void Player::ComboEnded() {
+    IsBusy = false;
+    if (Boss* boss = _boss.Get()) boss->BeingAttacked = false;
+    if (Enemy* enemy = _enemy.Get())
+        if (AdvancedEnemy* advanced = enemy->GetComponent<AdvancedEnemy>()) advanced->SetAttacked(false);
+    StartRoutine(SetCameraMode());
+    _boss = nullptr;
+    _enemy = nullptr;
+    if (CameraController* camera = Camera()) camera->ExecutingBoss = false;
+}
+
+engine::Routine Player::SetCameraMode() {
+    ToggleMoveCamera(false);
+    co_await engine::NextFrame();
+    if (_isMoving) ToggleMoveCamera(true);
+}
+
+void Player::Attack(Enemy* enemy) {
+    if (!enemy) return;
+    if (LevelType == ::LevelType::Combo)
+        StartRoutine(HandleAttack1(enemy));
+    else
+        StartRoutine(HandleAttack2(enemy));
+}
+
+engine::Routine Player::HandleAttack1(engine::Ref<Enemy> target) {
+    movementSpeed = 0.0f;  // the physics step then writes nothing to the body
+    if (engine::Animator* anim = _anim.Get()) anim->Play("Attack", 0, 0.0f);
+    // A stumble replaces the clip before its events: it ends the attack too, or the hero would stay frozen.
+    co_await engine::Until([this] { return _attacking || _isFalling; });
+    if (!_isFalling) {
+        if (Enemy* enemy = target.Get()) {
+            Vector3 dir = UnitToward(GetTransform().Position(), enemy->GetTransform().Position());
+            dir.y = 0.0f;
+            enemy->Ragdoll(dir, 1.0f);
+            PlayBlood();
+        }
+        co_await engine::Until([this] { return !_attacking || _isFalling; });
+    }
+    movementSpeed = _originalSpeed;
+}
+
+engine::Routine Player::HandleAttack2(engine::Ref<Enemy> target) {
+    _attacking = false;
+    IsExecuting = true;
+    int slash = ++_attackCounter;
+    bool even = slash % 2 == 0;
+    if (engine::Animator* anim = _anim.Get()) {
+        anim->SetLayerWeight(1, 1.0f);
+        anim->Play(even ? "Attack 1" : "Attack 2", 1, 0.0f);
+    }
+    co_await engine::Until([this] { return _attacking; });
+    IsExecuting = false;
+    Vector3 right = GetTransform().Right();
+    Vector3 side = even ? right : -right;
+    Vector3 dir = (GetTransform().Forward() + side) * 0.5f;
+    dir.y = 0.0f;
+    if (Enemy* enemy = target.Get()) {
+        enemy->Ragdoll(dir, 1.0f);
+        PlayBlood();
+    }
+    co_await engine::Until([this] { return !_attacking; });
+    // A later slash owns the upper body now.
+    if (_attackCounter == slash)
+        if (engine::Animator* anim = _anim.Get()) anim->SetLayerWeight(1, 0.0f);
+}
+
+engine::Routine Player::HandleStrongAttack(engine::Ref<Enemy> target) {
+    Enemy* enemy = target.Get();
+    if (!enemy) co_return;
+    IsBusy = true;
+    StopMoving(false);
+    if (engine::Animator* anim = _anim.Get()) anim->Play(enemy->SliceOnKill ? "Slice Attack" : "Strong Attack", 0, 0.0f);
+    if (engine::Transform* paired = enemy->PairedObject.Get()) {
+        // One unit beyond the enemy, on the side away from the paired object, facing it.
+        Vector3 at = enemy->GetTransform().Position();
+        Vector3 d = UnitToward(paired->Position(), at);
+        GetTransform().SetPosition(at + Vector3{d.x, 0.0f, d.z});
+        Vector3 look = paired->Position() - GetTransform().Position();
+        look.y = 0.0f;
+        Face(look);
+    }
+    bool minigame = enemy->TriggerMinigame;
+    if (minigame) {
+        enemy->MinigameStarted();
+        if (CameraController* camera = Camera()) {
+            camera->MinigameTarget = &enemy->GetTransform();
+            camera->StartMinigameCamera();
+        }
+        if (GameManager* game = GameManager::instance.Get()) game->StartMinigame();
+    }
+    co_await engine::Until([this] { return _attacking || _isFalling; });
+    if (_isFalling) co_return;  // the stumble clears IsBusy
+    if (Enemy* victim = target.Get()) victim->Ragdoll(Vector3::zero, RagdollForceMultiplier);
+    RagdollForceMultiplier = 1.0f;
+    PlayBlood();
+    if (CameraController* camera = Camera()) camera->ApplyTimeScale();
+    // Only the minigame framing ends the slow motion by itself.
+    if (!minigame) StartRoutine(RestoreTimeAfterStrongAttack());
+    co_await engine::Until([this] { return !_attacking; });
+    IsBusy = false;
+}
+
+engine::Routine Player::RestoreTimeAfterStrongAttack() {
+    CameraController* camera = Camera();
+    co_await engine::RealSeconds(camera ? camera->delayAfterMinigame : 0.0f);
+    if (CameraController* now = Camera(); now && !now->MinigameInProgress) now->RestoreTimeScale();
+}
+
+Enemy* Player::ComboEnemy() const { return _enemy.Get(); }
+
+Boss* Player::ComboBoss() const { return _boss.Get(); }
+
+void Player::PlaySlashFX() {
+    if (engine::ParticleSystem* fx = slashFX.Get()) fx->Play();
 }
 
 // ---- operations ----
@@ -496,8 +710,10 @@ void Player::ToggleShootout(bool enabled) {
     SetRunning(false);
 }
 
-// The alert sphere itself comes with the enemies; the flag records that the run armed it.
-void Player::EnableAlertTrigger() { _alertArmed = true; }
+void Player::EnableAlertTrigger() {
+    _alertArmed = true;
+    if (AlertCollider* alert = GetComponentInChildren<AlertCollider>(true)) alert->Init(alertRadius);
+}
 
 void Player::TriggerCashFX() {
     if (engine::ParticleSystem* fx = cashCollectFX.Get()) fx->Play();
@@ -588,6 +804,220 @@ void Player::SetColor(const engine::Color& col) {
     _color = {col.r, col.g, col.b, 1.0f};
     if (engine::SkinnedMeshRenderer* mr = _mr.Get())
         if (std::shared_ptr<engine::Material> m = mr->GetMaterial()) m->SetColor(_color);
+}
+
+// ---- finishers ----
+
+namespace {
+
+constexpr float kFacingTolerance = 20.0f;  // degrees within which a victim is not turned
+constexpr float kGroundProbeLift = 1.0f;
+constexpr float kGroundProbeDepth = 100.0f;
+
+bool SameColor(const engine::Color& a, const engine::Color& b) {
+    float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+
+void SetAnimatorSpeed(engine::Component* on, float speed) {
+    if (!on) return;
+    if (engine::Animator* anim = on->GetComponent<engine::Animator>()) anim->speed = speed;
+}
+
+}  // namespace
+
+void Player::HandleExecution(Enemy* enemy) {
+    if (enemy) StartRoutine(ExecutionSequence(enemy));
+}
+
+void Player::ExecuteBoss(Boss* boss) {
+    if (boss) StartRoutine(HandleBossExecution(boss));
+}
+
+engine::Routine Player::ExecutionSequence(Enemy* finished) {
+    engine::Ref<Enemy> target = finished;  // the victim may go before any wait ends
+    if (IsExecuting) co_return;
+    IsExecuting = true;
+    if (CameraController* camera = Camera()) camera->ExecutingBoss = false;
+    co_await engine::NextFrame();
+
+    if (LevelType == ::LevelType::Color) {
+        Enemy* enemy = target.Get();
+        bool wrongColor = enemy && (!SameColor(_color, enemy->Color()) || SameColor(_color, engine::Color::white));
+        if (wrongColor) {
+            // The answer is the gun guard's shot; the guards' shooting is not there yet, so only the frame
+            // the shot takes passes.
+            co_await engine::NextFrame();
+        }
+        if (engine::LineRenderer* lr = _lr.Get()) lr->SetEnabled(false);
+    } else {
+        _attacking = false;
+        StopMoving(false);
+    }
+
+    // A victim removed by something else before its double exists leaves nothing to stage.
+    Enemy* enemy = target.Get();
+    if (!enemy) {
+        IsExecuting = false;
+        co_return;
+    }
+    enemy->SetEnabled(false);
+    co_await TurnToHero(&enemy->GetTransform(), enemy->ExecutionRotationSpeed);
+    enemy = target.Get();
+    if (!enemy) {
+        IsExecuting = false;
+        co_return;
+    }
+
+    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    engine::TemplateRef finisher;
+    if (IsUsingPistols)
+        finisher = pistolExecutionPrefab;
+    else if (ExecutionUnlockManager* unlocks = ExecutionUnlockManager::instance.Get())
+        finisher = unlocks->GetExecutionPrefab(enemy->Skin);
+    engine::GameObject* staged = CreateFinisher(finisher, enemy->GetTransform().Position());
+    ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
+    ExecutionEnemy* victim = staged ? staged->GetComponentInChildren<ExecutionEnemy>(true) : nullptr;
+    if (!executioner || !victim) {
+        // Nothing to play: the enemy falls as any other would and the hero plays on.
+        if (staged) {
+            engine::Log::Error("Player on '{}': finisher '{}' lacks an ExecutionPlayer or ExecutionEnemy",
+                               GetGameObject().Name(), staged->Name());
+            engine::Destroy(staged);
+        }
+        SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+        IsExecuting = false;
+        enemy->Ragdoll(enemy->GetTransform().Position() - GetTransform().Position(), 1.0f);
+        co_return;
+    }
+
+    executioner->StartExecution(this, enemy, enableSlashFXOnExecutions);
+    DressExecutioner(*executioner);
+    victim->ChangeMaterial(enemy->Mat());
+    victim->SetWeapon(enemy->Weapon);
+    SetAnimatorSpeed(victim, _speedMultiplier);
+    if (LevelType == ::LevelType::Color && !SameColor(_color, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}))
+        executioner->ChangeColor(_color);
+
+    engine::Ref<ExecutionPlayer> executionerRef = executioner;
+    engine::Ref<ExecutionEnemy> victimRef = victim;
+    co_await engine::NextFrame();
+    if (CameraController* camera = Camera())
+        if (executionerRef && victimRef)
+            camera->StartExecutionCamera(executionerRef->FramingPoint(), &victimRef->GetTransform());
+    if (Enemy* e = target.Get()) e->GetGameObject().SetActive(false);
+}
+
+engine::Routine Player::HandleBossExecution(Boss* finished) {
+    engine::Ref<Boss> target = finished;
+    if (IsExecuting) co_return;
+    IsExecuting = true;
+    if (CameraController* camera = Camera()) camera->ExecutingBoss = false;
+    co_await engine::NextFrame();
+
+    IsBusy = false;
+    StopMoving(false);
+    Boss* boss = target.Get();
+    if (!boss) {
+        IsExecuting = false;
+        co_return;
+    }
+    co_await TurnToHero(&boss->GetTransform(), boss->ExecutionRotationSpeed);
+    boss = target.Get();
+    if (!boss) {
+        IsExecuting = false;
+        co_return;
+    }
+
+    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    engine::TemplateRef finisher;
+    if (IsUsingPistols)
+        finisher = pistolExecutionPrefab;
+    else if (ExecutionUnlockManager* unlocks = ExecutionUnlockManager::instance.Get())
+        finisher = unlocks->GetExecutionPrefab(EnemySkin::BUSINESSMAN);
+    engine::GameObject* staged = CreateFinisher(finisher, boss->GetTransform().Position());
+    ExecutionPrefab* root = staged ? staged->GetComponent<ExecutionPrefab>() : nullptr;
+    ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
+    engine::Transform* model = root ? root->ReplaceModel(static_cast<int>(boss->Type)) : nullptr;
+    if (!executioner || !model) {
+        if (staged) {
+            engine::Log::Error("Player on '{}': finisher '{}' lacks an ExecutionPrefab, ExecutionPlayer or victim",
+                               GetGameObject().Name(), staged->Name());
+            engine::Destroy(staged);
+        }
+        // The boss still dies and counts, without its staged end.
+        SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+        IsExecuting = false;
+        if (GameManager* game = GameManager::instance.Get()) game->EnemyKilled(true);
+        engine::Destroy(&boss->GetGameObject());
+        co_return;
+    }
+
+    executioner->StartExecution(this, nullptr, enableSlashFXOnExecutions);
+    DressExecutioner(*executioner);
+    engine::Ref<engine::Transform> modelRef = model;
+    SetAnimatorSpeed(model, _speedMultiplier);
+    if (ExecutionEnemy* bossDouble = model->GetComponent<ExecutionEnemy>()) bossDouble->playBloodSFX = !IsUsingPistols;
+
+    engine::Ref<ExecutionPlayer> executionerRef = executioner;
+    co_await engine::NextFrame();
+    if (CameraController* camera = Camera())
+        if (executionerRef && modelRef) camera->StartExecutionCamera(executionerRef->FramingPoint(), modelRef.Get());
+    if (Boss* b = target.Get()) engine::Destroy(&b->GetGameObject());
+}
+
+engine::Routine Player::TurnToHero(engine::Ref<engine::Transform> victim, float rate) {
+    if (!victim) co_return;
+    Vector3 start = victim->Forward();
+    Vector3 toHero = GetTransform().Position() - victim->Position();
+    toHero.y = 0.0f;
+    // Also true for a hero standing on the victim: a zero direction has no angle and is not turned to.
+    if (!(Vector3::Angle(start, toHero) > kFacingTolerance)) co_return;
+    if (!(rate > 0.0f)) {
+        engine::Log::Error("Player on '{}': the victim '{}' turns at {} per second, not above 0; it faces the hero at once",
+                           GetGameObject().Name(), victim->GetGameObject().Name(), rate);
+        victim->SetForward(toHero);
+        co_return;
+    }
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t += engine::Time::deltaTime * rate;
+        engine::Transform* v = victim.Get();
+        if (!v) co_return;
+        v->SetForward(Vector3::Slerp(start, toHero, t));
+        co_await engine::NextFrame();
+    }
+}
+
+float Player::GroundHeight() const {
+    engine::RaycastHit hit;
+    Vector3 from = GetTransform().Position() + Vector3::up * kGroundProbeLift;
+    if (engine::Physics* physics = engine::Physics::TryGet())
+        if (physics->Raycast(from, Vector3::down, hit, kGroundProbeDepth, lineCheckLM)) return hit.point.y;
+    return 0.0f;
+}
+
+engine::GameObject* Player::CreateFinisher(const engine::TemplateRef& finisher, const Vector3& at) {
+    if (!finisher) {
+        engine::Log::Error("Player on '{}': no finisher template to play ({})", GetGameObject().Name(),
+                           IsUsingPistols ? "field 'pistolExecutionPrefab' is empty"
+                                          : "the execution unlocks gave none");
+        return nullptr;
+    }
+    // From the hero's side toward the victim; a hero standing on the victim keeps its own heading.
+    Vector3 away = at - GetTransform().Position();
+    away.y = 0.0f;
+    if (away.SqrMagnitude() <= kMinStickSqr) away = {GetTransform().Forward().x, 0.0f, GetTransform().Forward().z};
+    engine::Quaternion facing =
+        away.SqrMagnitude() > kMinStickSqr ? engine::Quaternion::LookRotation(away) : engine::Quaternion::identity;
+    return engine::Instantiate(finisher, {at.x, GroundHeight(), at.z}, facing);
+}
+
+void Player::DressExecutioner(ExecutionPlayer& executioner) {
+    engine::SkinnedMeshRenderer* mr = _mr.Get();
+    executioner.ChangeSkin(mr ? mr->SharedMesh() : nullptr, _originalMat);
+    executioner.ChangeSword(_swordName);
+    SetAnimatorSpeed(&executioner, _speedMultiplier);
 }
 
 // ---- hit points, death and revive ----

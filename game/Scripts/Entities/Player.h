@@ -10,8 +10,9 @@
 // moves, nor touches anything, nor finishes the level, so that a revive finds it where it fell and able
 // to play on.
 //
-// Until the hero's own fighting arrives, a touch of a living enemy or boss kills it and a touch of a
-// hostage rescues it (StandInContact).
+// The fight: contact decides, never a button. A touch of the hero's body (or of its AttackCollider, where
+// that is active) on an enemy picks one attack in Execute; combos, slashes and strong attacks are
+// routines timed by the clips' events (AttackEffect, AttackEnded, TriggerHit, ComboEnded, PlaySlashFX).
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
@@ -38,6 +39,9 @@ class SkinnedMesh;
 class SkinnedMeshRenderer;
 }  // namespace engine
 
+class Boss;
+class Enemy;
+class ExecutionPlayer;
 class Hostage;
 class PlayerRagdoll;
 class RescueManager;
@@ -74,12 +78,15 @@ class Player : public Hittable {
     engine::Ref<engine::ParticleSystem> ItemCollectFX;
     engine::Ref<engine::ParticleSystem> cashCollectFX;
     engine::Ref<engine::ParticleSystem> colorChangeParticles;
+    engine::Ref<engine::ParticleSystem> slashFX;
     int CivilianGap = 15;  // frames of the hero's trail between one follower and the next
     float CivilianSpeed = 5.0f;
     float CivilianGapElevator = 0.0f;
     float CivilianSpeedToElevator = 0.0f;
     engine::Ref<engine::GameObject> swordParent;  // one child per sword model, named by sword name
     std::vector<engine::Ref<engine::GameObject>> pistols;
+    engine::TemplateRef pistolExecutionPrefab;  // the finisher of every look while the hero carries pistols
+    bool enableSlashFXOnExecutions = true;
 
     bool IsUsingPistols = false;
     bool IsExecuting = false;
@@ -100,6 +107,30 @@ class Player : public Hittable {
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // The fight's decision for a touched enemy: a strong or slice attack, a finisher or a plain attack.
+    // A standing hero decides nothing unless a combo holds this enemy.
+    void Execute(Enemy* enemy);
+    // Combos: only while moving; on an enemy only if it is an AdvancedEnemy that is not busy.
+    void EnemyHit(Enemy* enemy);
+    void BossHit(Boss* boss);
+    // Full-body attack in Combo levels, upper-body slash in all others.
+    void Attack(Enemy* enemy);
+    engine::Routine HandleAttack1(engine::Ref<Enemy> enemy);
+    engine::Routine HandleAttack2(engine::Ref<Enemy> enemy);
+    engine::Routine HandleStrongAttack(engine::Ref<Enemy> enemy);
+    engine::Routine SetCameraMode();
+    // Clip events.
+    void AttackEffect() { _attacking = true; }
+    void AttackEnded() { _attacking = false; }
+    void TriggerHit();
+    void ComboEnded();
+    void PlaySlashFX();
+
+    bool IsAttacking() const { return _attacking; }
+    int AttackCounter() const { return _attackCounter; }
+    Enemy* ComboEnemy() const;
+    Boss* ComboBoss() const;
+
     bool IsMoving() const { return _isMoving; }
     bool IsFinished() const { return _finished; }
     bool IsFalling() const { return _isFalling; }
@@ -116,6 +147,10 @@ class Player : public Hittable {
     void EnableAlertTrigger();
     void TriggerCashFX();
     void AddPerson(Hostage* person);
+    // Finishers: a staged kill played by two doubles in a finisher template, one at a time (IsExecuting);
+    // a second call meanwhile does nothing. The hero is on the layer "UICamera" until the kill is counted.
+    void HandleExecution(Enemy* enemy);
+    void ExecuteBoss(Boss* boss);
 
     void ChangeToPistols();
     void ChangeToSword();
@@ -165,9 +200,22 @@ class Player : public Hittable {
     void SaveHP();
     // The dead body is held still and solid-less; the revive puts it back as it was.
     void SetBodyInWorld(bool inWorld);
-    void StandInContact(engine::GameObject& target);
+    // The hero's trigger contacts: attacks while the attack collider is off, hostages, pickups.
+    void Contact(engine::Collider& other);
+    void CollectHostage(Hostage& hostage);
+    // Ends a slow motion left by a strong attack without a minigame.
+    engine::Routine RestoreTimeAfterStrongAttack();
     engine::Routine Stumble();
     engine::Routine FlashWhite();
+    engine::Routine ExecutionSequence(Enemy* finished);
+    engine::Routine HandleBossExecution(Boss* finished);
+    // Turns `victim` toward the hero at `rate` (1 / seconds) unless it already faces it within 20 degrees.
+    engine::Routine TurnToHero(engine::Ref<engine::Transform> victim, float rate);
+    float GroundHeight() const;
+    // The finisher template, created at the victim on the ground and facing away from the hero; null
+    // (with an error) when there is none to play.
+    engine::GameObject* CreateFinisher(const engine::TemplateRef& finisher, const engine::Vector3& at);
+    void DressExecutioner(ExecutionPlayer& executioner);
 
     std::vector<engine::Ref<Hostage>> _hostages;
     std::vector<engine::Vector3> _positionsHistory;
@@ -185,6 +233,10 @@ class Player : public Hittable {
     bool _finished = false;
     float _originalSpeed = 0.0f;
     bool _attacking = false;
+    // The target of the running combo; both empty otherwise.
+    engine::Ref<Boss> _boss;
+    engine::Ref<Enemy> _enemy;
+    int _attackCounter = 0;     // upper-body slashes; its parity picks the clip and side
     bool _inDefendLevel = false;
     engine::Color _color{0.0f, 0.0f, 0.0f, 0.0f};
     std::string _swordName = kDefaultSword;

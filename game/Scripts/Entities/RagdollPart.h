@@ -3,14 +3,18 @@
 // bone touching anything that is not a bone (scenery) ends the camera's power-minigame framing.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Fields.h"
+#include "game/Scripts/Entities/EnemyRagdoll.h"
 
 class RagdollPart : public engine::Behaviour {
   public:
     float breakableDamage = 0.0f;  // written by the owning ragdoll
+    engine::Ref<EnemyRagdoll> ragdollController;  // set by an enemy's ragdoll; empty on the hero's
 
     static void Describe(engine::Fields<RagdollPart>& f) {
         f.Field("breakableDamage", &RagdollPart::breakableDamage);
+        f.Field("ragdollController", &RagdollPart::ragdollController);
     }
 
     void OnCollisionEnter(const engine::Collision& collision) override;

@@ -16,6 +16,17 @@ void SwordShopManager::SetSwordCollected(bool collected) {
     engine::Prefs::SetInt(PREFS_SWORD_COLLECTED, collected ? 1 : 0);
 }
 
+int SwordShopManager::SwordIndex() { return engine::Prefs::GetInt(PREFS_SWORD_INDEX, 1); }
+
+void SwordShopManager::SetSwordIndex(int index) { engine::Prefs::SetInt(PREFS_SWORD_INDEX, index); }
+
+engine::TemplateRef SwordShopManager::GetSword() const {
+    const SwordData* data = swordData.Get();
+    int index = SwordIndex();
+    if (!data || index < 0 || index >= static_cast<int>(data->swords.size())) return {};
+    return data->swords[static_cast<size_t>(index)];
+}
+
 void SwordShopManager::ShowSwordScreenIfAvailable() {
     bool sword = SwordCollected();
     Show(swordScreen, sword);

@@ -13,6 +13,8 @@ int UpgradeManager::HPLevel() { return engine::Prefs::GetInt(PREFS_HP_LEVEL, 1);
 
 int UpgradeManager::SpeedLevel() { return engine::Prefs::GetInt(PREFS_SPEED_LEVEL, 1); }
 
+int UpgradeManager::MoneyLevel() { return engine::Prefs::GetInt(PREFS_MONEY_LEVEL, 1); }
+
 bool UpgradeManager::BonusEquipScreenUsed() {
     return engine::Prefs::GetInt(PREFS_BONUS_SCREEN_USED, 0) == 1;
 }

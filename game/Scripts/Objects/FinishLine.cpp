@@ -1,5 +1,6 @@
 #include "game/Scripts/Objects/FinishLine.h"
 
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Entities/Player.h"
@@ -35,4 +36,5 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
 engine::Routine FinishLine::HideAfterArrival() {
     co_await engine::Frames(2);
     ShowChild(0, false);
+    if (engine::TimelinePlayer* elevator = elevatorTimeline.Get()) elevator->Play();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The level's end. Hidden (its collider off) until the level flow shows it; then the hero's body touching
 // it completes the level. Child 0 is its look, shown until the hero has arrived; child 1 is a tutorial
-// hint, shown only in the first two tutorial levels until the first press. The elevator ride arrives
-// with the level objects.
+// hint, shown only in the first two tutorial levels until the first press. It keeps no arrival flag: a
+// fresh touch repeats the arrival (the level flow completes a level only once).
 
+#include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Fields.h"
@@ -16,10 +17,13 @@ class FinishLine : public engine::Behaviour {
   public:
     static constexpr int kHintUntilTutorialLevel = 2;
 
+    // Played once the hero has arrived.
+    engine::Ref<engine::TimelinePlayer> elevatorTimeline;
     // Handed to the hero's level end; the finish line's own position when empty.
     engine::Ref<engine::Transform> elevatorPosition;
 
     static void Describe(engine::Fields<FinishLine>& f) {
+        f.Field("elevatorTimeline", &FinishLine::elevatorTimeline);
         f.Field("elevatorPosition", &FinishLine::elevatorPosition);
     }
 

@@ -4,8 +4,10 @@
 #include "engine/data/Instantiate.h"
 #include "engine/ui/tween/ColorTween.h"
 #include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/UI/PositionUIMarker.h"
 #include "game/Scripts/Utilities/CameraController.h"
 
 void LevelSettings::Describe(engine::Fields<LevelSettings>& f) {
@@ -53,6 +55,13 @@ void LevelSettings::Awake() {
                     tween->SetEnabled(false);
             icon->SetActive(true);
         }
+
+    // Grenade throwers never get a marker.
+    if (EnableEnemyPositionMarkers)
+        Invoke("SwitchOnMarkers", kMarkerDelay, [] {
+            for (PositionUIMarker* marker : engine::FindObjectsOfType<PositionUIMarker>())
+                if (!marker->GetComponent<GrenadeEnemy>()) marker->SetEnabled(true);
+        });
 }
 
 engine::Routine LevelSettings::PlaceBonusEquipScreen() {

@@ -1,9 +1,9 @@
 #pragma once
 // The settings of one level, on its template's root. When the level is created, before the first frame,
 // it pushes them into the hero and the camera rig, hides the joystick in drawn-path levels, shows the
-// enemies' alert icons when asked, and places the level's bonus-equip offer (hidden) among the panels.
-// The level flow reads LevelType and BonusEquipScreen. The off-screen enemy markers arrive with the
-// heads-up display.
+// enemies' alert icons when asked, switches on the enemies' off-screen markers 0.1 s later when asked,
+// and places the level's bonus-equip offer (hidden) among the panels. The level flow reads LevelType and
+// BonusEquipScreen.
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/Fields.h"

@@ -59,6 +59,10 @@ void CameraController::Start() {
 
 void CameraController::OnDestroy() {
     // The physics step is process-wide: a scene left in slow motion must not slow the next one.
+    RestoreTimeScale();
+}
+
+void CameraController::RestoreTimeScale() {
     if (!_slowMotion) return;
     engine::Time::timeScale = 1.0f;
     EndSlowMotion();

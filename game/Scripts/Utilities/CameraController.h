@@ -80,6 +80,8 @@ class CameraController : public engine::Behaviour {
     // does not slow further.
     void ApplyTimeScale();
     bool InSlowMotion() const { return _slowMotion; }
+    // Normal time and the stored physics step again; nothing when not slowed.
+    void RestoreTimeScale();
 
     void ToggleZoom(bool zoomIn);
     void SetRecoil(float recoil) { _recoilAngle = recoil; }

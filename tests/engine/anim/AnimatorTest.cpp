@@ -197,3 +197,30 @@ TEST_F(AnimatorTest, AReceiverThatDestroysItsObjectMidStepIsSafe) {
     world.StepFrames(90);
     SUCCEED();
 }
+
+TEST_F(AnimatorTest, AStatePlayedFromAnEventStartsWhereThePlayPutIt) {
+    struct Replayer : Behaviour {
+        std::string on;
+        void Mark(std::string what) {
+            if (what == on) GetGameObject().GetComponent<Animator>()->Play("Flinch", 0, 0.0f);
+        }
+    };
+    AnimationEvents::Register<Replayer, std::string>("Mark", &Replayer::Mark);
+    // "half" fires mid-step; "end" fires where the exit-time transition to Idle would be taken.
+    for (const char* on : {"half", "end"}) {
+        SCOPED_TRACE(on);
+        Replayer* replayer = animator->GetGameObject().AddComponent<Replayer>();
+        replayer->on = on;
+        animator->Play("Swing", 0, 0.0f);
+        animator->Advance(0.45f);
+        animator->Advance(0.6f);  // crosses the event
+        AnimatorStateInfo info = animator->GetCurrentStateInfo();
+        EXPECT_TRUE(info.IsName("Flinch")) << info.name;
+        EXPECT_FLOAT_EQ(info.normalizedTime, 0.0f) << "not the time the swing had reached";
+        receiver->marks.clear();
+        animator->Advance(0.2f);
+        EXPECT_EQ(receiver->marks, (std::vector<std::string>{"flinch"})) << "its own events are due";
+        Destroy(replayer);
+        world.StepFrames(1);
+    }
+}

@@ -1,10 +1,19 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ControllerFile.h"
+#include "engine/anim/TimelineFile.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentLibrary.h"
+#include "engine/data/EngineRegistry.h"
+#include "engine/data/Instantiate.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace engine;
 
@@ -67,11 +76,125 @@ TEST(Timeline, TimeStopsWithTheGame) {
 TEST(Timeline, BadFiles) {
     for (auto [text, error] : std::vector<std::pair<const char*, const char*>>{
              {R"({})", "t.json: missing \"duration\""},
+             {R"({"duration": 1,})", "t.json"},
+             {R"([1, 2])", "t.json: missing \"duration\""},
+             {R"({"duration": -1})", "t.json: duration: must not be negative"},
+             {R"({"duration": "long"})", "t.json: duration: expected a number"},
+             {R"({"duration": 1, "tracks": {}})", "t.json: tracks: expected a list"},
+             {R"({"duration": 1, "tracks": [3]})", "t.json: tracks[0]: missing \"type\""},
              {R"({"duration": 1, "tracks": [{"type": "sound"}]})", "tracks[0].type: unknown track type \"sound\""},
-             {R"({"duration": 1, "tracks": [{"type": "activation", "active": [[2, 1]]}]})", "active[0]: ends before it starts"},
+             {R"({"duration": 1, "tracks": [{"type": "transform", "target": 4}]})", "tracks[0].target: expected a string"},
+             {R"({"duration": 1, "tracks": [{"type": "transform", "target": "A", "position": [[0, [1, 2]]]}]})",
+              "tracks[0].position[0][1]: expected [x, y, z]"},
+             {R"({"duration": 1, "tracks": [{"type": "transform", "target": "A", "rotation": [[1, [0,0,0]], [0.5, [0,0,0]]]}]})",
+              "tracks[0].rotation[1]: key times must not decrease"},
+             {R"({"duration": 1, "tracks": [{"type": "activation", "target": "A"}]})", "tracks[0]: missing \"active\""},
+             {R"({"duration": 1, "tracks": [{"type": "activation", "target": "A", "active": [[2, 1]]}]})",
+              "active[0]: ends before it starts"},
+             {R"({"duration": 1, "tracks": [{"type": "activation", "target": "A", "active": [0.5]}]})",
+              "active[0]: expected [start, end]"},
+             {R"({"duration": 1, "tracks": [{"type": "activation", "active": [[0, 1]]}]})",
+              "tracks[0].target: an activation track needs a child object"},
+             {R"({"duration": 1, "tracks": [{"type": "animator", "target": "A", "states": [[0.5, 2]]}]})",
+              "tracks[0].states[0][1]: expected a string"},
          }) {
+        SCOPED_TRACE(text);
         auto r = TimelineFile::Parse(text, "t.json");
         EXPECT_EQ(r.timeline, nullptr);
         EXPECT_NE(r.error.find(error), std::string::npos) << r.error;
     }
 }
+
+namespace {
+
+// Timelines and the objects that play them, as content files give them.
+class TimelineContent : public ::testing::Test {
+protected:
+    TimelineContent() {
+        RegisterEngineComponents(registry);
+        ComponentRegistry::Install(&registry);  // run-time copies find component types through it
+        Write("timelines/Lift.json", R"({"duration": 1.0, "tracks": [
+            {"type": "transform", "target": "Lift", "position": [[0, [0,0,0]], [1, [0,2,0]]], "rotation": [[0, [0,0,0]], [1, [0,90,0]]]},
+            {"type": "activation", "target": "Door", "active": [[0, 0.5]]} ]})");
+    }
+    ~TimelineContent() override { ComponentRegistry::Install(nullptr); }
+    void Write(const std::string& path, const std::string& text) {
+        std::filesystem::path file = folder / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    GameObject* Stage(bool playOnAwake) {
+        Write("templates/Stage.json", std::string(R"({"root": {"name": "Stage", "components": [
+            {"type": "TimelinePlayer", "fields": {"timeline": "timelines/Lift.json", "playOnAwake": )") +
+                                          (playOnAwake ? "true" : "false") + R"(}}],
+            "children": [{"name": "Lift"}, {"name": "Door", "active": false}]}})");
+        library.Clear();
+        return Instantiate(library.LoadTemplate("templates/Stage.json"));
+    }
+
+    World world;
+    ComponentRegistry registry;
+    test::TempFolder folder;
+    ContentLibrary library{registry, folder.Path()};
+};
+
+TEST_F(TimelineContent, AFileTimelinePlaysOnAwakeOrWhenAsked) {
+    for (bool onAwake : {true, false}) {
+        SCOPED_TRACE(onAwake ? "on awake" : "asked");
+        GameObject* stage = Stage(onAwake);
+        auto* player = stage->GetComponent<TimelinePlayer>();
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(player->GetTimeline());
+        EXPECT_FLOAT_EQ(player->Duration(), 1.0f);
+        EXPECT_EQ(player->IsPlaying(), onAwake);
+        Transform* lift = stage->GetTransform().Find("Lift");
+        GameObject& door = stage->GetTransform().Find("Door")->GetGameObject();
+        EXPECT_EQ(door.ActiveSelf(), onAwake) << "time-0 values apply at once";
+        if (!onAwake) player->Play();
+        world.StepFrames(15);
+        EXPECT_NEAR(lift->LocalPosition().y, 0.5f, 1e-3f);
+        EXPECT_TRUE(door.ActiveSelf());
+        world.StepFrames(60);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_NEAR(lift->LocalPosition().y, 2.0f, 1e-4f);
+        EXPECT_NEAR(lift->LocalEulerAngles().y, 90.0f, 1e-2f);
+        EXPECT_FALSE(door.ActiveSelf());
+        world.Destroy(stage);
+        world.StepFrames(1);
+    }
+}
+
+// A copy made at run time carries the file's timeline and plays on its own.
+TEST_F(TimelineContent, ACopyPlaysItsOwnTimeline) {
+    GameObject* stage = Stage(false);
+    GameObject* copy = Instantiate(*stage);
+    auto* player = copy->GetComponent<TimelinePlayer>();
+    ASSERT_TRUE(player->GetTimeline());
+    player->Play();
+    world.StepFrames(30);
+    EXPECT_NEAR(copy->GetTransform().Find("Lift")->LocalPosition().y, 1.0f, 1e-3f);
+    EXPECT_EQ(stage->GetTransform().Find("Lift")->LocalPosition().y, 0.0f);
+}
+
+TEST_F(TimelineContent, ABadTimelineFileNamesItselfAndTheField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"timelines/Short.json", R"({"tracks": []})", "timelines/Short.json: missing \"duration\""},
+                          Case{"timelines/Odd.json", R"({"duration": 1, "tracks": [{"type": "sound"}]})",
+                               "timelines/Odd.json: tracks[0].type: unknown track type"}}) {
+        SCOPED_TRACE(c.file);
+        Write(c.file, c.text);
+        library.Clear();
+        try {
+            library.Load<Timeline>(c.file);
+            ADD_FAILURE() << "loaded without an error";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << "  got: " << e.what();
+        }
+    }
+}
+
+}  // namespace

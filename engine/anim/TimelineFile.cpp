@@ -1,4 +1,4 @@
-#include "engine/anim/Timeline.h"
+#include "engine/anim/TimelineFile.h"
 
 #include "engine/anim/JsonRead.h"
 
@@ -29,6 +29,8 @@ std::shared_ptr<Timeline> ParseTimeline(const json& root, const std::string& fil
                                                    [](const json& v, const std::string& w) { return Quaternion::Euler(Vec(v, w)); });
         } else if (type == "activation") {
             track.kind = TimelineTrack::Kind::Activation;
+            // Switching off the player's own object would stop the timeline halfway.
+            if (track.target.empty()) Fail(at + ".target", "an activation track needs a child object");
             const json& spans = Member(j, "active", at);
             if (!spans.is_array()) Fail(at + ".active", "expected a list of [start, end]");
             for (size_t k = 0; k < spans.size(); ++k) {

@@ -1,0 +1,187 @@
+#include "game/Scripts/Entities/EnemyRagdoll.h"
+
+#include "engine/anim/Ragdoll.h"
+#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/math/Random.h"
+#include "engine/data/Instantiate.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/CuttingPlane.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderFieldCodecs.h"
+#include "game/Scripts/Entities/RagdollPart.h"
+#include "game/Scripts/Utilities/CameraController.h"
+
+#include <algorithm>
+#include <string>
+
+void EnemyRagdoll::Describe(engine::Fields<EnemyRagdoll>& f) {
+    f.Field("minForce", &EnemyRagdoll::minForce);
+    f.Field("maxForce", &EnemyRagdoll::maxForce);
+    f.Field("forcePoint", &EnemyRagdoll::forcePoint);
+    f.Field("spine", &EnemyRagdoll::spine);
+    f.Field("destructibleDamage", &EnemyRagdoll::destructibleDamage, 3.0f);
+    f.Field("customGravity", &EnemyRagdoll::customGravity, -9.81f);
+    f.Field("electricityVibration", &EnemyRagdoll::electricityVibration);
+    f.Field("flashDuration", &EnemyRagdoll::flashDuration, 0.025f);
+    f.Field("whiteMat", &EnemyRagdoll::whiteMat);
+    f.Field("fixedBloodParticles", &EnemyRagdoll::fixedBloodParticles);
+    f.Field("bloodParticles", &EnemyRagdoll::bloodParticles);
+    f.Field("sliceBlood1", &EnemyRagdoll::sliceBlood1);
+    f.Field("sliceBlood2", &EnemyRagdoll::sliceBlood2);
+}
+
+float EnemyRagdoll::LaunchForce(float minForce, float maxForce, float multiplier) {
+    return minForce + std::clamp(multiplier, 0.0f, 1.0f) * (maxForce - minForce);
+}
+
+engine::SkinnedMeshRenderer* EnemyRagdoll::Renderer() const { return _renderer.Get(); }
+
+namespace {
+
+engine::Rigidbody* BodyOf(const engine::Ref<engine::Transform>& bone) {
+    engine::Transform* t = bone.Get();
+    return t ? t->GetGameObject().GetComponent<engine::Rigidbody>() : nullptr;
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+engine::Rigidbody* EnemyRagdoll::ForcePointBody() const { return BodyOf(forcePoint); }
+engine::Rigidbody* EnemyRagdoll::SpineBody() const { return BodyOf(spine); }
+
+// The Ragdoll on the same object builds its bodies in its own Awake, which comes first on the template.
+void EnemyRagdoll::Awake() {
+    auto* ragdoll = GetComponent<engine::Ragdoll>();
+    if (!ragdoll) return;  // a template that authors its bodies and parts itself
+    if (!ragdoll->IsBuilt() && !ragdoll->Build()) return;
+    for (const engine::RagdollBody& b : ragdoll->Bodies())
+        if (engine::Rigidbody* body = b.body.Get(); body && !body->GetComponent<RagdollPart>())
+            body->GetGameObject().AddComponent<RagdollPart>();
+}
+
+void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::shared_ptr<engine::Material> mat,
+                        bool sliceOnKill, bool strongAttack, bool electricWall) {
+    _initialized = true;
+    _renderer = GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    if (engine::SkinnedMeshRenderer* r = _renderer.Get()) {
+        if (mat) r->SetSharedMaterial(std::move(mat));
+        _originalMat = r->SharedMaterial();
+    } else {
+        engine::Log::Error("EnemyRagdoll on '{}': the ragdoll has no skinned mesh renderer", GetGameObject().Name());
+    }
+    _sliceOnKill = sliceOnKill;
+
+    if (fixedBloodParticles) {
+        if (engine::GameObject* blood = engine::Instantiate(fixedBloodParticles))
+            blood->GetTransform().SetPosition(GetTransform().Position() + engine::Vector3(0.0f, kFixedBloodLift, 0.0f));
+    }
+
+    _rbs.clear();
+    for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) {
+        body->SetUseGravity(false);
+        _rbs.emplace_back(body);
+    }
+    for (RagdollPart* part : GetComponentsInChildren<RagdollPart>(true)) {
+        part->ragdollController = this;
+        part->breakableDamage = destructibleDamage;
+    }
+
+    if (sliceOnKill) {
+        Show(sliceBlood1, true);
+        Show(sliceBlood2, true);
+        return;
+    }
+    if (whiteMat) StartRoutine(FlashWhite());
+    Show(bloodParticles, true);
+
+    engine::Rigidbody* point = ForcePointBody();
+    if (point)
+        point->AddForce((dir + engine::Vector3(0.0f, kLaunchLift, 0.0f)) * LaunchForce(minForce, maxForce, multiplier),
+                        engine::ForceMode::VelocityChange);
+    else
+        engine::Log::Error("EnemyRagdoll on '{}': field 'forcePoint' names no ragdoll bone", GetGameObject().Name());
+
+    if (!strongAttack) return;
+    if (CameraController* camera = CameraController::instance.Get(); camera && point)
+        camera->MinigameTarget = &point->GetTransform();
+    if (electricWall) {
+        if (engine::Rigidbody* s = SpineBody())
+            s->SetConstraints(engine::RigidbodyConstraints::FreezeRotationZ);
+        else
+            engine::Log::Error("EnemyRagdoll on '{}': field 'spine' names no ragdoll bone", GetGameObject().Name());
+    }
+}
+
+engine::Routine EnemyRagdoll::FlashWhite() {
+    if (engine::SkinnedMeshRenderer* r = _renderer.Get()) r->SetSharedMaterial(whiteMat);
+    co_await engine::Seconds(flashDuration);
+    if (engine::SkinnedMeshRenderer* r = _renderer.Get()) r->SetSharedMaterial(_originalMat);
+}
+
+void EnemyRagdoll::Start() {
+    if (!_sliceOnKill) return;
+    if (_initialized) {
+        CutWith(0);
+        return;
+    }
+    // A piece of a cut. Only the first piece of the first cut is cut again.
+    const std::string& name = GetGameObject().Name();
+    if (name.rfind(kFirstPiecePrefix, 0) != 0 || name.find(std::string(kFirstPiecePrefix) + "(") != std::string::npos)
+        return;
+    Show(sliceBlood1, false);
+    Show(sliceBlood2, false);
+    if (engine::Transform* shoulder = GetTransform().Find(kShoulderName))
+        if (engine::Transform* glasses = shoulder->Find(kSunglassesName)) {
+            // Destroys wait for the frame's end; taken out first so the cut below does not copy them.
+            glasses->SetParent(nullptr, true);
+            engine::World::Current().Destroy(&glasses->GetGameObject());
+        }
+    CutWith(1);
+}
+
+void EnemyRagdoll::CutWith(size_t index) {
+    std::vector<engine::CuttingPlane*> planes = GetComponentsInChildren<engine::CuttingPlane>(true);
+    if (planes.size() <= index) {
+        engine::Log::Error("EnemyRagdoll on '{}': a slice kill needs {} cutting planes, the ragdoll has {}",
+                           GetGameObject().Name(), index + 1, planes.size());
+        return;
+    }
+    engine::CuttingPlane* plane = planes[index];
+    // This object, not the hierarchy's root: a ragdoll may hang below a level object.
+    if (!plane->target) plane->target = &GetGameObject();
+    plane->Cut();
+}
+
+void EnemyRagdoll::FixedUpdate() {
+    if (!_initialized) return;
+    if (_isOnElectricWall) {
+        if (_rbs.empty()) return;
+        engine::Rigidbody* bone = _rbs[engine::Random::Range(0, static_cast<int>(_rbs.size()))].Get();
+        // Whole numbers from [-1, 1): each component is -1 or 0.
+        float x = static_cast<float>(engine::Random::Range(-1, 1));
+        float z = static_cast<float>(engine::Random::Range(-1, 1));
+        if (bone) bone->AddForce(engine::Vector3(x, 0.0f, z) * electricityVibration, engine::ForceMode::VelocityChange);
+        return;
+    }
+    const engine::Vector3 gravity(0.0f, customGravity, 0.0f);
+    for (const engine::Ref<engine::Rigidbody>& ref : _rbs)
+        if (engine::Rigidbody* body = ref.Get()) body->AddForce(gravity, engine::ForceMode::Acceleration);
+}
+
+void EnemyRagdoll::HitElectricWall(const engine::TemplateRef& electricFX) {
+    if (_isOnElectricWall) return;
+    for (size_t i = 0; i < _rbs.size(); i += 2)
+        if (engine::Rigidbody* body = _rbs[i].Get(); body && electricFX) engine::Instantiate(electricFX, &body->GetTransform());
+    _isOnElectricWall = true;
+    Show(bloodParticles, false);
+    if (engine::Rigidbody* point = ForcePointBody()) {
+        point->SetKinematic(true);
+        point->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    }
+}

@@ -1,0 +1,8 @@
+#include "game/Scripts/Objects/BossMarker.h"
+
+#include "game/foundation/States/StateManager.h"
+
+void BossMarker::Update() {
+    if (Vantora::StateManager::currentState != Vantora::State::Game) return;
+    if (GetTransform().ChildCount() > 0) GetTransform().GetChild(0)->GetGameObject().SetActive(true);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A wall (solid collider on its object) that catches enemy ragdolls: the first bone of one that touches
+// it pins that ragdoll and hangs the electric effect on its bones. The hero's ragdoll is ignored.
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Template.h"
+
+class ElectricWall : public engine::Behaviour {
+  public:
+    engine::TemplateRef electricFX;
+
+    static void Describe(engine::Fields<ElectricWall>& f) { f.Field("electricFX", &ElectricWall::electricFX); }
+
+    void OnCollisionEnter(const engine::Collision& collision) override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The last platform: any touch of the hero turns it toward the final enemy (flat) and holds it there.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Fields.h"
+
+class FinalPlatform : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Transform> finalEnemy;
+
+    static void Describe(engine::Fields<FinalPlatform>& f) {
+        f.Field("finalEnemy", &FinalPlatform::finalEnemy);
+    }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+};

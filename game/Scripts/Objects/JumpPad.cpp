@@ -1,0 +1,22 @@
+#include "game/Scripts/Objects/JumpPad.h"
+
+#include "engine/physics/Collider.h"
+#include "game/Scripts/Entities/Player.h"
+
+engine::Vector3 JumpPad::Launch() const {
+    return GetTransform().Forward() * forwardForce + GetTransform().Up() * upwardForce;
+}
+
+void JumpPad::OnTriggerEnter(engine::Collider& other) {
+    if (!_active) return;
+    Player* player = other.GetGameObject().GetComponent<Player>();
+    if (!player) return;
+    player->Jump(Launch());
+    StartRoutine(Rearm());
+}
+
+engine::Routine JumpPad::Rearm() {
+    _active = false;
+    co_await engine::Seconds(kRearmSeconds);
+    _active = true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Bone references a skin model template carries for tools; the run reads none of them.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Fields.h"
+
+class SkinBones : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Transform> RootBone;
+    engine::Ref<engine::Transform> LeftHand;
+    engine::Ref<engine::Transform> RightHand;
+
+    static void Describe(engine::Fields<SkinBones>& f) {
+        f.Field("RootBone", &SkinBones::RootBone);
+        f.Field("LeftHand", &SkinBones::LeftHand);
+        f.Field("RightHand", &SkinBones::RightHand);
+    }
+};

@@ -1,0 +1,13 @@
+#include "game/Scripts/Objects/SpawnOnAwake.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Instantiate.h"
+
+void SpawnOnAwake::Awake() {
+    if (!toSpawn) {
+        engine::Log::Error("SpawnOnAwake on '{}': field 'toSpawn' is not set; nothing spawned",
+                           GetGameObject().Name());
+        return;
+    }
+    engine::Instantiate(toSpawn);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Creates one copy of a template when its object is created, at the template's own position and
+// rotation and at the top of the scene (not under this object).
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Template.h"
+
+class SpawnOnAwake : public engine::Behaviour {
+  public:
+    engine::TemplateRef toSpawn;
+
+    static void Describe(engine::Fields<SpawnOnAwake>& f) { f.Field("toSpawn", &SpawnOnAwake::toSpawn); }
+
+    void Awake() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The rectangle, centred on its object and aligned with the world axes, inside which wandering enemies
+// pick their next points. `size` is its full extent along world x and world z.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/math/Vector2.h"
+#include "engine/core/math/Vector3.h"
+#include "engine/data/Fields.h"
+
+class WalkableArea : public engine::Behaviour {
+  public:
+    engine::Vector2 size;
+
+    static void Describe(engine::Fields<WalkableArea>& f) { f.Field("size", &WalkableArea::size); }
+
+    // Uniform over the rectangle at height y; x is drawn before z.
+    engine::Vector3 GetRandomPoint(float y) const;
+};

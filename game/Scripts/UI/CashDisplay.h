@@ -1,0 +1,24 @@
+#pragma once
+// The cash counter: shows the balance and follows every change of it.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Fields.h"
+
+namespace engine {
+class Text;
+}
+
+class CashDisplay : public engine::Behaviour {
+  public:
+    static void Describe(engine::Fields<CashDisplay>&) {}
+
+    void Awake() override;
+    // The balance's handler is removed here, so a reloaded scene leaves none behind.
+    void OnDestroy() override;
+
+    void UpdateCash(int amount);
+
+  private:
+    engine::Ref<engine::Text> _display;
+};

@@ -1,0 +1,11 @@
+#include "game/Scripts/UI/GameStarter.h"
+
+#include "engine/core/Log.h"
+#include "game/Scripts/Managers/GameManager.h"
+
+void GameStarter::StartGame() {
+    if (GameManager* game = GameManager::instance.Get())
+        game->StartGame();
+    else
+        engine::Log::Error("GameStarter on '{}': the scene has no GameManager", GetGameObject().Name());
+}

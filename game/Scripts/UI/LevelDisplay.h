@@ -1,0 +1,17 @@
+#pragma once
+// The level number on its own text label: "LEVEL 7" on the screens, or, on the elevator at a level's
+// end, the bare number of the level it leads to.
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
+
+class LevelDisplay : public engine::Behaviour {
+  public:
+    bool isElevator = false;
+
+    static void Describe(engine::Fields<LevelDisplay>& f) {
+        f.Field("isElevator", &LevelDisplay::isElevator, false);
+    }
+
+    void Start() override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Puts its own start screen in place of the scene's when it starts (a seasonal or event start screen).
+
+#include "engine/core/Behaviour.h"
+#include "engine/data/Fields.h"
+#include "engine/data/Template.h"
+
+class StartScreenReplacer : public engine::Behaviour {
+  public:
+    engine::TemplateRef newStartScreen;
+
+    static void Describe(engine::Fields<StartScreenReplacer>& f) {
+        f.Field("newStartScreen", &StartScreenReplacer::newStartScreen);
+    }
+
+    void Start() override;
+};

@@ -1,0 +1,206 @@
+// Whole levels fought through by the scripted player, headless through the real scenes: the fight levels
+// won with the kill counter reading killed/total all the way, every level template won, a loss answered
+// by a revive or a retry, the power bar tapped away, an enemy touched mid-swing come at again, and cash
+// lying aside picked up only when asked.
+
+#include "GameRun.h"
+#include "HeroSteps.h"
+#include "ScriptedPlayer.h"
+
+#include "engine/core/Time.h"
+#include "engine/data/Instantiate.h"
+#include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Objects/CollectibleItem.h"
+#include "game/foundation/States/StateManager.h"
+#include "game/foundation/UI/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Vector3;
+using test::LevelEnd;
+using test::ScriptedPlayer;
+using Vantora::State;
+using Vantora::StateManager;
+using Vantora::UI::LevelManager;
+
+const std::string kCounter = "Canvas/Safe Area/In-Game Screen/Enemy Counter Frame/Enemy Counter";
+
+TEST(Fight, TheFightLevelsAreWonWithTheCounterReadingKilledOverTotal) {
+    struct Case {
+        int level;
+        LevelType type;
+        int total;  // enemies on the ground; a grenade thrower on its ledge is not counted
+    };
+    for (const Case& c : {Case{1, LevelType::Execute, 3}, Case{2, LevelType::Combo, 3}, Case{4, LevelType::Rampage, 6}}) {
+        SCOPED_TRACE(ToString(c.type));
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, c.level);
+        std::vector<std::string> seen;
+        auto watch = [&] {
+            if (!run.IsShown(kCounter)) return;
+            std::string text = run.TextOf(kCounter);
+            if (seen.empty() || seen.back() != text) seen.push_back(text);
+        };
+        ScriptedPlayer player(run, {.everyFrame = watch});
+        test::LevelResult result = player.Play();
+        ASSERT_EQ(result.end, LevelEnd::Won) << result.note;
+        EXPECT_EQ(result.type, c.type);
+        EXPECT_EQ(result.kills, c.total);
+        EXPECT_EQ(run.Game().TotalEnemies(), c.total);
+        std::vector<std::string> counted;
+        for (int k = 0; k <= c.total; ++k) counted.push_back(fmt::format("{}/{}", k, c.total));
+        EXPECT_EQ(seen, counted) << "one step per kill, from none to all";
+        EXPECT_GT(result.frames, 60) << "a level takes a while to cross";
+    }
+}
+
+TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
+    struct Case {
+        int tutorial, level;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 1, "Tutorial 1"}, {2, 1, "Tutorial 2"}, {3, 1, "Tutorial 3"}, {4, 1, "Level 1"},
+        {4, 2, "Level 2"},    {4, 3, "Level 3"},    {4, 4, "Level 4"},    {4, 5, "Level 5"},
+        {4, 6, "Level 6"},    {4, 7, "Level 7"},    {4, 8, "Level 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
+        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        run.LaunchToLevel();
+        ASSERT_EQ(run.LevelName(), std::string(c.name) + "(Clone)");
+        ScriptedPlayer player(run);
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        EXPECT_EQ(result.level, c.name);
+        ASSERT_TRUE(player.Leave(result)) << player.Problem();
+        EXPECT_NE(run.LevelName(), std::string(c.name) + "(Clone)") << "a won level moves on";
+    }
+}
+
+TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {
+    struct Case {
+        const char* name;
+        int revives;
+        LevelEnd end;
+        int revived;
+        const char* next;  // the level after leaving
+    };
+    for (const Case& c : {Case{"revive", 1, LevelEnd::Won, 1, "Level 2(Clone)"},
+                          Case{"retry", 0, LevelEnd::Lost, 0, "Level 1(Clone)"}}) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 1);
+        bool struck = false;
+        // Once, as soon as the first enemy is down, the hero falls.
+        auto strike = [&] {
+            if (struck || !GameManager::instance || GameManager::instance->EnemiesKilled() < 1) return;
+            struck = true;
+            run.Hero().Die();
+        };
+        ScriptedPlayer player(run, {.revives = c.revives, .everyFrame = strike});
+        test::LevelResult result = player.Play();
+        ASSERT_TRUE(struck);
+        EXPECT_EQ(result.end, c.end) << result.note;
+        EXPECT_EQ(result.revives, c.revived) << result.note;
+        ASSERT_TRUE(player.Leave(result)) << player.Problem();
+        EXPECT_EQ(run.LevelName(), c.next);
+    }
+}
+
+TEST(Fight, ThePowerBarIsTappedAwayAndTheLevelPlaysOnThroughTheSlowMotion) {
+    struct Case {
+        const char* name;
+        bool slice;  // a slice attack; else a strong one, which throws the enemy at a pillar
+    };
+    for (const Case& c : {Case{"strong attack", false}, Case{"slice attack", true}}) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 1);
+        // Every enemy of the level throws the power bar up when it is hit.
+        engine::GameObject* pillar = run.Find("Level 1(Clone)/Scenery/Pillar 2");
+        ASSERT_NE(pillar, nullptr);
+        for (Enemy* enemy : run.world.FindObjectsOfType<Enemy>()) {
+            enemy->TriggerMinigame = true;
+            enemy->SliceOnKill = c.slice;
+            if (!c.slice) enemy->PairedObject = &pillar->GetTransform();
+        }
+        int barFrames = 0, slowFrames = 0, bars = 0;
+        bool wasBar = false;
+        auto watch = [&] {
+            bool bar = StateManager::currentState == State::Inventory;
+            bars += bar && !wasBar;
+            wasBar = bar;
+            barFrames += bar;
+            slowFrames += engine::Time::timeScale > 0.0f && engine::Time::timeScale < 1.0f;
+        };
+        ScriptedPlayer player(run, {.everyFrame = watch});
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        EXPECT_EQ(result.kills, 3);
+        EXPECT_EQ(bars, 3) << "one power bar per enemy";
+        EXPECT_LT(barFrames, 3 * 60) << "each bar is tapped away soon after it shows";
+        EXPECT_GT(slowFrames, 0) << "each throw slows time";
+    }
+}
+
+TEST(Fight, AnEnemyTouchedMidSwingIsComeAtAgainOnceItsSwingEnds) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    test::StartRegular(run, 2);  // Combo: only the hero's own touch starts an attack
+    std::vector<Enemy*> enemies = run.world.FindObjectsOfType<Enemy>();
+    Enemy* first = *std::min_element(enemies.begin(), enemies.end(), [](Enemy* a, Enemy* b) {
+        return a->GetTransform().Position().z < b->GetTransform().Position().z;
+    });
+    engine::Ref<Enemy> swinging(first);
+    first->IsAttacking = true;
+    int touching = 0;
+    bool released = false;
+    // The swing lasts until the hero has stood against the enemy for a second.
+    auto swing = [&] {
+        Enemy* e = swinging.Get();
+        if (!e || !e->IsAttacking) return;
+        Vector3 apart = e->GetTransform().Position() - run.Hero().GetTransform().Position();
+        apart.y = 0;
+        touching = apart.Magnitude() < 1.2f ? touching + 1 : 0;
+        if (touching > 60) {
+            e->IsAttacking = false;
+            released = true;
+        }
+    };
+    ScriptedPlayer player(run, {.everyFrame = swing});
+    test::LevelResult result = player.Play();
+    ASSERT_TRUE(released) << "the hero never stood against it";
+    EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+}
+
+TEST(Fight, CashLyingAsideIsPickedUpOnlyWhenAskedTo) {
+    for (bool pickups : {false, true}) {
+        SCOPED_TRACE(pickups ? "asked to" : "not asked to");
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 1);
+        engine::TemplateRef cash = run.library->LoadTemplate("templates/level/Cash Pickup.json");
+        // Off the straight lines from enemy to enemy and on to the finish.
+        std::vector<engine::Ref<CollectibleItem>> lying;
+        for (Vector3 at : {Vector3{3.5f, 0, -14}, Vector3{-3.0f, 0, 13}})
+            lying.emplace_back(engine::Instantiate(cash, at, engine::Quaternion::identity)->GetComponent<CollectibleItem>());
+        ScriptedPlayer player(run, {.pickups = pickups, .everyFrame = {}});
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        for (const engine::Ref<CollectibleItem>& c : lying)
+            EXPECT_EQ(!c || c->IsMovingToPlayer(), pickups);
+    }
+}
+
+}  // namespace

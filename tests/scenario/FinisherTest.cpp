@@ -1,0 +1,115 @@
+// Finishers in the real main scene and a real Execute level: the move the execution unlocks pick for the
+// victim's look, the kill reaching the counter two frames after the victim goes, and (in a hidden window)
+// a picture of the two doubles mid-move.
+
+#include "GameRun.h"
+#include "HeroSteps.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlTestSupport.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/ExecutionPlayer.h"
+#include "game/Scripts/Entities/ExecutionPrefab.h"
+#include "game/Scripts/Entities/GrenadeEnemy.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "support/ScreenshotFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+const std::string kCounter = "Canvas/Safe Area/In-Game Screen/Enemy Counter Frame/Enemy Counter";
+
+// The nearest enemy on the ground of the level.
+Enemy* NearestEnemy(test::GameRun& run) {
+    Enemy* best = nullptr;
+    Vector3 at = run.Hero().GetTransform().Position();
+    for (Enemy* e : engine::World::Current().FindObjectsOfType<Enemy>()) {
+        if (e->GetComponent<GrenadeEnemy>()) continue;
+        if (!best || Vector3::Distance(at, e->GetTransform().Position()) <
+                         Vector3::Distance(at, best->GetTransform().Position()))
+            best = e;
+    }
+    return best;
+}
+
+TEST(Finisher, AnExecuteLevelKillReachesTheCounterTwoFramesAfterTheVictimGoes) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    test::StartRegular(run, 1);
+    run.Frames(30);
+    run.TouchPlayfield();
+    run.Frames(2);
+    Player& hero = run.Hero();
+    engine::Ref<Enemy> enemy = NearestEnemy(run);
+    ASSERT_TRUE(enemy);
+    int total = run.Game().TotalEnemies();
+    ASSERT_GT(total, 1);
+    EnemySkin skin = enemy->Skin;
+    hero.HandleExecution(enemy.Get());
+
+    int goneAt = -1, countedAt = -1;
+    std::string staged;
+    for (int f = 1; f <= 600 && countedAt < 0; ++f) {
+        run.Frames(1);
+        if (staged.empty())
+            if (ExecutionPrefab* root = engine::World::Current().FindObjectOfType<ExecutionPrefab>())
+                staged = root->GetGameObject().Name();
+        if (goneAt < 0 && !enemy) goneAt = f;
+        if (run.TextOf(kCounter) == "1/" + std::to_string(total)) countedAt = f;
+        else if (!staged.empty()) EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kUICamera) << "frame " << f;
+    }
+    // A move of the unlocks, dressed for the victim's look.
+    const char* looks[] = {"Businessman", "Masked", "Clown", "Bandana", "Bearded"};
+    std::string look = looks[static_cast<int>(skin)];
+    EXPECT_TRUE(staged == "Slash " + look + "(Clone)" || staged == "Spin " + look + "(Clone)") << staged;
+    ASSERT_GT(goneAt, 0);
+    EXPECT_EQ(countedAt, goneAt + 2);
+    EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kPlayer);
+    EXPECT_FALSE(hero.IsExecuting);
+}
+
+TEST(FinisherScreens, TheDoublesMidMove) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    test::GameRun run(window.get());
+    test::StartRegular(run, 1);
+    run.Frames(30);
+    run.TouchPlayfield();
+    run.Frames(2);
+    Enemy* enemy = NearestEnemy(run);
+    ASSERT_NE(enemy, nullptr);
+    run.Hero().HandleExecution(enemy);
+    run.Seconds(1.0f);
+    ExecutionPlayer* executioner = engine::World::Current().FindObjectOfType<ExecutionPlayer>();
+    ASSERT_NE(executioner, nullptr);
+    std::filesystem::path png = test::ScreenshotFile("finisher");
+    EXPECT_TRUE(run.render->SaveScreenshot(png));
+    std::cout << "finisher: " << png.string() << "\n";
+    engine::Image shot = run.render->ReadFrame();
+    // The hero double's chest is on screen and drawn over the ground.
+    Vector3 at = executioner->GetTransform().Position();
+    Vector2 chest = test::ScreenOf(at + Vector3{0, 1.3f, 0});
+    Vector2 beside = test::ScreenOf(at + Vector3{2.0f, 0, -1.0f});
+    ASSERT_GT(chest.x, 0);
+    ASSERT_LT(chest.x, shot.Width());
+    ASSERT_GT(chest.y, 0);
+    ASSERT_LT(chest.y, shot.Height());
+    engine::Color body = test::MeanAround(shot, {chest.x, chest.y, 0}, 2);
+    engine::Color ground = test::MeanAround(shot, {beside.x, beside.y, 0}, 2);
+    float difference = std::fabs(body.r - ground.r) + std::fabs(body.g - ground.g) + std::fabs(body.b - ground.b);
+    EXPECT_GT(difference, 0.15f) << "the hero double stands out from the ground";
+}
+
+}  // namespace
