@@ -3,7 +3,8 @@
 
     python3 tools/icongen/icongen.py [content folder]
 
-Each icon is a union of simple shapes, filled white with a dark rim, 4x4 supersampled, written as RGBA PNG.
+Each icon is a union of simple shapes, filled white (with a dark rim where asked), 4x4 supersampled, written
+as RGBA PNG; UI images tint them with their colour.
 """
 import math
 import os
@@ -36,7 +37,17 @@ def hand(x, y):
     )
 
 
-ICONS = {"Hand": hand}
+def disc(x, y):
+    """A round pad (the joystick's stick)."""
+    return math.hypot(x - 0.5, y - 0.5) - 0.47
+
+
+def ring(x, y):
+    """A circle outline (the joystick's base)."""
+    return abs(math.hypot(x - 0.5, y - 0.5) - 0.44) - 0.035
+
+
+ICONS = {"Hand": (hand, 0.035), "Disc": (disc, 0.0), "Ring": (ring, 0.0)}
 FILL = (255, 255, 255)
 RIM = (40, 44, 52)
 
@@ -77,10 +88,10 @@ def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     folder = os.path.join(content, "sprites")
     os.makedirs(folder, exist_ok=True)
-    for name, shape in ICONS.items():
+    for name, (shape, rim) in ICONS.items():
         path = os.path.join(folder, name + ".png")
         with open(path, "wb") as out:
-            out.write(png(128, render(shape)))
+            out.write(png(128, render(shape, rim=rim)))
         print(path)
 
 

@@ -320,6 +320,7 @@ TEST(JoystickTuning, AStickWithoutARadiusIsReportedAndStaysOff) {
         SCOPED_TRACE(extents);
         test::TempFolder content;
         std::filesystem::create_directories(content / "templates/ui");
+        std::filesystem::copy(std::filesystem::path(RAZORLINE_CONTENT_DIR) / "sprites", content / "sprites");
         std::ifstream in(std::filesystem::path(RAZORLINE_CONTENT_DIR) / "templates/ui/Joystick.json");
         nlohmann::json doc = nlohmann::json::parse(in);
         for (auto& child : doc["root"]["children"])
