@@ -1,7 +1,7 @@
 // Whole levels fought through by the scripted player, headless through the real scenes: the fight levels
 // won with the kill counter reading killed/total all the way, every level template won, a loss answered
 // by a revive or a retry, the power bar tapped away, an enemy touched mid-swing come at again, and cash
-// lying aside picked up only when asked.
+// lying aside picked up only when asked, and the levels' set pieces played out.
 
 #include "GameRun.h"
 #include "HeroSteps.h"
@@ -10,9 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/CollectibleItem.h"
+#include "game/Scripts/Objects/Container.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
 
@@ -41,7 +43,7 @@ TEST(Fight, TheFightLevelsAreWonWithTheCounterReadingKilledOverTotal) {
         LevelType type;
         int total;  // enemies on the ground; a grenade thrower on its ledge is not counted
     };
-    for (const Case& c : {Case{1, LevelType::Execute, 3}, Case{2, LevelType::Combo, 3}, Case{4, LevelType::Rampage, 6}}) {
+    for (const Case& c : {Case{1, LevelType::Execute, 3}, Case{2, LevelType::Combo, 3}, Case{4, LevelType::Rampage, 8}}) {
         SCOPED_TRACE(ToString(c.type));
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
         test::StartRegular(run, c.level);
@@ -72,7 +74,7 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
     const Case cases[] = {
         {1, 1, "Tutorial 1"}, {2, 1, "Tutorial 2"}, {3, 1, "Tutorial 3"}, {4, 1, "Level 1"},
         {4, 2, "Level 2"},    {4, 3, "Level 3"},    {4, 4, "Level 4"},    {4, 5, "Level 5"},
-        {4, 6, "Level 6"},    {4, 7, "Level 7"},    {4, 8, "Level 8"},
+        {4, 6, "Level 6"},    {4, 7, "Level 7"},    {4, 8, "Level 8"},    {4, 9, "Level 9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +202,68 @@ TEST(Fight, CashLyingAsideIsPickedUpOnlyWhenAskedTo) {
         EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
         for (const engine::Ref<CollectibleItem>& c : lying)
             EXPECT_EQ(!c || c->IsMovingToPlayer(), pickups);
+    }
+}
+
+
+// The levels' own set pieces, played by the scripted player: the guard thrown at the electric wall and
+// pinned there (Level 7), a slice kill and a guard thrown into a container (Level 4), and the runner's
+// boost, jump pad, weapon changer and final platform (Level 8).
+TEST(Fight, TheLevelsSetPiecesPlayOutAsTheHeroComesToThem) {
+    {
+        SCOPED_TRACE("Level 7: the electric wall");
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 7);
+        int bars = 0;
+        bool wasBar = false;
+        auto watch = [&] {
+            bool bar = StateManager::currentState == State::Inventory;
+            bars += bar && !wasBar;
+            wasBar = bar;
+        };
+        ScriptedPlayer player(run, {.everyFrame = watch});
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        EXPECT_EQ(bars, 1) << "the wall's guard throws the power bar up";
+        std::vector<EnemyRagdoll*> ragdolls = run.world.FindObjectsOfType<EnemyRagdoll>();
+        EXPECT_EQ(std::count_if(ragdolls.begin(), ragdolls.end(), [](EnemyRagdoll* r) { return r->IsOnElectricWall(); }), 1)
+            << "the thrown guard hangs on the wall";
+        EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the throw's slow motion is over";
+    }
+    {
+        SCOPED_TRACE("Level 4: the slice and the container");
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 4);
+        Container* container = run.world.FindObjectOfType<Container>();
+        ASSERT_NE(container, nullptr);
+        ScriptedPlayer player(run);
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        std::vector<EnemyRagdoll*> ragdolls = run.world.FindObjectsOfType<EnemyRagdoll>();
+        EXPECT_GT(std::count_if(ragdolls.begin(), ragdolls.end(), [](EnemyRagdoll* r) { return !r->Initialized(); }), 1)
+            << "the slice kill lies in pieces";
+        EXPECT_TRUE(container->Triggered()) << "the thrown guard lands in the container";
+        EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the throws' slow motion is over";
+    }
+    {
+        SCOPED_TRACE("Level 8: the runner's pads");
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 8);
+        Player& hero = run.Hero();
+        float topSpeed = 0, topHeight = 0;
+        bool pistols = false;
+        auto watch = [&] {
+            topSpeed = std::max(topSpeed, hero.RunnerSpeed());
+            topHeight = std::max(topHeight, hero.GetTransform().Position().y);
+            pistols = pistols || hero.IsUsingPistols;
+        };
+        ScriptedPlayer player(run, {.everyFrame = watch});
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        EXPECT_GT(topSpeed, hero.runnerSpeed + 1.0f) << "the boost strip";
+        EXPECT_GT(topHeight, 0.5f) << "the jump pad";
+        EXPECT_TRUE(pistols) << "the weapon changer";
+        EXPECT_EQ(result.kills, 4) << "the final platform turns the hero onto the last enemy";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "GameRun.h"
 #include "HeroSteps.h"
+#include "support/ScreenshotFolder.h"
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 namespace test {
@@ -210,6 +212,14 @@ Vector2 GameRun::ScreenCentreOf(const std::string& path) {
     if (!rect) return {};
     auto corners = rect->WorldCorners();
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+engine::Image GameRun::Screenshot(const std::string& name) {
+    Frames(1);
+    std::filesystem::path png = ScreenshotFile(name);
+    EXPECT_TRUE(render->SaveScreenshot(png)) << png.string();
+    std::cout << name << ": " << png.string() << "\n";
+    return render->ReadFrame();
 }
 
 void GameRun::Press(Vector2 screen) {

@@ -13,6 +13,7 @@
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/SceneList.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Image.h"
 #include "sdk/ScriptedServices.h"
 #include "support/TempFolder.h"
 
@@ -81,6 +82,9 @@ class GameRun : private FreshProcess {
     bool IsShown(const std::string& path);
     std::string TextOf(const std::string& path);
     engine::Vector2 ScreenCentreOf(const std::string& path);
+    // Draws one more frame, leaves it as `name`.png in the screenshot folder for a person to look at,
+    // prints where, and returns its pixels.
+    engine::Image Screenshot(const std::string& name);
 
     void Press(engine::Vector2 screen);
     void Release(engine::Vector2 screen);

@@ -16,11 +16,9 @@
 #include "game/foundation/Currencies/CurrencyManager.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
-#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -29,14 +27,6 @@ using test::Dominant;
 using test::Luminance;
 using test::MeanAround;
 using Vantora::UI::LevelManager;
-
-engine::Image Shoot(test::GameRun& run, const std::string& name) {
-    run.Frames(1);
-    std::filesystem::path png = test::ScreenshotFile(name);
-    EXPECT_TRUE(run.render->SaveScreenshot(png));
-    std::cout << name << ": " << png.string() << "\n";
-    return run.render->ReadFrame();
-}
 
 engine::Vector3 At(engine::Vector2 p) {
     return {p.x, p.y, 0.0f};
@@ -65,13 +55,13 @@ TEST(HeadsUpDisplayScreens, StartScreenAndARampageLevelInPlay) {
     ASSERT_EQ(run.LevelName(), "Level 4(Clone)");
 
     const std::string start = "Canvas/Safe Area/Start Screen/";
-    engine::Image menu = Shoot(run, "hud_start_screen");
+    engine::Image menu = run.Screenshot("hud_start_screen");
     EXPECT_GT(LitPixels(menu, run.ScreenCentreOf(start + "Level"), 110, 16, false), 300) << "LEVEL 7";
     EXPECT_GT(LitPixels(menu, run.ScreenCentreOf(start + "Cash/Amount"), 70, 14, true), 100)
         << "1234 in gold";
     // The strip: the current level's mark is lit (green, or paler while it pulses), a later one is not.
     const LevelUI* strip = run.Find(start + "Level Strip")->GetComponent<LevelUI>();
-    ASSERT_EQ(strip->Icons().size(), 5u);
+    ASSERT_EQ(strip->Icons().size(), 6u);  // Level 4 up to the Boss of Level 9
     auto iconCentre = [&](size_t i) {
         auto corners = strip->Icons()[i]->GetComponent<engine::UiRect>()->WorldCorners();
         return engine::Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
@@ -92,7 +82,7 @@ TEST(HeadsUpDisplayScreens, StartScreenAndARampageLevelInPlay) {
     enemies[1]->GetTransform().SetPosition(hero + engine::Vector3{6, 0, -40});
     run.Frames(2);
     const std::string inGame = "Canvas/Safe Area/In-Game Screen/";
-    engine::Image play = Shoot(run, "hud_in_game");
+    engine::Image play = run.Screenshot("hud_in_game");
     EXPECT_GT(LitPixels(play, run.ScreenCentreOf(inGame + "Level"), 80, 10, false), 150) << "LEVEL 7";
     EXPECT_GT(LitPixels(play, run.ScreenCentreOf(inGame + "Cash/Amount"), 55, 10, true), 60)
         << "1234 in gold";

@@ -41,7 +41,7 @@ TEST(HeadsUpDisplay, TextsStripAndLocksFollowTheSavedCounters) {
          {Case{1, 1, 0, 0, "Tutorial 1", "LEVEL 1", 3, 0, false},
           Case{3, 1, 75, 0, "Tutorial 3", "LEVEL 3", 3, 2, false},
           Case{4, 2, 250, 0, "Level 2", "LEVEL 5", 3, 1, false},     // up to the Boss of Level 3
-          Case{4, 4, 1234, 1, "Level 4", "LEVEL 7", 5, 0, true}}) {  // Level 4 to the list's end
+          Case{4, 4, 1234, 1, "Level 4", "LEVEL 7", 6, 0, true}}) {  // Level 4 to the Boss of Level 9
         SCOPED_TRACE(c.levelName);
         test::GameRun run;
         run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
@@ -66,6 +66,8 @@ TEST(HeadsUpDisplay, TextsStripAndLocksFollowTheSavedCounters) {
             engine::GameObject& mark = strip->Icons()[i]->GetTransform().GetChild(0)->GetGameObject();
             EXPECT_EQ(mark.ActiveSelf(), i <= c.currentIcon) << "icon " << i;
         }
+        if (c.tutorial > 3)
+            EXPECT_EQ(strip->Icons().back()->Name(), "Level Icon Boss(Clone)") << "a regular stretch ends at a Boss";
 
         run.TouchPlayfield();
         run.Frames(2);

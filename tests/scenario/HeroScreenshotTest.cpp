@@ -14,28 +14,17 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Utilities/CameraController.h"
 #include "game/foundation/States/StateManager.h"
-#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <iostream>
 
 namespace {
 
 using engine::Vector2;
 using engine::Vector3;
 using test::ScreenOf;
-
-engine::Image Shoot(test::GameRun& run, const std::string& name) {
-    run.Frames(1);
-    std::filesystem::path png = test::ScreenshotFile(name);
-    EXPECT_TRUE(run.render->SaveScreenshot(png));
-    std::cout << name << ": " << png.string() << "\n";
-    return run.render->ReadFrame();
-}
 
 // The hero's chest is on screen and what is drawn there is not the ground's colour around its feet.
 void ExpectHeroDrawn(const engine::Image& shot, Player& hero) {
@@ -64,7 +53,7 @@ TEST(HeroScreens, ADrawnPathWalkedWithTheCameraFollowing) {
     test::DrawPath(run, path);
     ASSERT_TRUE(hero.IsMoving());
     run.Seconds(1.5f);
-    engine::Image shot = Shoot(run, "hero_drawn_path");
+    engine::Image shot = run.Screenshot("hero_drawn_path");
     ExpectHeroDrawn(shot, hero);
     EXPECT_TRUE(CameraController::instance->InMoveMode);
 }
@@ -84,7 +73,7 @@ TEST(HeroScreens, ARunnerLevelMidRun) {
         run.Frames(1);
     }
     run.Seconds(0.5f);
-    engine::Image shot = Shoot(run, "hero_runner");
+    engine::Image shot = run.Screenshot("hero_runner");
     engine::Input::InjectPointerUp(finger);
     Player& hero = run.Hero();
     EXPECT_LT(hero.GetTransform().Position().x, -0.5f);

@@ -187,7 +187,7 @@ TEST(Hero, ARunnerLevelIsRunLaneByLaneToTheFinish) {
     std::sort(enemies.begin(), enemies.end(), [](Enemy* a, Enemy* b) {
         return a->GetTransform().Position().z < b->GetTransform().Position().z;
     });
-    ASSERT_EQ(enemies.size(), 3u);
+    ASSERT_EQ(enemies.size(), 4u);
     float lastZ = hero.GetTransform().Position().z;
     for (Enemy* enemy : enemies) {
         Vector3 lane = enemy->GetTransform().Position();
@@ -206,9 +206,13 @@ TEST(Hero, ARunnerLevelIsRunLaneByLaneToTheFinish) {
         EXPECT_FALSE(alive);
     }
     EXPECT_NEAR(hero.RunnerSpeed(), hero.runnerSpeed, 0.5f) << "it settles at its running speed";
-    EXPECT_TRUE(run.world.FindObjectOfType<FinishLine>()->IsShown());
-    while (!hero.IsFinished() && hero.GetTransform().Position().z < 30.0f) finger.SteerToward(0.0f);
-    EXPECT_TRUE(hero.IsFinished());
+    // The last finisher shows the line a frame after the hero is back.
+    EXPECT_TRUE(run.RunUntil([&] { return run.world.FindObjectOfType<FinishLine>()->IsShown(); }, 5));
+    while (!hero.IsFinished() && hero.GetTransform().Position().z < 40.0f) finger.SteerToward(0.0f);
+    ASSERT_TRUE(hero.IsFinished());
+    float line = run.world.FindObjectOfType<FinishLine>()->GetTransform().Position().z;
+    run.Frames(30);
+    EXPECT_NEAR(hero.GetTransform().Position().z, line, 1e-3f) << "a finished runner stands on the line";
     ASSERT_TRUE(run.RunUntil([] { return InState(State::EndGame); }));
 }
 

@@ -40,7 +40,7 @@ struct LevelAt {
 const LevelAt kLevels[] = {
     {"Tutorial 1", 1, 1}, {"Tutorial 2", 2, 1}, {"Tutorial 3", 3, 1}, {"Level 1", 4, 1},
     {"Level 2", 4, 2},    {"Level 3", 4, 3},    {"Level 4", 4, 4},    {"Level 5", 4, 5},
-    {"Level 6", 4, 6},    {"Level 7", 4, 7},    {"Level 8", 4, 8},
+    {"Level 6", 4, 6},    {"Level 7", 4, 7},    {"Level 8", 4, 8},    {"Level 9", 4, 9},
 };
 
 void StartAt(test::GameRun& run, const LevelAt& at) {
@@ -107,8 +107,9 @@ TEST(LevelLook, EveryLevelShowsItsGroundBodiesAndFinish) {
         run.DefeatEnemies();
         run.CollectHostages();
         ASSERT_TRUE(run.RunUntil([&] { return finish->IsShown(); }, 120));
-        run.Seconds(1.5f);  // the camera glides back from the last fight's framing
-        EXPECT_GT(DrawnBelow(*run.render, gate), 0) << "the finish gate is in view once shown";
+        // The camera glides back from the last fight's framing; a runner may reach the line soon after.
+        EXPECT_TRUE(run.RunUntil([&] { return DrawnBelow(*run.render, gate) > 0; }, 60 * 3))
+            << "the finish gate comes into view once shown";
     }
 }
 

@@ -10,13 +10,10 @@
 #include "engine/render/RenderSystem.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/foundation/States/StateManager.h"
-#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <iostream>
 
 namespace {
 
@@ -25,14 +22,6 @@ using test::Luminance;
 using test::MeanAround;
 using Vantora::State;
 using Vantora::StateManager;
-
-engine::Image Shoot(test::GameRun& run, const std::string& name) {
-    run.Frames(1);
-    std::filesystem::path png = test::ScreenshotFile(name);
-    EXPECT_TRUE(run.render->SaveScreenshot(png));
-    std::cout << name << ": " << png.string() << "\n";
-    return run.render->ReadFrame();
-}
 
 engine::Vector3 At(engine::Vector2 p) {
     return {p.x, p.y, 0.0f};
@@ -46,7 +35,7 @@ TEST(Screens, LoadingStartFailAndWin) {
     ASSERT_TRUE(run.RunUntil([&] { return run.SceneIndex() == 1; }));
     run.Seconds(3.0f);
 
-    engine::Image loading = Shoot(run, "loading_overlay");
+    engine::Image loading = run.Screenshot("loading_overlay");
     ASSERT_EQ(loading.Width(), 540);
     ASSERT_EQ(loading.Height(), 960);
     engine::Vector2 bar = run.ScreenCentreOf("Canvas/Loading Overlay/Bar");
@@ -55,7 +44,7 @@ TEST(Screens, LoadingStartFailAndWin) {
     EXPECT_NE(Dominant(MeanAround(loading, At({bar.x + 90, bar.y}), 2)), 1);
 
     run.WaitForLevel();
-    engine::Image start = Shoot(run, "start_screen");
+    engine::Image start = run.Screenshot("start_screen");
     engine::Vector2 title = run.ScreenCentreOf("Canvas/Safe Area/Start Screen/Title");
     int lit = 0;
     for (int dx = -200; dx <= 200; ++dx)
@@ -67,7 +56,7 @@ TEST(Screens, LoadingStartFailAndWin) {
     run.Hero().Die();
     ASSERT_TRUE(run.RunUntil([] { return StateManager::currentState == State::Revive; }));
     run.Seconds(1.5f);
-    engine::Image fail = Shoot(run, "fail_screen");
+    engine::Image fail = run.Screenshot("fail_screen");
     EXPECT_EQ(
         Dominant(MeanAround(
             fail, At(run.ScreenCentreOf("Canvas/Safe Area/Fail Screen/Revive Offer/Revive Button")), 3)),
@@ -82,7 +71,7 @@ TEST(Screens, LoadingStartFailAndWin) {
     run.ReachFinish();
     ASSERT_TRUE(run.RunUntil([] { return StateManager::currentState == State::EndGame; }));
     run.Seconds(0.5f);
-    engine::Image win = Shoot(run, "win_screen");
+    engine::Image win = run.Screenshot("win_screen");
     EXPECT_EQ(Dominant(MeanAround(
                   win, At(run.ScreenCentreOf("Canvas/Safe Area/End Screen/Win Screen/Collect Button")), 3)),
               1);

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Slider.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
@@ -38,6 +39,7 @@ const std::string kFail = "Canvas/Safe Area/Fail Screen/";
 const std::string kWinCollect = "Canvas/Safe Area/End Screen/Win Screen/Collect Button";
 const std::string kSwordCollect = "Canvas/Safe Area/End Screen/Sword Screen/Collect Button";
 const std::string kPowerBar = "Canvas/Safe Area/Minigame Screen";
+constexpr float kPowerBarAim = 0.8f;
 
 // Where the thumb rests: low on the screen, clear of the start screen's buttons.
 const Vector2 kStickAnchor{270, 300};
@@ -299,6 +301,12 @@ void ScriptedPlayer::StopPowerBar() {
     // The whole screen is the bar's button; wait until it is up to take the tap.
     if (!StepUntil([&] { return _run.IsShown(kPowerBar) || !InState(State::Inventory); }, 60, "the power bar"))
         return;
+    if (!InState(State::Inventory)) return;
+    // A player aims for the top of the swing: a strong throw carries the enemy to what it is paired with.
+    if (engine::GameObject* bar = _run.Find(kPowerBar + "/Power Bar"))
+        if (engine::Slider* slider = bar->GetComponent<engine::Slider>())
+            StepUntil([&] { return slider->NormalizedValue() >= kPowerBarAim || !InState(State::Inventory); }, 120,
+                      "the power bar's top");
     if (!InState(State::Inventory)) return;
     TapAt(_run.ScreenCentreOf(kPowerBar));
     StepUntil([] { return !InState(State::Inventory); }, 30, "the power bar's end");

@@ -3,7 +3,7 @@
 // touches to start, then every frame steers toward the nearest living enemy (or hostage still to free,
 // or cash when asked to) and, when none is left, toward the finish, with the level's own controls: a
 // drawn path, the stick, or the runner's sideways slide. It waits out the hero's busy moments (finishers,
-// combos, slow motion), steps back from a target whose touch was ignored, stops the power bar with a tap,
+// combos, slow motion), steps back from a target whose touch was ignored, stops the power bar near its top,
 // takes a rewarded revive when told to, and answers the end screens.
 //
 // Frames are counted as the player sees them: each one is a 1/60 s step of the world, whatever the time

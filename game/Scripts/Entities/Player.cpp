@@ -340,7 +340,9 @@ void Player::JoystickStep() {
 }
 
 void Player::RunnerStep() {
-    if (StateManager::currentState != State::Game || _runnerMaxSpeed <= 0.0f) {
+    // A finished runner stands on the line: the win screen comes a moment later, and running on would
+    // carry it past the finish and off the runway's end.
+    if (StateManager::currentState != State::Game || _runnerMaxSpeed <= 0.0f || _finished) {
         if (engine::GameObject* trail = runnerTrail.Get()) trail->SetActive(false);
         return;
     }

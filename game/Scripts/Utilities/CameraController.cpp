@@ -159,6 +159,7 @@ void CameraController::StartExecutionCamera(engine::Transform* player, engine::T
 
 engine::Routine CameraController::HandleMinigameCamera() {
     _minigameEnding = false;
+    _minigameThrown = false;
     MinigameInProgress = true;
     _targetRot = executionRotation;
     // The bar holds game time at 0 until the tap; only running time counts toward the time-out.
@@ -181,7 +182,9 @@ void CameraController::StartMinigameCamera() {
 }
 
 void CameraController::EndMinigame() {
-    if (MinigameInProgress) _minigameEnding = true;
+    // Bones of earlier ragdolls still settle while the bar swings: only a contact after this minigame's
+    // throw ends it, or the framing would end early and leave the throw's slow motion running.
+    if (MinigameInProgress && _minigameThrown) _minigameEnding = true;
 }
 
 void CameraController::ApplyTimeScale() {
@@ -190,6 +193,7 @@ void CameraController::ApplyTimeScale() {
         _fixedStepBeforeSlowMotion = engine::Time::fixedDeltaTime;
         _slowMotion = true;
     }
+    if (MinigameInProgress) _minigameThrown = true;
     engine::Time::timeScale = timeScaleAfterMinigame;
     engine::Time::fixedDeltaTime = _fixedStepBeforeSlowMotion * timeScaleAfterMinigame;
 }

@@ -110,6 +110,7 @@ class CameraController : public engine::Behaviour {
     engine::Vector3 _fixedDrawPos;
     float _recoilAngle = 0.0f;
     bool _minigameEnding = false;
+    bool _minigameThrown = false;  // the hit of this minigame has thrown its ragdoll
     bool _inputDetected = false;
     bool _slowMotion = false;
     float _fixedStepBeforeSlowMotion = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/anim/Ragdoll.h"
 #include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/FracturePiece.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -82,11 +83,26 @@ TEST_F(PlayerRagdollTest, ABoneLandingOnAFracturedPieceDamagesItAndOnSceneryEnds
     auto* fracture = piece->AddComponent<engine::FracturePiece>();
     fracture->SetHealth(100);
 
-    PlayerRagdoll* ragdoll = Make({0, 1.5f, 0});
-    ragdoll->Init({}, nullptr, nullptr);
-    for (int i = 0; i < 180 && fracture->Health() == 100; ++i) scene.Frames(1);
+    // A ragdoll of an earlier kill that lands while the bar swings does not end this minigame's framing.
+    PlayerRagdoll* earlier = Make({0, 1.5f, 0});
+    earlier->Init({}, nullptr, nullptr);
+    int frames = 0;
+    for (; frames < 180 && fracture->Health() == 100; ++frames) scene.Frames(1);
     EXPECT_LT(fracture->Health(), 100.0f);
     EXPECT_EQ(static_cast<int>(100.0f - fracture->Health() + 0.5f) % 3, 0) << "3 a bone";
+    scene.Frames(5);
+    frames += 5;
+    EXPECT_TRUE(camera->MinigameInProgress);
+
+    camera->ApplyTimeScale();  // the throw
+    float before = fracture->Health();
+    PlayerRagdoll* thrown = Make({1, 0.8f, 0});
+    thrown->Init({}, nullptr, nullptr);
+    for (int i = 0; i < 180 && camera->InSlowMotion(); ++i, ++frames) scene.Frames(1);
+    EXPECT_LT(fracture->Health(), before);
+    EXPECT_LT(frames / 60.0f, CameraController::kMinigameTimeout) << "ended by the landing, not the time-out";
+    EXPECT_FALSE(camera->InSlowMotion()) << "the throw's landing returns time to normal";
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_TRUE(camera->MinigameInProgress) << "still in its delay after the end";
     scene.Seconds(camera->delayAfterMinigame + 0.1f);
     EXPECT_FALSE(camera->MinigameInProgress);
