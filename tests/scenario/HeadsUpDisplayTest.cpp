@@ -52,6 +52,9 @@ TEST(HeadsUpDisplay, TextsStripAndLocksFollowTheSavedCounters) {
         ASSERT_EQ(run.LevelName(), std::string(c.levelName) + "(Clone)");
 
         EXPECT_EQ(run.TextOf(kStart + "Level"), c.levelText);
+        EXPECT_EQ(run.TextOf(run.LevelName() + "/Finish Line/Elevator/Level Sign/Next Level"),
+                  std::to_string(GameManager::DisplayedLevel() + 1))
+            << "the elevator at the finish shows the next level";
         EXPECT_EQ(run.TextOf(kStart + "Cash/Amount"), std::to_string(c.coins));
         EXPECT_EQ(run.IsShown(kStart + "Bosses Killed"), c.bossTargetShown);
         EXPECT_EQ(run.TextOf(kStart + "Bosses Killed"), "TARGET " + std::to_string(c.bosses + 1));

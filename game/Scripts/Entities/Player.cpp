@@ -872,12 +872,7 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
     }
 
     SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
-    engine::TemplateRef finisher;
-    if (IsUsingPistols)
-        finisher = pistolExecutionPrefab;
-    else if (ExecutionUnlockManager* unlocks = ExecutionUnlockManager::instance.Get())
-        finisher = unlocks->GetExecutionPrefab(enemy->Skin);
-    engine::GameObject* staged = CreateFinisher(finisher, enemy->GetTransform().Position());
+    engine::GameObject* staged = CreateFinisher(FinisherFor(enemy->Skin), enemy->GetTransform().Position());
     ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
     ExecutionEnemy* victim = staged ? staged->GetComponentInChildren<ExecutionEnemy>(true) : nullptr;
     if (!executioner || !victim) {
@@ -932,12 +927,7 @@ engine::Routine Player::HandleBossExecution(Boss* finished) {
     }
 
     SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
-    engine::TemplateRef finisher;
-    if (IsUsingPistols)
-        finisher = pistolExecutionPrefab;
-    else if (ExecutionUnlockManager* unlocks = ExecutionUnlockManager::instance.Get())
-        finisher = unlocks->GetExecutionPrefab(EnemySkin::BUSINESSMAN);
-    engine::GameObject* staged = CreateFinisher(finisher, boss->GetTransform().Position());
+    engine::GameObject* staged = CreateFinisher(FinisherFor(EnemySkin::BUSINESSMAN), boss->GetTransform().Position());
     ExecutionPrefab* root = staged ? staged->GetComponent<ExecutionPrefab>() : nullptr;
     ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
     engine::Transform* model = root ? root->ReplaceModel(static_cast<int>(boss->Type)) : nullptr;
@@ -997,6 +987,13 @@ float Player::GroundHeight() const {
     if (engine::Physics* physics = engine::Physics::TryGet())
         if (physics->Raycast(from, Vector3::down, hit, kGroundProbeDepth, lineCheckLM)) return hit.point.y;
     return 0.0f;
+}
+
+engine::TemplateRef Player::FinisherFor(EnemySkin victimLook) const {
+    if (IsUsingPistols) return pistolExecutionPrefab;
+    if (ExecutionUnlockManager* unlocks = ExecutionUnlockManager::instance.Get())
+        return unlocks->GetExecutionPrefab(victimLook);
+    return {};
 }
 
 engine::GameObject* Player::CreateFinisher(const engine::TemplateRef& finisher, const Vector3& at) {

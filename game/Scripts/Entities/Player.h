@@ -21,6 +21,7 @@
 #include "engine/core/math/Vector3.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Template.h"
+#include "game/Scripts/Entities/EnemySkin.h"
 #include "game/Scripts/Entities/Hittable.h"
 #include "game/Scripts/Objects/LevelType.h"
 
@@ -215,6 +216,8 @@ class Player : public Hittable {
     // The finisher template, created at the victim on the ground and facing away from the hero; null
     // (with an error) when there is none to play.
     engine::GameObject* CreateFinisher(const engine::TemplateRef& finisher, const engine::Vector3& at);
+    // The pistol finisher while the hero holds its pistols, else the saved unlocks' choice for that look.
+    engine::TemplateRef FinisherFor(EnemySkin victimLook) const;
     void DressExecutioner(ExecutionPlayer& executioner);
 
     std::vector<engine::Ref<Hostage>> _hostages;
