@@ -2,12 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
+#include "engine/prefs/SqliteFile.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
-#include <ctime>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -17,29 +16,16 @@ namespace sdk {
 
 namespace {
 
-constexpr int kApplicationId = 0x525A4C45;  // "RZLE": tells our event log from any other SQLite file
-constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 200;
-
 // Compared verbatim with the stored schema, so keep this text stable once shipped.
 constexpr const char* kCreateTable =
     "CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, recorded_at TEXT NOT NULL, "
     "service TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)";
 
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+// Application id "RZLE" tells our event log from any other SQLite file.
+constexpr engine::SqliteFile::Format kFormat{0x525A4C45, 1, "events", kCreateTable, "an event log"};
 
-std::string Column(sqlite3_stmt* s, int column) {
-    const unsigned char* text = sqlite3_column_text(s, column);
-    int size = sqlite3_column_bytes(s, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
-}
+using engine::SqliteFile;
+using engine::SqliteStatement;
 
 std::string ParamsToJson(const std::vector<EventParam>& params) {
     nlohmann::json list = nlohmann::json::array();
@@ -73,96 +59,25 @@ std::vector<EventParam> ParamsFromJson(const std::string& text) {
     return params;
 }
 
-std::string Stamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// Prepared, bound and stepped to its end; every value goes in as a parameter.
-class Query {
-public:
-    Query(sqlite3* db, const char* sql) : _db(db) {
-        sqlite3_stmt* raw = nullptr;
-        _rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-        _statement.reset(raw);
-    }
-    bool Ok() const { return _rc == SQLITE_OK || _rc == SQLITE_ROW || _rc == SQLITE_DONE; }
-    void Bind(int index, std::string_view text) {
-        if (Ok())
-            _rc = sqlite3_bind_text(_statement.get(), index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    // True while rows come; check Ok() after the last.
-    bool Next() {
-        if (!Ok() || _rc == SQLITE_DONE) return false;
-        _rc = sqlite3_step(_statement.get());
-        return _rc == SQLITE_ROW;
-    }
-    sqlite3_stmt* Get() const { return _statement.get(); }
-    int Code() const { return _rc; }
-    std::string Error() const { return sqlite3_errmsg(_db); }
-
-private:
-    sqlite3* _db;
-    Statement _statement;
-    int _rc = SQLITE_OK;
-};
-
-std::optional<std::string> SingleText(sqlite3* db, const char* sql, int* code = nullptr) {
-    Query q(db, sql);
-    bool row = q.Next();
-    if (code) *code = q.Code();
-    if (!row) return std::nullopt;
-    return Column(q.Get(), 0);
-}
-
-struct Problem {
-    std::string why;
-    bool damaged = false;  // the file itself is bad (not merely busy or unreadable): move it aside
-};
-
-// What is wrong with an open file, or nullopt when it is ours (or empty, ready to become ours).
-std::optional<Problem> Inspect(sqlite3* db, bool& fresh) {
-    int code = SQLITE_OK;
-    auto check = SingleText(db, "PRAGMA quick_check(1)", &code);
-    if (!check) {
-        int primary = code & 0xff;
-        return Problem{sqlite3_errmsg(db), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
-    }
-    if (*check != "ok") return Problem{"integrity check failed: " + *check, true};
-    fresh = SingleText(db, "SELECT count(*) FROM sqlite_schema").value_or("0") == "0";
-    if (fresh) return std::nullopt;
-    if (SingleText(db, "PRAGMA application_id").value_or("") != std::to_string(kApplicationId))
-        return Problem{"not an event log", true};
-    if (SingleText(db, "PRAGMA user_version").value_or("") != std::to_string(kSchemaVersion))
-        return Problem{"unknown schema version", true};
-    if (SingleText(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'events'")
-            .value_or("") != kCreateTable)
-        return Problem{"table events is missing or has unexpected columns", true};
-    return std::nullopt;
-}
-
-std::vector<LoggedEvent> ReadEvents(sqlite3* db, std::string_view service, std::string* error) {
+std::vector<LoggedEvent> ReadEvents(SqliteFile& db, std::string_view service, std::string* error) {
     std::vector<LoggedEvent> out;
-    Query q(db, service.empty()
-                    ? "SELECT id, recorded_at, service, kind, name, params FROM events ORDER BY id"
-                    : "SELECT id, recorded_at, service, kind, name, params FROM events WHERE service = ?1 "
-                      "ORDER BY id");
-    if (!service.empty()) q.Bind(1, service);
+    SqliteStatement q =
+        db.Prepare(service.empty()
+                       ? "SELECT id, recorded_at, service, kind, name, params FROM events ORDER BY id"
+                       : "SELECT id, recorded_at, service, kind, name, params FROM events WHERE service = ?1 "
+                         "ORDER BY id");
+    if (!service.empty()) q.BindText(1, service);
     while (q.Next()) {
         LoggedEvent e;
-        e.id = sqlite3_column_int64(q.Get(), 0);
-        e.recordedAt = Column(q.Get(), 1);
-        e.service = Column(q.Get(), 2);
-        e.kind = Column(q.Get(), 3);
-        e.name = Column(q.Get(), 4);
-        e.params = ParamsFromJson(Column(q.Get(), 5));
+        e.id = q.ColumnInt(0);
+        e.recordedAt = q.ColumnText(1);
+        e.service = q.ColumnText(2);
+        e.kind = q.ColumnText(3);
+        e.name = q.ColumnText(4);
+        e.params = ParamsFromJson(q.ColumnText(5));
         out.push_back(std::move(e));
     }
-    if (!q.Ok() && error) *error = q.Error();
+    if (q.Failed() && error) *error = q.Error();
     return out;
 }
 
@@ -172,44 +87,22 @@ struct EventLog::Impl {
     mutable std::mutex mutex;
     std::filesystem::path file;
     bool persistent = false;
-    Database db;
+    SqliteFile db;
 
     // An in-memory database behaves exactly as the file would.
     bool OpenMemory() {
-        sqlite3* raw = nullptr;
-        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        db.reset(raw);
         file.clear();
         persistent = false;
-        return sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+        return db.OpenInMemory() && db.Exec(kCreateTable);
     }
 
-    std::optional<std::string> TryOpen(const std::filesystem::path& path, bool& damaged) {
-        damaged = false;
-        sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        db.reset(raw);
-        if (rc != SQLITE_OK) return std::string(db ? sqlite3_errmsg(db.get()) : "out of memory");
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-        bool fresh = false;
-        if (auto problem = Inspect(db.get(), fresh)) {
-            damaged = problem->damaged;
-            return problem->why;
+    std::optional<SqliteFile::Problem> TryOpen(const std::filesystem::path& path) {
+        auto problem = db.OpenFormatted(path, kFormat);
+        if (!problem) {
+            file = path;
+            persistent = true;
         }
-        sqlite3_exec(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
-                     nullptr);
-        if (fresh) {
-            std::string create =
-                fmt::format("BEGIN; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
-                            kCreateTable, kApplicationId, kSchemaVersion);
-            if (sqlite3_exec(db.get(), create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                return std::string(sqlite3_errmsg(db.get()));
-        }
-        file = path;
-        persistent = true;
-        return std::nullopt;
+        return problem;
     }
 };
 
@@ -227,26 +120,25 @@ bool EventLog::Open(const std::filesystem::path& file) {
     std::lock_guard lock(_impl->mutex);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    bool damaged = false;
-    auto why = _impl->TryOpen(file, damaged);
-    if (why && damaged) {
-        _impl->db.reset();
-        std::filesystem::path aside = file;
-        aside += ".damaged-" + Stamp();
-        std::filesystem::rename(file, aside, ec);
-        if (ec) {
+    auto problem = _impl->TryOpen(file);
+    if (problem && problem->damaged) {
+        _impl->db.Close();
+        SqliteFile::MovedAside moved = SqliteFile::MoveAside(file);
+        if (!moved.Ok()) {
+            std::string why = moved.error.empty() ? fmt::format("could not clear {}", moved.leftover.string())
+                                                  : moved.error;
             engine::Log::Error("Event log {}: {}; could not move it aside ({}), keeping events in memory",
-                               file.string(), *why, ec.message());
+                               file.string(), problem->reason, why);
             _impl->OpenMemory();
             return false;
         }
-        engine::Log::Warning("Event log {}: {}; moved it to {} and started a new one", file.string(), *why,
-                             aside.string());
-        why = _impl->TryOpen(file, damaged);
+        engine::Log::Warning("Event log {}: {}; moved it to {} and started a new one", file.string(),
+                             problem->reason, moved.target.string());
+        problem = _impl->TryOpen(file);
     }
-    if (why) {
+    if (problem) {
         engine::Log::Error("Event log {}: cannot be opened ({}), keeping events in memory", file.string(),
-                           *why);
+                           problem->reason);
         _impl->OpenMemory();
         return false;
     }
@@ -263,15 +155,14 @@ bool EventLog::Append(std::string_view service, std::string_view kind, std::stri
     std::string at = engine::WallClock::FormatDateTime(engine::WallClock::Now());
     std::string json = ParamsToJson(params);
     std::lock_guard lock(_impl->mutex);
-    Query q(_impl->db.get(),
-            "INSERT INTO events (recorded_at, service, kind, name, params) VALUES (?1, ?2, ?3, ?4, ?5)");
-    q.Bind(1, at);
-    q.Bind(2, service);
-    q.Bind(3, kind);
-    q.Bind(4, name);
-    q.Bind(5, json);
-    q.Next();
-    if (q.Code() != SQLITE_DONE) {
+    SqliteStatement q = _impl->db.Prepare(
+        "INSERT INTO events (recorded_at, service, kind, name, params) VALUES (?1, ?2, ?3, ?4, ?5)");
+    q.BindText(1, at);
+    q.BindText(2, service);
+    q.BindText(3, kind);
+    q.BindText(4, name);
+    q.BindText(5, json);
+    if (!q.Run()) {
         engine::Log::Error("Event log {}: could not record {} {} ({})", _impl->file.string(), service, name,
                            q.Error());
         return false;
@@ -282,7 +173,7 @@ bool EventLog::Append(std::string_view service, std::string_view kind, std::stri
 std::vector<LoggedEvent> EventLog::Read(std::string_view service) const {
     std::lock_guard lock(_impl->mutex);
     std::string error;
-    auto events = ReadEvents(_impl->db.get(), service, &error);
+    auto events = ReadEvents(_impl->db, service, &error);
     if (!error.empty())
         engine::Log::Error("Event log {}: could not be read ({})", _impl->file.string(), error);
     return events;
@@ -290,10 +181,10 @@ std::vector<LoggedEvent> EventLog::Read(std::string_view service) const {
 
 int EventLog::Count(std::string_view service) const {
     std::lock_guard lock(_impl->mutex);
-    Query q(_impl->db.get(), service.empty() ? "SELECT count(*) FROM events"
-                                             : "SELECT count(*) FROM events WHERE service = ?1");
-    if (!service.empty()) q.Bind(1, service);
-    return q.Next() ? sqlite3_column_int(q.Get(), 0) : 0;
+    SqliteStatement q = _impl->db.Prepare(service.empty() ? "SELECT count(*) FROM events"
+                                                          : "SELECT count(*) FROM events WHERE service = ?1");
+    if (!service.empty()) q.BindText(1, service);
+    return q.Next() ? static_cast<int>(q.ColumnInt(0)) : 0;
 }
 
 bool EventLog::IsPersistent() const {
@@ -316,21 +207,18 @@ bool PrintEventLog(std::ostream& out, const std::filesystem::path& file) {
         out << "No events recorded yet (" << file.string() << ")\n";
         return true;
     }
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Database db(raw);
-    if (rc != SQLITE_OK) {
-        engine::Log::Error("Event log {}: cannot be opened ({})", file.string(),
-                           db ? sqlite3_errmsg(db.get()) : "");
+    SqliteFile db;
+    if (!db.Open(file, true)) {
+        engine::Log::Error("Event log {}: cannot be opened ({})", file.string(), db.Error());
         return false;
     }
     bool fresh = false;
-    if (auto problem = Inspect(db.get(), fresh)) {
-        engine::Log::Error("Event log {}: {}", file.string(), problem->why);
+    if (auto problem = db.CheckFormat(kFormat, fresh)) {
+        engine::Log::Error("Event log {}: {}", file.string(), problem->reason);
         return false;
     }
     std::string error;
-    auto events = fresh ? std::vector<LoggedEvent>() : ReadEvents(db.get(), {}, &error);
+    auto events = fresh ? std::vector<LoggedEvent>() : ReadEvents(db, {}, &error);
     if (!error.empty()) {
         engine::Log::Error("Event log {}: could not be read ({})", file.string(), error);
         return false;

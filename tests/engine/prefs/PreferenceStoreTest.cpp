@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "support/RawSqlite.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test::RawSql;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::PreferenceStore;
@@ -42,20 +44,6 @@ std::string RandomBytes(size_t count, unsigned seed) {
     std::string bytes(count, '\0');
     for (char& c : bytes) c = static_cast<char>(rng());
     return bytes;
-}
-
-// Runs SQL on the file through a plain connection, as another program would. With keepLog the
-// write-ahead log is left beside the file, as after a crash.
-void RawSql(const fs::path& file, const std::string& sql, bool keepLog = false) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    if (keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    char* error = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 std::vector<fs::path> DamagedCopies(const fs::path& folder) {
