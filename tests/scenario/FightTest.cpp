@@ -196,7 +196,8 @@ TEST(Fight, CashLyingAsideIsPickedUpOnlyWhenAskedTo) {
         // Off the straight lines from enemy to enemy and on to the finish.
         std::vector<engine::Ref<CollectibleItem>> lying;
         for (Vector3 at : {Vector3{3.5f, 0, -14}, Vector3{-3.0f, 0, 13}})
-            lying.emplace_back(engine::Instantiate(cash, at, engine::Quaternion::identity)->GetComponent<CollectibleItem>());
+            lying.emplace_back(engine::Instantiate(cash, run.InLevel(at), engine::Quaternion::identity)
+                                   ->GetComponent<CollectibleItem>());
         ScriptedPlayer player(run, {.pickups = pickups, .everyFrame = {}});
         test::LevelResult result = player.Play();
         EXPECT_EQ(result.end, LevelEnd::Won) << result.note;

@@ -185,6 +185,13 @@ std::string GameRun::LevelName() {
     return level ? level->Name() : "";
 }
 
+Vector3 GameRun::InLevel(const Vector3& local) {
+    LevelSpawner* spawner = world.FindObjectOfType<LevelSpawner>();
+    GameObject* level = spawner ? spawner->Level() : nullptr;
+    EXPECT_NE(level, nullptr) << "no level is loaded";
+    return level ? level->GetTransform().TransformPoint(local) : local;
+}
+
 GameObject* GameRun::Find(const std::string& path) {
     size_t slash = path.find('/');
     GameObject* root = world.ActiveScene().FindRoot(path.substr(0, slash));

@@ -76,6 +76,9 @@ class GameRun : private FreshProcess {
     Player& Hero();
     // The level's root copy ("Level 3(Clone)").
     std::string LevelName();
+    // A point given in the level template's own coordinates, in the world (levels are placed so that the
+    // hero starts near the world's origin).
+    engine::Vector3 InLevel(const engine::Vector3& local);
 
     // An object of the active scene by path from a root, inactive ones included; nullptr when none.
     engine::GameObject* Find(const std::string& path);

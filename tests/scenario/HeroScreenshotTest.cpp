@@ -49,7 +49,8 @@ TEST(HeroScreens, ADrawnPathWalkedWithTheCameraFollowing) {
     run.Frames(30);
     Player& hero = run.Hero();
 
-    std::vector<Vector3> path = {hero.GetTransform().Position(), {0, 0, -6}, {-2.5f, 0, -1}, {2, 0, 6}, {0, 0, 20}};
+    std::vector<Vector3> path = {hero.GetTransform().Position(), run.InLevel({0, 0, -6}), run.InLevel({-2.5f, 0, -1}),
+                                 run.InLevel({2, 0, 6}), run.InLevel({0, 0, 20})};
     test::DrawPath(run, path);
     ASSERT_TRUE(hero.IsMoving());
     run.Seconds(1.5f);

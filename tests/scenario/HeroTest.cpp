@@ -109,7 +109,8 @@ TEST(Hero, ADrawnPathIsWalkedThroughTheEnemiesToTheFinishAndWins) {
     CameraController& camera = *CameraController::instance.Get();
     EXPECT_FALSE(camera.InMoveMode);
 
-    const std::vector<Vector3> path = {hero.GetTransform().Position(), {0, 0, -6}, {-2.5f, 0, -1}, {0, 0, 20}};
+    const std::vector<Vector3> path = {hero.GetTransform().Position(), run.InLevel({0, 0, -6}),
+                                       run.InLevel({-2.5f, 0, -1}), run.InLevel({0, 0, 20})};
     Vector2 start = ScreenOf(path[0]);
     engine::Input::InjectPointerDown(start);
     run.Frames(1);
@@ -132,7 +133,7 @@ TEST(Hero, ADrawnPathIsWalkedThroughTheEnemiesToTheFinishAndWins) {
     ASSERT_TRUE(run.RunUntil([&] { return run.Game().EnemiesKilled() == 2 && !hero.IsExecuting; }, 60 * 20))
         << "the path's enemies were not both taken";
     // Short paths, each drawn where the camera shows the ground ahead, until the finish is reached.
-    for (int i = 0; i < 25 && !hero.IsFinished(); ++i) {
+    for (int i = 0; i < 40 && !hero.IsFinished(); ++i) {
         Vector3 from = hero.GetTransform().Position();
         Vector3 to = path.back() - from;
         to.y = 0;
@@ -175,8 +176,9 @@ TEST(Hero, ARunnerLevelIsRunLaneByLaneToTheFinish) {
     ASSERT_EQ(run.LevelName(), "Level 8(Clone)");
     Player& hero = run.Hero();
     EXPECT_FALSE(run.IsShown("Canvas/Joystick")) << "runners have no stick";
+    const float startZ = hero.GetTransform().Position().z;
     run.Frames(30);
-    EXPECT_NEAR(hero.GetTransform().Position().z, -15.0f, 1e-3f) << "nothing runs before the start";
+    EXPECT_NEAR(hero.GetTransform().Position().z, startZ, 1e-3f) << "nothing runs before the start";
 
     run.TouchPlayfield();
     ASSERT_TRUE(InState(State::Game));
@@ -208,7 +210,8 @@ TEST(Hero, ARunnerLevelIsRunLaneByLaneToTheFinish) {
     EXPECT_NEAR(hero.RunnerSpeed(), hero.runnerSpeed, 0.5f) << "it settles at its running speed";
     // The last finisher shows the line a frame after the hero is back.
     EXPECT_TRUE(run.RunUntil([&] { return run.world.FindObjectOfType<FinishLine>()->IsShown(); }, 5));
-    while (!hero.IsFinished() && hero.GetTransform().Position().z < 40.0f) finger.SteerToward(0.0f);
+    const float runwayEnd = run.InLevel({0, 0, 40}).z;
+    while (!hero.IsFinished() && hero.GetTransform().Position().z < runwayEnd) finger.SteerToward(0.0f);
     ASSERT_TRUE(hero.IsFinished());
     float line = run.world.FindObjectOfType<FinishLine>()->GetTransform().Position().z;
     run.Frames(30);

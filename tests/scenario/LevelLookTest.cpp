@@ -16,6 +16,7 @@
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Hostage.h"
+#include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/LevelSpawner.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/foundation/UI/LevelManager.h"
@@ -92,6 +93,7 @@ TEST(LevelLook, EveryLevelShowsItsGroundBodiesAndFinish) {
             EXPECT_GT(DrawnBelow(*run.render, who), 0) << who.Name() << " has no body in view";
             ++bodies;
         };
+        expectBody(run.Hero().GetGameObject());  // the start screen shows the hero where the level begins
         for (Enemy* e : run.world.FindObjectsOfType<Enemy>()) expectBody(e->GetGameObject());
         for (Boss* b : run.world.FindObjectsOfType<Boss>()) expectBody(b->GetGameObject());
         for (Hostage* h : run.world.FindObjectsOfType<Hostage>()) expectBody(h->GetGameObject());
@@ -135,8 +137,9 @@ TEST(LevelLook, TheStartViewShowsTheLevelsColoursAndShadows) {
         engine::Color clothes = at(feet + Vector3{0, 1.2f, 0});
         EXPECT_LT(clothes.r + clothes.g + clothes.b, 0.6f) << "the masked enemy's dark clothes";
 
-        // The head's shadow on the floor, against the same floor tile a little further along.
-        Vector3 head = feet + Vector3{0, 1.55f, 0};
+        // The hero's head's shadow on the floor, against the same floor tile a little further along (the
+        // hero stands in the open lower part of the start screen, the enemy behind the level strip).
+        Vector3 head = run.Hero().GetTransform().Position() + Vector3{0, 1.55f, 0};
         Vector3 light = engine::Light::Sun()->GetTransform().Forward();
         ASSERT_LT(light.y, -0.1f);
         Vector3 shadow = head + light * (head.y / -light.y);
