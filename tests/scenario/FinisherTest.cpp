@@ -4,6 +4,7 @@
 
 #include "GameRun.h"
 #include "HeroSteps.h"
+#include "ScreenChecks.h"
 
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -17,17 +18,14 @@
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
-#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <string>
 
 namespace {
 
-using engine::Vector2;
 using engine::Vector3;
 
 const std::string kCounter = "Canvas/Safe Area/In-Game Screen/Enemy Counter Frame/Enemy Counter";
@@ -67,8 +65,11 @@ TEST(Finisher, AnExecuteLevelKillReachesTheCounterTwoFramesAfterTheVictimGoes) {
             if (ExecutionPrefab* root = engine::World::Current().FindObjectOfType<ExecutionPrefab>())
                 staged = root->GetGameObject().Name();
         if (goneAt < 0 && !enemy) goneAt = f;
-        if (run.TextOf(kCounter) == "1/" + std::to_string(total)) countedAt = f;
-        else if (!staged.empty()) EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kUICamera) << "frame " << f;
+        if (run.TextOf(kCounter) == "1/" + std::to_string(total)) {
+            countedAt = f;
+        } else if (!staged.empty()) {
+            EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kUICamera) << "frame " << f;
+        }
     }
     // A move of the unlocks, dressed for the victim's look.
     const char* looks[] = {"Businessman", "Masked", "Clown", "Bandana", "Bearded"};
@@ -94,22 +95,9 @@ TEST(FinisherScreens, TheDoublesMidMove) {
     run.Seconds(1.0f);
     ExecutionPlayer* executioner = engine::World::Current().FindObjectOfType<ExecutionPlayer>();
     ASSERT_NE(executioner, nullptr);
-    std::filesystem::path png = test::ScreenshotFile("finisher");
-    EXPECT_TRUE(run.render->SaveScreenshot(png));
-    std::cout << "finisher: " << png.string() << "\n";
-    engine::Image shot = run.render->ReadFrame();
-    // The hero double's chest is on screen and drawn over the ground.
+    engine::Image shot = run.Screenshot("finisher");
     Vector3 at = executioner->GetTransform().Position();
-    Vector2 chest = test::ScreenOf(at + Vector3{0, 1.3f, 0});
-    Vector2 beside = test::ScreenOf(at + Vector3{2.0f, 0, -1.0f});
-    ASSERT_GT(chest.x, 0);
-    ASSERT_LT(chest.x, shot.Width());
-    ASSERT_GT(chest.y, 0);
-    ASSERT_LT(chest.y, shot.Height());
-    engine::Color body = test::MeanAround(shot, {chest.x, chest.y, 0}, 2);
-    engine::Color ground = test::MeanAround(shot, {beside.x, beside.y, 0}, 2);
-    float difference = std::fabs(body.r - ground.r) + std::fabs(body.g - ground.g) + std::fabs(body.b - ground.b);
-    EXPECT_GT(difference, 0.15f) << "the hero double stands out from the ground";
+    test::ExpectBodyStandsOut(shot, at, at + Vector3{2.0f, 0, -1.0f}, "the hero double");
 }
 
 }  // namespace

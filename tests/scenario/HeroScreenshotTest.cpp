@@ -4,6 +4,7 @@
 
 #include "GameRun.h"
 #include "HeroSteps.h"
+#include "ScreenChecks.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -26,21 +27,6 @@ using engine::Vector2;
 using engine::Vector3;
 using test::ScreenOf;
 
-// The hero's chest is on screen and what is drawn there is not the ground's colour around its feet.
-void ExpectHeroDrawn(const engine::Image& shot, Player& hero) {
-    Vector3 at = hero.GetTransform().Position();
-    Vector2 chest = ScreenOf(at + Vector3{0, 1.3f, 0});
-    Vector2 beside = ScreenOf(at + Vector3{1.6f, 0, 0});
-    ASSERT_GT(chest.x, 0);
-    ASSERT_LT(chest.x, shot.Width());
-    ASSERT_GT(chest.y, 0);
-    ASSERT_LT(chest.y, shot.Height());
-    engine::Color body = test::MeanAround(shot, {chest.x, chest.y, 0}, 2);
-    engine::Color ground = test::MeanAround(shot, {beside.x, beside.y, 0}, 2);
-    float difference = std::fabs(body.r - ground.r) + std::fabs(body.g - ground.g) + std::fabs(body.b - ground.b);
-    EXPECT_GT(difference, 0.15f) << "the hero stands out from the ground beside it";
-}
-
 TEST(HeroScreens, ADrawnPathWalkedWithTheCameraFollowing) {
     auto window = test::OpenHiddenWindow();
     RAZOR_REQUIRE_WINDOW(window);
@@ -55,7 +41,8 @@ TEST(HeroScreens, ADrawnPathWalkedWithTheCameraFollowing) {
     ASSERT_TRUE(hero.IsMoving());
     run.Seconds(1.5f);
     engine::Image shot = run.Screenshot("hero_drawn_path");
-    ExpectHeroDrawn(shot, hero);
+    test::ExpectBodyStandsOut(shot, hero.GetTransform().Position(),
+                              hero.GetTransform().Position() + Vector3{1.6f, 0, 0}, "the hero");
     EXPECT_TRUE(CameraController::instance->InMoveMode);
 }
 
@@ -79,7 +66,8 @@ TEST(HeroScreens, ARunnerLevelMidRun) {
     Player& hero = run.Hero();
     EXPECT_LT(hero.GetTransform().Position().x, -0.5f);
     EXPECT_GT(hero.GetTransform().Position().z, -10.0f);
-    ExpectHeroDrawn(shot, hero);
+    test::ExpectBodyStandsOut(shot, hero.GetTransform().Position(),
+                              hero.GetTransform().Position() + Vector3{1.6f, 0, 0}, "the hero");
 }
 
 }  // namespace
