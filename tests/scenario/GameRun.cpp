@@ -179,15 +179,18 @@ Player& GameRun::Hero() {
     return *hero;
 }
 
-std::string GameRun::LevelName() {
+GameObject* GameRun::Level() {
     LevelSpawner* spawner = world.FindObjectOfType<LevelSpawner>();
-    GameObject* level = spawner ? spawner->Level() : nullptr;
+    return spawner ? spawner->Level() : nullptr;
+}
+
+std::string GameRun::LevelName() {
+    GameObject* level = Level();
     return level ? level->Name() : "";
 }
 
 Vector3 GameRun::InLevel(const Vector3& local) {
-    LevelSpawner* spawner = world.FindObjectOfType<LevelSpawner>();
-    GameObject* level = spawner ? spawner->Level() : nullptr;
+    GameObject* level = Level();
     EXPECT_NE(level, nullptr) << "no level is loaded";
     return level ? level->GetTransform().TransformPoint(local) : local;
 }

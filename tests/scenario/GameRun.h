@@ -75,6 +75,8 @@ class GameRun : private FreshProcess {
     GameManager& Game();
     Player& Hero();
     // The level's root copy ("Level 3(Clone)").
+    // The level the main scene's spawner created, or null.
+    engine::GameObject* Level();
     std::string LevelName();
     // A point given in the level template's own coordinates, in the world (levels are placed so that the
     // hero starts near the world's origin).

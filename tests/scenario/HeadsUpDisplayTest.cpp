@@ -69,8 +69,9 @@ TEST(HeadsUpDisplay, TextsStripAndLocksFollowTheSavedCounters) {
             engine::GameObject& mark = strip->Icons()[i]->GetTransform().GetChild(0)->GetGameObject();
             EXPECT_EQ(mark.ActiveSelf(), i <= c.currentIcon) << "icon " << i;
         }
-        if (c.tutorial > 3)
+        if (c.tutorial > 3) {
             EXPECT_EQ(strip->Icons().back()->Name(), "Level Icon Boss(Clone)") << "a regular stretch ends at a Boss";
+        }
 
         run.TouchPlayfield();
         run.Frames(2);

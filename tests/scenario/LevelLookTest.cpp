@@ -17,7 +17,6 @@
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Hostage.h"
 #include "game/Scripts/Entities/Player.h"
-#include "game/Scripts/Managers/LevelSpawner.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/foundation/UI/LevelManager.h"
 
@@ -81,7 +80,7 @@ TEST(LevelLook, EveryLevelShowsItsGroundBodiesAndFinish) {
         EXPECT_NE(sun->shadows, engine::LightShadows::None);
         EXPECT_TRUE(engine::RenderSettings::Current().fog) << "the main scene's look is in force";
 
-        GameObject* level = run.world.FindObjectOfType<LevelSpawner>()->Level();
+        GameObject* level = run.Level();
         engine::Transform* ground = level->GetTransform().Find("Ground");
         ASSERT_NE(ground, nullptr);
         int groundRenderers = static_cast<int>(ground->GetGameObject().GetComponentsInChildren<Renderer>().size());
