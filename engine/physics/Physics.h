@@ -1,46 +1,8 @@
 #pragma once
 // The physics world of one World: rigid bodies, colliders, joints and scene queries over Bullet.
 // Added to the World on first use (Physics::Get) or explicitly with World::AddSubsystem<Physics>().
-//
-// Engine rules:
-// - Stepping. The World calls FixedStep once per fixed step with Time::fixedDeltaTime of scaled
-//   time (none at time scale 0, at most World::kMaxFixedStepsPerFrame per frame); each call runs
-//   exactly one simulation step of that length. Slow motion keeps a base step and sets
-//   Time::fixedDeltaTime = base * factor together with Time::timeScale = factor.
-// - Sync. At the start of every step and before every query, transforms that changed
-//   (Transform::hasChanged) are read: a dynamic body is teleported there keeping its velocity, a
-//   kinematic body is swept there (it pushes what it meets), a static collider is moved. After the
-//   step each dynamic body writes its pose to its transform, parents before children, and
-//   hasChanged is cleared on every transform the physics world tracks, so its own writes are not
-//   taken for moves. With interpolation the transform shows a blended pose each frame (Animate).
-// - Bodies. A collider belongs to the nearest enabled Rigidbody on its object or above; the
-//   non-trigger colliders of one body form one compound shape with its centre of mass and inertia
-//   from their volumes. A concave mesh on a dynamic body is used as its convex hull.
-// - Pairs. Colliders of one body never pair. A pair needs a body on at least one side; two solid
-//   colliders also need one side dynamic (kinematic-kinematic and kinematic-static pairs neither
-//   push nor report). Triggers pair with anything that has a body, kinematic included, and with
-//   other triggers. The layer collision matrix (Layers) filters pairs; within one compound body
-//   the filter decides per body for pushing (any of its layers against the other side) and per
-//   collider for reports.
-// - Contacts. After each step: trigger reports (OnTriggerEnter/Stay/Exit), then collision reports
-//   (OnCollisionEnter/Stay/Exit), each over the pairs in a stable order (by the creation order of
-//   the two colliders), stay on every step a pair overlaps. Each report goes to the behaviours of
-//   the collider's own object and, when different, of its body's object; disabled behaviours are
-//   told too (so a report can enable them), objects that are inactive or being destroyed are not.
-//   Enabling a trigger, or making a collider a trigger, over a body already inside reports an
-//   enter at the next step. Disabling or destroying a collider ends its pairs without an exit.
-// - Queries. Raycast, RaycastAll, OverlapSphere and CapsuleCast filter by layer mask and by the
-//   trigger mode (ProjectDefault follows QueriesHitTriggers, true unless set); rays and sweeps skip
-//   the "Ignore Raycast" layer unless their mask names it. Ray and sweep lengths are clamped to
-//   kMaxQueryDistance. A ray starting inside a collider does not hit it; concave meshes are hit on
-//   front faces only. The capsule sweep reports colliders overlapping its start at distance 0 (point
-//   zero, normal against the sweep) before the others by distance. Overlaps come in the colliders'
-//   creation order.
-// - Continuous bodies. Bullet clamps fast motion only for single convex shapes, and bodies here are
-//   compounds, so a continuous body that moves further in a step than its thinnest part is thick is
-//   swept along the move and put back at the first solid surface it would have passed through.
-// - Input. Non-finite positions, rotations, velocities, forces, sizes and query arguments are
-//   refused with a log line and never handed to Bullet.
+// The rules it keeps (stepping, sync, compound bodies, which pairs touch, contact reports, queries,
+// bad input) are written once, in docs/physics.md.
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Subsystem.h"
@@ -68,7 +30,9 @@ enum class QueryTriggerInteraction {
 
 class Physics final : public Subsystem {
   public:
+    // Longer rays and sweeps are cut to this, in metres.
     static constexpr float kMaxQueryDistance = 1e4f;
+    // The buffer size CapsuleCast callers use.
     static constexpr int kSweepBufferSize = 10;
     // Rays and sweeps skip the layer named "Ignore Raycast" (2) unless a mask names it.
     static constexpr LayerMask kDefaultRaycastLayers{~(1u << 2)};
@@ -88,7 +52,7 @@ class Physics final : public Subsystem {
     bool QueriesHitTriggers() const { return _queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
 
-    // Nearest hit along the ray within maxDistance.
+    // Nearest hit along the ray within maxDistance; a ray starting inside a convex collider does not hit it.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kMaxQueryDistance,
                  LayerMask mask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::ProjectDefault);
@@ -120,7 +84,9 @@ class Physics final : public Subsystem {
     int BodyCount() const;
     int ColliderCount() const;
 
+    // One simulation step of stepSeconds (the World calls it once per fixed step).
     void FixedStep(float stepSeconds) override;
+    // Shows the blended poses of bodies that interpolate or extrapolate.
     void Animate(float deltaSeconds) override;
 
   private:
