@@ -24,8 +24,7 @@ core=(engine/core/Log.cpp engine/core/math/Mathf.cpp engine/core/math/Quaternion
 voxel=(engine/data/VoxFile.cpp engine/jobs/JobSystem.cpp
        game/voxel/VoxelBlocks.cpp game/voxel/VoxelData.cpp game/voxel/VoxToVoxelData.cpp game/voxel/MeshCache.cpp
        game/voxel/MeshInput.cpp game/voxel/VoxelMeshData.cpp game/voxel/VoxelRenderJob.cpp
-       game/voxel/VoxelRenderJobParallel.cpp game/voxel/VoxelRenderJobSafe.cpp game/voxel/MeshBuilder.cpp
-       game/voxel/MeshBuilderParallel.cpp game/voxel/MeshBuilderSafe.cpp)
+       game/voxel/VoxelRenderJobSafe.cpp game/voxel/Mesher.cpp)
 libs=(-lfmt -lspdlog -ltbb)
 
 run() {  # name, dictionary, max input length, seed files...

@@ -4,9 +4,7 @@
 #include "game/voxel/FragmentBuilder.h"
 #include "game/voxel/FragmentCarver.h"
 #include "game/voxel/FragmentFile.h"
-#include "game/voxel/MeshBuilder.h"
-#include "game/voxel/MeshBuilderParallel.h"
-#include "game/voxel/MeshBuilderSafe.h"
+#include "game/voxel/Mesher.h"
 #include "game/voxel/RuntimeMesh.h"
 #include "game/voxel/SharedSettings.h"
 #include "game/voxel/VoxToVoxelData.h"
@@ -77,44 +75,8 @@ int NextActive(const VoxelBlocks& blocks, const std::vector<int>& order, size_t&
 
 // One mesh routine's builder: the routine owns it; the object tracks it to release it at teardown.
 struct VoxelObject::MeshRun {
-    std::unique_ptr<MeshBuilder> normal;
-    std::unique_ptr<MeshBuilderParallel> fast;
-    std::unique_ptr<MeshBuilderSafe> safe;
+    Mesher mesher;
     bool cancelled = false;  // released by ForceJobDispose or QuitRecalculation: the routine just ends
-
-    void Start(GenerationType type, const VoxelData& data, const std::array<int, 4>& sizes,
-               engine::Allocator allocator, bool parallel) {
-        switch (type) {
-        case GenerationType::Safe:
-            safe = std::make_unique<MeshBuilderSafe>();
-            safe->StartMeshDrawing(data, allocator);
-            break;
-        case GenerationType::Normal:
-            normal = std::make_unique<MeshBuilder>();
-            normal->StartMeshDrawing(data, sizes, allocator, parallel);
-            break;
-        case GenerationType::Fast:
-            fast = std::make_unique<MeshBuilderParallel>();
-            fast->StartMeshDrawing(data, sizes, allocator, parallel);
-            break;
-        }
-    }
-    bool IsCompleted() const {
-        if (safe) return safe->IsCompleted();
-        if (normal) return normal->IsCompleted();
-        return !fast || fast->IsCompleted();
-    }
-    std::optional<VoxelMeshData> Take(bool use32BitInt) {
-        if (safe) return safe->GetVoxelObject(use32BitInt);
-        if (normal) return normal->GetVoxelObject(use32BitInt);
-        if (fast) return fast->GetVoxelObject(use32BitInt);
-        return std::nullopt;
-    }
-    void Dispose() {
-        if (safe) safe->Dispose();
-        if (normal) normal->Dispose();
-        if (fast) fast->Dispose();
-    }
 };
 
 VoxelObject::VoxelObject()
@@ -287,9 +249,6 @@ bool VoxelObject::BuildModel(const engine::VoxFile& file, int modelIndex) {
     const Vector3 size = VoxToVoxelData::ModelSize(file.models[static_cast<size_t>(modelIndex)]);
     _length = Int3{engine::Mathf::RoundToInt(size.x), engine::Mathf::RoundToInt(size.y),
                    engine::Mathf::RoundToInt(size.z)};
-    // The reader bounds each side to 256, so 12 N stays well inside an int.
-    const int n = _length.x * _length.y * _length.z;
-    _arrayLength = {12 * n, 6 * n, 12 * n, 12 * n};
     if (debug) engine::Log::Info("Read Model Dimensions: {0}/{1}/{2}", _length.x, _length.y, _length.z);
 
     auto grid = VoxToVoxelData::GenerateVoxelData(file, modelIndex);
@@ -340,12 +299,13 @@ engine::Routine VoxelObject::MeshRoutine(bool forceSafe) {
     const int epoch = _resetEpoch;
     auto run = std::make_shared<MeshRun>();
     _meshRuns.push_back(run);
-    run->Start(type, _data, _arrayLength, allocator, scheduleParallel);
-    for (int k = 0; k < loadingTime && !run->IsCompleted() && !run->cancelled; ++k) co_await engine::NextFrame();
+    run->mesher.Start(_data, type, allocator, scheduleParallel);
+    for (int k = 0; k < loadingTime && !run->mesher.IsCompleted() && !run->cancelled; ++k)
+        co_await engine::NextFrame();
     if (run->cancelled) co_return;
 
-    std::optional<VoxelMeshData> mesh = run->Take(use32BitInt);
-    run->Dispose();
+    std::optional<VoxelMeshData> mesh = run->mesher.Take(use32BitInt);
+    run->mesher.Dispose();
     std::erase(_meshRuns, run);
     _lastBuildType = type;
     if (!mesh) co_return;  // the builder logged the error; the old mesh stays
@@ -453,7 +413,7 @@ void VoxelObject::ReleaseMeshBuilders() {
     // Every one: a routine whose builder is released here just ends.
     for (auto& run : _meshRuns) {
         run->cancelled = true;
-        run->Dispose();
+        run->mesher.Dispose();
     }
     _meshRuns.clear();
 }

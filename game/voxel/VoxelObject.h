@@ -23,6 +23,7 @@
 #include "game/voxel/DestructionPreFragmentSettings.h"
 #include "game/voxel/DestructionSoundSettings.h"
 #include "game/voxel/Int3.h"
+#include "game/voxel/MeshMode.h"
 #include "game/voxel/PlacedVoxel.h"
 #include "game/voxel/VoxelData.h"
 
@@ -62,7 +63,7 @@ class VoxelFragment;
 class VoxelObject : public engine::Behaviour {
 public:
     enum class PivotType { Standard = 0, Center = 1, Min = 2 };
-    enum class GenerationType { Normal = 0, Safe = 1, Fast = 2 };
+    using GenerationType = MeshMode;
     enum class DestructionType {
         PassiveVoxelRemoval = 0,
         ActiveVoxelRemoval = 1,
@@ -238,7 +239,6 @@ private:
     VoxelData _dataCopy;
     int _initialVoxelCount = 0;
     float _destructionPercentage = 0.0f;
-    std::array<int, 4> _arrayLength{0, 0, 0, 0};
     bool _activeRb = false;
     std::vector<engine::Ref<engine::GameObject>> _activateOnRecalculation;
     int _destructionCount = 0;
