@@ -68,7 +68,8 @@ public:
 
     std::string Fault() const override {
         if (_job.runs.empty() && _job.quadIndex[0] > _job.quads.Length())
-            return fmt::format("{} quads do not fit the quad array of {}", _job.quadIndex[0], _job.quads.Length());
+            return fmt::format("{} quads do not fit the quad array of {}", _job.quadIndex[0],
+                               _job.quads.Length());
         return {};
     }
 

@@ -212,6 +212,20 @@ private:
     void ClearMesh();
 
     engine::Routine HitRoutine(float strength, engine::Vector3 point, engine::Vector3 normal, float overrideMax);
+    // Each destruction type's part of a hit; reach bounds how far from the point it takes cells or
+    // fragments. Passive and active voxel removal:
+    engine::Routine RemoveVoxels(float strength, engine::Vector3 point, engine::Vector3 normal, float reach);
+    // Fragmentation removal:
+    engine::Routine BreakOffPieces(float strength, engine::Vector3 point, engine::Vector3 normal, float reach);
+    // Pre-calculated fragments, found by the fragment search (gaveUp: another hit's search held it too long)
+    // or nearest first.
+    engine::Routine ReleaseSearchedFragments(float strength, engine::Vector3 point, engine::Vector3 normal,
+                                             float reach, bool& gaveUp);
+    void ReleaseNearestFragments(float strength, const engine::Vector3& point, const engine::Vector3& normal,
+                                 float reach);
+    // Reset with removeFragments: the type's broken-off parts go back, or away.
+    void PutFragmentsBack();
+    void RemoveBrokenPieces();
     // Active cells by distance from a grid point (the order repeated GetNearestVoxel calls would give).
     std::vector<int> CellsByDistance(const engine::Vector3& point, float maxDistance) const;
     // visit(cell, squared distance) for the filled cells, in flat order, that could be nearest to point.
