@@ -2,7 +2,7 @@
 // Whatever the bytes, reading must end in a file or an error, never a crash; a file read must write back
 // and read again to the same models; every model the reader accepts must convert and mesh.
 
-#include "game/voxel/MeshBuilderSafe.h"
+#include "game/voxel/Mesher.h"
 #include "game/voxel/VoxToVoxelData.h"
 
 #include "engine/core/Log.h"
@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (int64_t(model.sizeX) * model.sizeY * model.sizeZ > 32 * 32 * 32) continue;
         auto grid = Shardwell::VoxToVoxelData::GenerateVoxelData(*file, m, &error);
         if (!grid) Fail("an accepted model does not convert", error);
-        Shardwell::MeshBuilderSafe builder;
-        builder.StartMeshDrawing(*grid, engine::Allocator::TempJob);
-        auto mesh = builder.GetVoxelObject(false);
+        Shardwell::Mesher mesher;
+        mesher.Start(*grid, Shardwell::MeshMode::Safe, engine::Allocator::TempJob);
+        auto mesh = mesher.Take(false);
         if (!mesh) Fail("an accepted model does not mesh", "");
         if (mesh->IsEmpty() != (grid->Blocks->ActiveCount() == 0)) Fail("mesh and grid disagree", "");
     }

@@ -21,11 +21,10 @@ mkdir -p "$out"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
 core=(engine/core/Log.cpp engine/core/math/Mathf.cpp engine/core/math/Quaternion.cpp engine/core/math/Matrix4x4.cpp
       engine/core/math/Random.cpp engine/core/math/Vector3.cpp)
-voxel=(engine/data/VoxFile.cpp engine/jobs/JobSystem.cpp
+voxel=(engine/data/VoxFile.cpp engine/jobs/JobSystem.cpp engine/jobs/NativeMemory.cpp
        game/voxel/VoxelBlocks.cpp game/voxel/VoxelData.cpp game/voxel/VoxToVoxelData.cpp game/voxel/MeshCache.cpp
        game/voxel/MeshInput.cpp game/voxel/VoxelMeshData.cpp game/voxel/VoxelRenderJob.cpp
-       game/voxel/VoxelRenderJobParallel.cpp game/voxel/VoxelRenderJobSafe.cpp game/voxel/MeshBuilder.cpp
-       game/voxel/MeshBuilderParallel.cpp game/voxel/MeshBuilderSafe.cpp)
+       game/voxel/VoxelRenderJobSafe.cpp game/voxel/Mesher.cpp)
 libs=(-lfmt -lspdlog -ltbb)
 
 run() {  # name, dictionary, max input length, seed files...

@@ -5,11 +5,9 @@
 //
 //   build/<dir>/bench/voxel/bench_voxel --benchmark_filter=Flats
 
-#include "game/voxel/MeshBuilder.h"
-#include "game/voxel/MeshBuilderParallel.h"
-#include "game/voxel/MeshBuilderSafe.h"
 #include "game/voxel/MeshCache.h"
 #include "game/voxel/MeshInput.h"
+#include "game/voxel/Mesher.h"
 #include "game/voxel/VoxToVoxelData.h"
 
 #include "engine/core/Log.h"
@@ -28,7 +26,7 @@ using namespace Shardwell;
 
 namespace {
 
-enum class Kind { Safe, Normal, Fast };
+using Kind = MeshMode;
 const char* KindName(Kind k) {
     return k == Kind::Safe ? "Safe" : (k == Kind::Normal ? "Normal" : "Fast");
 }
@@ -74,22 +72,9 @@ const VoxelData& Terrain() {
 }
 
 int MeshOnce(const VoxelData& grid, Kind kind, bool spread) {
-    int n = grid.CellCount();
-    std::array<int, 4> indexes{12 * n, 6 * n, 12 * n, 12 * n};
-    std::optional<VoxelMeshData> mesh;
-    if (kind == Kind::Safe) {
-        MeshBuilderSafe b;
-        b.StartMeshDrawing(grid, engine::Allocator::Persistent);
-        mesh = b.GetVoxelObject(false);
-    } else if (kind == Kind::Normal) {
-        MeshBuilder b;
-        b.StartMeshDrawing(grid, indexes, engine::Allocator::Persistent, spread);
-        mesh = b.GetVoxelObject(false);
-    } else {
-        MeshBuilderParallel b;
-        b.StartMeshDrawing(grid, indexes, engine::Allocator::Persistent, spread);
-        mesh = b.GetVoxelObject(false);
-    }
+    Mesher mesher;
+    mesher.Start(grid, kind, engine::Allocator::Persistent, spread);
+    std::optional<VoxelMeshData> mesh = mesher.Take(false);
     return mesh ? mesh->vertices.Length() / 4 : -1;
 }
 

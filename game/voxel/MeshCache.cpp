@@ -325,18 +325,10 @@ void MeshCache::MeshSlice(int d, int s) {
                 }
                 for (int l = 0; l < h; ++l) ClearRange(mask + size_t(b + l) * W, a, w);
 
-                engine::Vector3 c{};
-                c[d] = float(s + 1);
-                c[u] = float(a);
-                c[v] = float(b);
-                engine::Vector3 bl = c - engine::Vector3{0.5f, 0.5f, 0.5f};
-                engine::Vector3 du{}, dv{};
-                du[u] = float(w);
-                dv[v] = float(h);
                 TempBlock face;
                 face.color = _palette[size_t(key) - 1];
                 face.normal = isNeg ? -1 : 1;
-                out.emplace_back(bl, bl + du, bl + du + dv, bl + dv, face);
+                out.push_back(MeshQuad::OnSlice(d, s, a, b, w, h, face));
             }
         }
     }

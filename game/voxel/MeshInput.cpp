@@ -64,15 +64,7 @@ void PlainSlice(const TempBlock* blocks, Int3 size, int d, int s, std::vector<Me
                     }
                 if (!rowMatches) break;
             }
-            engine::Vector3 c{};
-            c[d] = float(s + 1);
-            c[u] = float(a);
-            c[v] = float(b);
-            engine::Vector3 bl = c - engine::Vector3{0.5f, 0.5f, 0.5f};
-            engine::Vector3 du{}, dv{};
-            du[u] = float(w);
-            dv[v] = float(h);
-            out.emplace_back(bl, bl + du, bl + du + dv, bl + dv, start);
+            out.push_back(MeshQuad::OnSlice(d, s, a, b, w, h, start));
             for (int l = 0; l < h; ++l)
                 for (int k = 0; k < w; ++k) mask[n + size_t(k) + size_t(l) * size_t(U)] = TempBlock{};
             a += w;

@@ -21,9 +21,9 @@ bool VoxelFragment::BuildObject(std::vector<PlacedVoxel> data, std::vector<int> 
     fragment = std::move(frag);
     VoxelData grid = FragmentBody::Grid(data, length);
 
-    builder = std::make_unique<MeshBuilderSafe>();
-    builder->StartMeshDrawing(grid, engine::Allocator::Persistent);
-    std::optional<VoxelMeshData> mesh = builder->GetVoxelObject(false);
+    builder = std::make_unique<Mesher>();
+    builder->Start(grid, MeshMode::Safe, engine::Allocator::Persistent);
+    std::optional<VoxelMeshData> mesh = builder->Take(false);
     DisposeBuilder();
 
     // A failed build is treated as an empty one: a body that can be neither seen nor hit is no fragment.

@@ -3,7 +3,7 @@
 // pushed) by a hit, and put back by the building's reset. The caller places the object and adds the body.
 
 #include "game/voxel/Int3.h"
-#include "game/voxel/MeshBuilderSafe.h"
+#include "game/voxel/Mesher.h"
 #include "game/voxel/PlacedVoxel.h"
 
 #include "engine/core/Behaviour.h"
@@ -28,10 +28,10 @@ public:
     static void Describe(engine::Fields<VoxelFragment>& f);
 
     Int3 length;
-    engine::Vector3 startPosition;        // scene position when built: its resting place in the building
-    std::unique_ptr<MeshBuilderSafe> builder;  // only while building
+    engine::Vector3 startPosition;       // scene position when built: its resting place in the building
+    std::unique_ptr<Mesher> builder;     // only while building
     engine::Ref<VoxelObject> voxOrigin;
-    std::vector<int> fragment;            // flat indices of its cells in the building's grid
+    std::vector<int> fragment;           // flat indices of its cells in the building's grid
 
     // Builds at once and leaves the object inactive. False when the body came out empty: it is then
     // destroyed ("Meshbuilder returned invalid fragment Mesh!") and must not join the building's set.

@@ -1,41 +1,24 @@
 #include "game/voxel/VoxelObject.h"
 
-#include "game/voxel/CollisionChunks.h"
-#include "game/voxel/FragmentBuilder.h"
-#include "game/voxel/FragmentCarver.h"
-#include "game/voxel/FragmentFile.h"
-#include "game/voxel/MeshBuilder.h"
-#include "game/voxel/MeshBuilderParallel.h"
-#include "game/voxel/MeshBuilderSafe.h"
-#include "game/voxel/RuntimeMesh.h"
 #include "game/voxel/SharedSettings.h"
 #include "game/voxel/VoxToVoxelData.h"
 #include "game/voxel/VoxelCollider.h"
-#include "game/voxel/VoxelFragment.h"
-#include "game/voxel/VoxelStruct.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Random.h"
 #include "engine/data/CloneMap.h"
 #include "engine/data/Fields.h"
-#include "engine/data/Instantiate.h"
 #include "engine/data/StreamingAssets.h"
 #include "engine/data/VoxFile.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/Shader.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+// Mesh building is in VoxelObjectMesh.cpp, hits in VoxelObjectDestruction.cpp, pre-calculated fragments in
+// VoxelObjectFragments.cpp.
 
 namespace Shardwell {
 
@@ -43,79 +26,12 @@ using engine::Vector3;
 
 namespace {
 
-// Cells at least this far (squared) from a hit point are never the nearest: the search's starting value.
-constexpr float kNearestLimitSqr = 999.0f;
-// Half the side of the box that holds every cell closer than that, with room for rounding.
-const float kNearestBoxHalf = std::sqrt(kNearestLimitSqr) + 1.0f;
-// A hit whose fragment search is taken waits this many frames for it before giving up.
-constexpr int kSearchWaitFrames = 10;
-
-// Edge of the building collider's chunks, in cells: small enough that a hit rebuilds little, large enough
-// that a wall is not cut into slivers.
-constexpr int kColliderChunk = 16;
-
-constexpr int kDirections[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-
 std::function<bool()>& SoundPoolCheck() {
     static std::function<bool()> check;
     return check;
 }
 
-// The grid coordinate range [lo, hi] covering [from, to], clamped to 0 .. size - 1; empty when lo > hi.
-void AxisRange(float from, float to, int size, int& lo, int& hi) {
-    lo = from <= 0.0f ? 0 : (from >= float(size) ? size : int(std::floor(from)));
-    hi = to < 0.0f ? -1 : (to >= float(size - 1) ? size - 1 : int(std::ceil(to)));
-}
-
-// The first cell of order, from next on, that is still filled; next moves past emptied ones.
-int NextActive(const VoxelBlocks& blocks, const std::vector<int>& order, size_t& next) {
-    while (next < order.size() && !blocks[order[next]].active) ++next;
-    return next < order.size() ? order[next] : -1;
-}
-
 }  // namespace
-
-// One mesh routine's builder: the routine owns it; the object tracks it to release it at teardown.
-struct VoxelObject::MeshRun {
-    std::unique_ptr<MeshBuilder> normal;
-    std::unique_ptr<MeshBuilderParallel> fast;
-    std::unique_ptr<MeshBuilderSafe> safe;
-    bool cancelled = false;  // released by ForceJobDispose or QuitRecalculation: the routine just ends
-
-    void Start(GenerationType type, const VoxelData& data, const std::array<int, 4>& sizes,
-               engine::Allocator allocator, bool parallel) {
-        switch (type) {
-        case GenerationType::Safe:
-            safe = std::make_unique<MeshBuilderSafe>();
-            safe->StartMeshDrawing(data, allocator);
-            break;
-        case GenerationType::Normal:
-            normal = std::make_unique<MeshBuilder>();
-            normal->StartMeshDrawing(data, sizes, allocator, parallel);
-            break;
-        case GenerationType::Fast:
-            fast = std::make_unique<MeshBuilderParallel>();
-            fast->StartMeshDrawing(data, sizes, allocator, parallel);
-            break;
-        }
-    }
-    bool IsCompleted() const {
-        if (safe) return safe->IsCompleted();
-        if (normal) return normal->IsCompleted();
-        return !fast || fast->IsCompleted();
-    }
-    std::optional<VoxelMeshData> Take(bool use32BitInt) {
-        if (safe) return safe->GetVoxelObject(use32BitInt);
-        if (normal) return normal->GetVoxelObject(use32BitInt);
-        if (fast) return fast->GetVoxelObject(use32BitInt);
-        return std::nullopt;
-    }
-    void Dispose() {
-        if (safe) safe->Dispose();
-        if (normal) normal->Dispose();
-        if (fast) fast->Dispose();
-    }
-};
 
 VoxelObject::VoxelObject()
     : destructionGS(std::make_shared<DestructionGeneralSettings>()),
@@ -187,8 +103,6 @@ std::shared_ptr<engine::Material> VoxelObject::MaterialOrDefault() const {
 }
 
 engine::MeshFilter* VoxelObject::MeshFiler() const { return _meshFiler.Get(); }
-
-int VoxelObject::PendingMeshBuilds() const { return static_cast<int>(_meshRuns.size()); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Loading and building
@@ -287,9 +201,6 @@ bool VoxelObject::BuildModel(const engine::VoxFile& file, int modelIndex) {
     const Vector3 size = VoxToVoxelData::ModelSize(file.models[static_cast<size_t>(modelIndex)]);
     _length = Int3{engine::Mathf::RoundToInt(size.x), engine::Mathf::RoundToInt(size.y),
                    engine::Mathf::RoundToInt(size.z)};
-    // The reader bounds each side to 256, so 12 N stays well inside an int.
-    const int n = _length.x * _length.y * _length.z;
-    _arrayLength = {12 * n, 6 * n, 12 * n, 12 * n};
     if (debug) engine::Log::Info("Read Model Dimensions: {0}/{1}/{2}", _length.x, _length.y, _length.z);
 
     auto grid = VoxToVoxelData::GenerateVoxelData(file, modelIndex);
@@ -335,79 +246,6 @@ void VoxelObject::AddBuildingBody() {
     _activeRb = true;
 }
 
-engine::Routine VoxelObject::MeshRoutine(bool forceSafe) {
-    const GenerationType type = forceSafe ? GenerationType::Safe : generationType;
-    const int epoch = _resetEpoch;
-    auto run = std::make_shared<MeshRun>();
-    _meshRuns.push_back(run);
-    run->Start(type, _data, _arrayLength, allocator, scheduleParallel);
-    for (int k = 0; k < loadingTime && !run->IsCompleted() && !run->cancelled; ++k) co_await engine::NextFrame();
-    if (run->cancelled) co_return;
-
-    std::optional<VoxelMeshData> mesh = run->Take(use32BitInt);
-    run->Dispose();
-    std::erase(_meshRuns, run);
-    _lastBuildType = type;
-    if (!mesh) co_return;  // the builder logged the error; the old mesh stays
-
-    if (mesh->IsEmpty()) {
-        (*onFullyDestructed)();
-        if (epoch != _resetEpoch) co_return;  // a listener reset the building
-        ForceJobDispose();
-        ShowQueued();
-        if (destroyWhenFullyDestroyed) {
-            engine::Destroy(&GetGameObject());
-        } else {
-            destructible = false;
-            ClearMesh();
-        }
-        co_return;
-    }
-
-    auto shown = RuntimeMesh::ToMesh(*mesh, "VoxelModel");
-    if (auto* filter = _meshFiler.Get()) filter->SetMesh(shown);
-    ApplyPivot(shown->GetBounds());
-    // Any collider of the building follows its mesh: a body started with physics needs one too.
-    // In chunks: after a hit the physics world rebuilds only the chunks whose faces changed.
-    if (auto* collider = _meshCollider.Get()) {
-        if (!_colliderChunks) _colliderChunks = std::make_shared<CollisionChunks>(_data.Size, kColliderChunk);
-        collider->SetMeshChunks(_colliderChunks->Update(*mesh));
-    }
-    if (debug)
-        engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}",
-                          shown->Vertices().size(), shown->Triangles().size(), shown->UVs().size(),
-                          shown->Colors().size());
-    ShowQueued();
-}
-
-void VoxelObject::ShowQueued() {
-    std::vector<engine::Ref<engine::GameObject>> queued;
-    queued.swap(_activateOnRecalculation);
-    for (const auto& ref : queued) {
-        engine::GameObject* object = ref.Get();
-        if (!object) continue;
-        if (auto* piece = object->GetComponent<VoxelStruct>())
-            piece->ShowWithBuilding();
-        else
-            object->GetTransform().Root().GetGameObject().SetActive(true);
-    }
-}
-
-void VoxelObject::ApplyPivot(const engine::Bounds& meshBounds) {
-    if (_pivotSet) return;
-    _pivotSet = true;
-    engine::GameObject* child = _meshChild.Get();
-    if (pivotType == PivotType::Standard || !child) return;
-    const Vector3 p = pivotType == PivotType::Center ? meshBounds.center : meshBounds.Min();
-    engine::Transform& t = child->GetTransform();
-    t.SetLocalPosition(-(t.LocalRotation() * p));
-}
-
-void VoxelObject::ClearMesh() {
-    if (auto* filter = _meshFiler.Get()) filter->SetMesh(nullptr);
-    if (auto* collider = _meshCollider.Get()) collider->SetMesh(nullptr);
-}
-
 void VoxelObject::ResetModel(bool removeFragments) {
     if (!isResetable) {
         engine::Log::Warning(
@@ -433,408 +271,12 @@ void VoxelObject::ResetModel(bool removeFragments) {
     _dataCopy = _data.DeepCopy();
 
     if (removeFragments) {
-        if (destructionType == DestructionType::PreCalculatedFragments) {
-            engine::GameObject* holder = _fragmentParent.Get();
-            for (const auto& ref : _fragmentsT) {
-                VoxelFragment* fragment = ref.Get();
-                if (!fragment || fragment->voxOrigin.Get() != this) continue;
-                if (holder) fragment->GetTransform().SetParent(&holder->GetTransform(), true);
-                fragment->ResetFrag();
-            }
-        } else if (destructionType == DestructionType::FragmentationRemoval) {
-            for (VoxelStruct* piece : engine::FindObjectsOfType<VoxelStruct>(true))
-                if (piece->voxOrigin.Get() == this) engine::Destroy(&piece->GetTransform().Root().GetGameObject());
-        }
+        if (destructionType == DestructionType::PreCalculatedFragments)
+            PutFragmentsBack();
+        else if (destructionType == DestructionType::FragmentationRemoval)
+            RemoveBrokenPieces();
     }
     StartRoutine(MeshRoutine(false));
-}
-
-void VoxelObject::ReleaseMeshBuilders() {
-    // Every one: a routine whose builder is released here just ends.
-    for (auto& run : _meshRuns) {
-        run->cancelled = true;
-        run->Dispose();
-    }
-    _meshRuns.clear();
-}
-
-void VoxelObject::QuitRecalculation() {
-    if (_recalculationI.IsRunning()) StopRoutine(_recalculationI);
-    _recalculationI = {};
-    ReleaseMeshBuilders();
-}
-
-void VoxelObject::ForceJobDispose() {
-    ReleaseMeshBuilders();
-    // The hit that started the search still holds it and finds it empty: it releases nothing.
-    if (_fragmentSearch) _fragmentSearch->Dispose();
-    _fragmentSearch.reset();
-}
-
-void VoxelObject::RestartRecalculation() {
-    QuitRecalculation();
-    _recalculationI = StartRoutine(MeshRoutine(false));
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Hits
-
-void VoxelObject::AddDestruction(float strength, const Vector3& point, const Vector3& normal, float overrideMax) {
-    if (destructible) ComputeCollision(strength, point, normal, overrideMax);
-}
-
-void VoxelObject::OnVoxelCollision(const engine::Collision& collision, float scale) {
-    if (!destructible || collision.contacts.empty()) return;
-    const engine::ContactPoint& contact = collision.contacts.front();
-    ComputeCollision(collision.relativeVelocity.Magnitude() * scale, contact.point, contact.normal, -1.0f);
-}
-
-void VoxelObject::ComputeCollision(float strength, const Vector3& point, const Vector3& normal, float overrideMax) {
-    if (debug)
-        engine::Log::Info("Destruction entering with strength: {0}, point: ({1}, {2}, {3}), normal: ({4}, {5}, {6}), "
-                          "overrideMax: {7}",
-                          strength, point.x, point.y, point.z, normal.x, normal.y, normal.z, overrideMax);
-    if (!(strength > destructionGS->minCollisionMag)) return;
-    // Nothing to hit before the model is built, and no routine can run on an inactive building.
-    if (!_data.IsValid() || !_meshChild || !GetGameObject().ActiveInHierarchy()) return;
-    StartRoutine(HitRoutine(strength, point, normal, overrideMax));
-}
-
-engine::Routine VoxelObject::HitRoutine(float strength, Vector3 point, Vector3 normal, float overrideMax) {
-    const int epoch = _resetEpoch;
-    ++_destructionCount;
-    const float reach = overrideMax != -1.0f ? overrideMax : destructionGS->maxVoxelDistance;
-    const float perStrength = destructionGS->collisionStrength;
-    bool gaveUp = false;
-
-    switch (destructionType) {
-    case DestructionType::PassiveVoxelRemoval:
-    case DestructionType::ActiveVoxelRemoval: {
-        const Vector3 local = _meshChild->GetTransform().InverseTransformPoint(point);
-        engine::Color colour = engine::Color::magenta;
-        const int count = engine::Mathf::FloorToInt(strength * perStrength);
-        if (count > 0) {
-            const std::vector<int> order = CellsByDistance(local, reach);
-            size_t next = 0;
-            for (int r = 0; r < count; ++r) {
-                const int cell = NextActive(*_data.Blocks, order, next);
-                if (cell < 0) break;
-                colour = (*_data.Blocks)[cell].color;
-                if (destructionType == DestructionType::ActiveVoxelRemoval) SpawnDebris(cell, normal);
-                _data.Blocks->Clear(cell);
-            }
-        }
-        if (delayRecalculation) co_await engine::NextFrame();
-        // With nothing in reach the effect still shows, in the starting magenta.
-        if (particle && count > 0) ShowParticle(point, normal, colour);
-        break;
-    }
-
-    case DestructionType::FragmentationRemoval: {
-        const Vector3 local = _meshChild->GetTransform().InverseTransformPoint(point);
-        const int count = engine::Mathf::FloorToInt(strength * perStrength);
-        const std::vector<int> order = count > 0 ? CellsByDistance(local, reach) : std::vector<int>{};
-        size_t next = 0;
-        for (int j = 0; j < count;) {
-            const int length = relativeSize
-                                   ? engine::Mathf::RoundToInt(strength * destructionFRS->relativeFragmentScale)
-                                   : engine::Random::Range(destructionFNRS->minFragmentSize,
-                                                           destructionFNRS->maxFragmentSize);
-            const int seed = NextActive(*_data.Blocks, order, next);
-            if (seed < 0) break;
-            std::vector<PlacedVoxel> cells;
-            for (int k = 0, cell = seed; k < length; ++k) {
-                if (k > 0 && (cell = GetRandomNeighboar(cell)) < 0) break;
-                cells.push_back(Placed(cell));
-                _data.Blocks->Clear(cell);
-            }
-            if (delayRecalculation) co_await engine::NextFrame();
-            if (!cells.empty()) {
-                j += static_cast<int>(cells.size());
-                SpawnPiece(std::move(cells), normal);
-            }
-            j += 1;
-        }
-        break;
-    }
-
-    case DestructionType::PreCalculatedFragments: {
-        if (destructionPFS->useJobFragmentation) {
-            const float perFragment = (destructionPFS->fragSphereRadiusMax + destructionPFS->fragSphereRadiusMin) * 0.5f;
-            const int count = engine::Mathf::FloorToInt(strength * perStrength / perFragment);
-            if (count < 1) break;
-            // One search per building: wait for another hit's, but not for ever.
-            for (int waited = 0; _fragmentSearch; ++waited) {
-                if (waited == kSearchWaitFrames) {
-                    gaveUp = true;
-                    break;
-                }
-                co_await engine::NextFrame();
-            }
-            if (gaveUp) break;
-            std::vector<Vector3> positions;
-            positions.reserve(_fragmentsT.size());
-            for (const auto& ref : _fragmentsT) {
-                const VoxelFragment* f = ref.Get();
-                positions.push_back(f ? f->GetTransform().Position()
-                                      : Vector3::one * std::numeric_limits<float>::infinity());
-            }
-            auto search = std::make_shared<FragmentBuilder>(positions, count, point);
-            _fragmentSearch = search;
-            if (delayRecalculation) co_await engine::NextFrame();
-            const std::vector<int> nearest = search->GetFragments();
-            if (_fragmentSearch == search) _fragmentSearch.reset();
-            for (int index : nearest) {
-                if (index < 0 || index >= static_cast<int>(_fragmentsT.size())) break;
-                VoxelFragment* f = _fragmentsT[static_cast<size_t>(index)].Get();
-                if (!f || (f->GetTransform().Position() - point).SqrMagnitude() > reach * reach) continue;
-                ReleaseFragment(*f, normal);
-            }
-        } else {
-            const int budget = engine::Mathf::FloorToInt(strength * perStrength);
-            for (int sum = 0; sum < budget;) {
-                VoxelFragment* best = nullptr;
-                float bestSqr = std::numeric_limits<float>::infinity();
-                for (const auto& ref : _fragmentsT) {
-                    VoxelFragment* f = ref.Get();
-                    if (!f || f->GetGameObject().ActiveInHierarchy()) continue;
-                    const float d = (f->GetTransform().Position() - point).SqrMagnitude();
-                    if (d < bestSqr) {
-                        best = f;
-                        bestSqr = d;
-                    }
-                }
-                if (!best || bestSqr > reach * reach) break;
-                ReleaseFragment(*best, normal);
-                sum += static_cast<int>(best->fragment.size());
-            }
-        }
-        break;
-    }
-    }
-
-    if (!gaveUp && !FinishHit(point, strength, epoch)) co_return;
-    // Only the hit that ends last in a burst rebuilds; the others' cells show in its mesh.
-    if (_destructionCount == 1) {
-        // A copy: collapse may record a new rebuild while this hit waits for the old one.
-        engine::RoutineHandle previous = _recalculationI;
-        if (previous.IsRunning()) co_await previous;
-        _recalculationI = StartRoutine(MeshRoutine(false));
-    }
-    --_destructionCount;
-}
-
-bool VoxelObject::FinishHit(const Vector3& point, float strength, int epoch) {
-    if (collapse) needsCollapsing = true;
-    (*onDestruction)(point, strength);
-    if (epoch != _resetEpoch) return false;
-    // A building loaded without cells has nothing left to lose.
-    _destructionPercentage =
-        _initialVoxelCount > 0 ? 1.0f - float(GetVoxelCount()) / float(_initialVoxelCount) : 1.0f;
-    (*onDestructionPercentage)(_destructionPercentage, this);
-    if (epoch != _resetEpoch) return false;
-    if (!_activeRb && destructionGS->physicsOnCollision) AddBuildingBody();
-    return true;
-}
-
-template <typename F>
-void VoxelObject::ForEachFilledNear(const Vector3& point, float maxDistance, F&& visit) const {
-    if (!_data.IsValid() || !engine::IsFinite(point)) return;
-    // Only cells in this box can be closer than the limit and within reach; z, y, x keeps flat order.
-    const float half = std::isfinite(maxDistance) ? std::clamp(maxDistance + 1.0f, 0.0f, kNearestBoxHalf)
-                                                  : kNearestBoxHalf;
-    int x0, x1, y0, y1, z0, z1;
-    AxisRange(point.x - half, point.x + half, _data.Size.x, x0, x1);
-    AxisRange(point.y - half, point.y + half, _data.Size.y, y0, y1);
-    AxisRange(point.z - half, point.z + half, _data.Size.z, z0, z1);
-    for (int z = z0; z <= z1; ++z)
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const int i = _data.To1D(x, y, z);
-                if ((*_data.Blocks)[i].active) visit(i, (Vector3{float(x), float(y), float(z)} - point).SqrMagnitude());
-            }
-}
-
-std::vector<int> VoxelObject::CellsByDistance(const Vector3& point, float maxDistance) const {
-    std::vector<std::pair<float, int>> found;
-    ForEachFilledNear(point, maxDistance, [&](int i, float d) {
-        if (d < kNearestLimitSqr && !(maxDistance < std::sqrt(d))) found.emplace_back(d, i);
-    });
-    // Nearest first, the first in flat order among equals: what asking for the nearest, clearing it and
-    // asking again would give, as long as cells are only cleared meanwhile.
-    std::sort(found.begin(), found.end());
-    std::vector<int> out;
-    out.reserve(found.size());
-    for (const auto& [d, i] : found) out.push_back(i);
-    return out;
-}
-
-int VoxelObject::GetNearestVoxel(const Vector3& point, float maxDistance) const {
-    int best = 0;
-    float bestSqr = kNearestLimitSqr;
-    ForEachFilledNear(point, maxDistance, [&](int i, float d) {
-        if (d < bestSqr) {
-            best = i;
-            bestSqr = d;
-        }
-    });
-    if (bestSqr == kNearestLimitSqr || maxDistance < std::sqrt(bestSqr)) return -1;
-    return best;
-}
-
-int VoxelObject::GetRandomNeighboar(int voxel) const {
-    if (!_data.IsValid() || voxel < 0 || voxel >= _data.CellCount()) return -1;
-    const Int3 p = _data.To3D(voxel);
-    const int first = engine::Random::Range(0, 6);
-    for (int t = 0; t < 6; ++t) {
-        const int* d = kDirections[(first + t) % 6];
-        const int x = p.x + d[0], y = p.y + d[1], z = p.z + d[2];
-        if (!_data.Contains(x, y, z)) continue;
-        const int i = _data.To1D(x, y, z);
-        if ((*_data.Blocks)[i].active) return i;
-    }
-    return -1;
-}
-
-void VoxelObject::SpawnDebris(int cell, const Vector3& normal) {
-    const Int3 p = _data.To3D(cell);
-    const engine::Color colour = (*_data.Blocks)[cell].color;
-    engine::GameObject* cube = engine::GameObject::Create(Name() + " Debris");
-    cube->GetTransform().SetPosition(GridToScene(Vector3{float(p.x), float(p.y), float(p.z)}));
-    cube->GetTransform().SetLocalScale(Vector3::one * objectScale);
-    cube->AddComponent<engine::MeshFilter>()->SetMesh(engine::Primitives::New(engine::PrimitiveType::Cube, colour));
-    cube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(MaterialOrDefault());
-    cube->AddComponent<engine::BoxCollider>();
-    auto* body = cube->AddComponent<engine::Rigidbody>();
-    body->SetMass(totalMass / float(std::max(1, _data.CellCount())));
-    body->SetDrag(0.0f);
-    body->SetAngularDrag(0.05f);
-    body->SetInterpolation(interpolation);
-    body->AddForce(normal * destructionGS->collisionForce, engine::ForceMode::Impulse);
-    if (delayRecalculation) {
-        // Hidden after the push: a body set aside keeps its velocity for when it is shown.
-        cube->SetActive(false);
-        _activateOnRecalculation.emplace_back(cube);
-    }
-}
-
-void VoxelObject::SpawnPiece(std::vector<PlacedVoxel> cells, const Vector3& normal) {
-    const int count = static_cast<int>(cells.size());
-    engine::GameObject* piece = engine::GameObject::Create(Name() + " Fragment");
-    piece->GetTransform().SetPosition(GridToScene(GetMinV3(cells)));
-    piece->GetTransform().SetLocalScale(Vector3::one * objectScale);
-    piece->AddComponent<VoxelStruct>()->BuildObject(std::move(cells), MaterialOrDefault(), allocator,
-                                                    delayRecalculation, isResetable ? this : nullptr);
-    if (piece->IsDestroyRequested()) return;  // it came out empty
-    auto* body = piece->AddComponent<engine::Rigidbody>();
-    body->SetMass(totalMass / float(std::max(1, _data.CellCount())) * float(count));
-    body->SetDrag(drag);
-    body->SetAngularDrag(angularDrag);
-    body->SetInterpolation(interpolation);
-    body->AddForce(normal * destructionGS->collisionForce, engine::ForceMode::Impulse);
-    if (delayRecalculation) _activateOnRecalculation.emplace_back(piece);
-}
-
-void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal) {
-    const int cells = _data.CellCount();
-    for (int index : fragment.fragment)
-        if (index >= 0 && index < cells) _data.Blocks->SetActive(index, false);
-    engine::GameObject& object = fragment.GetGameObject();
-    object.GetTransform().SetParent(nullptr, true);
-    object.SetActive(true);
-    if (auto* body = object.GetComponent<engine::Rigidbody>()) {
-        body->AddForce(normal * destructionGS->collisionForce, engine::ForceMode::Impulse);
-        body->SetMass(totalMass / float(std::max(1, cells)) * float(fragment.fragment.size()));
-        body->SetDrag(drag);
-        body->SetAngularDrag(angularDrag);
-        body->SetConstraints(constraints);
-        body->SetInterpolation(interpolation);
-        body->SetDetectionMode(collisionMode);
-    }
-}
-
-void VoxelObject::ShowParticle(const Vector3& point, const Vector3& normal, const engine::Color& color) {
-    engine::GameObject* effect =
-        engine::Instantiate(particle, point, engine::Quaternion::FromToRotation(Vector3::up, normal));
-    if (!effect) return;
-    if (auto* system = effect->GetComponentInChildren<engine::ParticleSystem>(true)) system->main.startColor = color;
-    engine::Destroy(effect, 1.0f);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Pre-calculated fragments
-
-void VoxelObject::PrecalculateFragments(int modelIndex) {
-    const std::string file = FragmentFile::PathFor(path, modelIndex);
-    if (engine::StreamingAssets::Exists(file)) {
-        if (auto text = engine::StreamingAssets::ReadText(file)) {
-            ProcessFragments(*text, file);
-            return;
-        }
-    }
-    LoadFragments();
-}
-
-void VoxelObject::ProcessFragments(const std::string& text, const std::string& fileName) {
-    if (!_data.IsValid() || !_meshChild) {
-        engine::Log::Warning("Voxel object '{}': fragments of {} asked for before its model was built", Name(),
-                             fileName);
-        return;
-    }
-    const std::vector<FragmentEntry> entries = FragmentFile::Parse(text, _data.CellCount(), fileName);
-    CreateFragmentParent();
-    for (const FragmentEntry& entry : entries) BuildFragmentBody(entry.number, entry.cells);
-}
-
-void VoxelObject::LoadFragments() {
-    if (!_data.IsValid() || !_meshChild) {
-        engine::Log::Warning("Voxel object '{}': fragments asked for before its model was built", Name());
-        return;
-    }
-    engine::Log::Warning("No Fragment File found, consider precaulculating Fragments in the Editor");
-    auto fragments = FragmentCarver::Carve(_data, destructionPFS->fragSphereRadiusMin,
-                                           destructionPFS->fragSphereRadiusMax,
-                                           [](float min, float max) { return engine::Random::Range(min, max); });
-    if (!fragments) return;  // logged; no fragment set
-    CreateFragmentParent();
-    for (size_t k = 0; k < fragments->size(); ++k) BuildFragmentBody(static_cast<int>(k), (*fragments)[k]);
-}
-
-void VoxelObject::CreateFragmentParent() {
-    _fragmentsT.clear();
-    if (engine::GameObject* old = _fragmentParent.Get()) engine::Destroy(old);
-    engine::GameObject* holder = engine::GameObject::Create("FragmentParent", &_meshChild->GetTransform());
-    holder->GetTransform().SetLocalPosition(Vector3::zero);
-    holder->GetTransform().SetLocalRotation(engine::Quaternion::identity);
-    holder->GetTransform().SetLocalScale(Vector3::one);
-    _fragmentParent = holder;
-}
-
-void VoxelObject::BuildFragmentBody(int number, const std::vector<int>& cells) {
-    if (cells.empty()) return;
-    if (debug) {
-        const engine::Color patch{engine::Random::Value(), engine::Random::Value(), engine::Random::Value(), 1.0f};
-        for (int index : cells) _data.Blocks->SetColor(index, patch);
-    }
-    std::vector<PlacedVoxel> voxels;
-    voxels.reserve(cells.size());
-    for (int index : cells) voxels.push_back(Placed(index));
-
-    engine::GameObject* object = engine::GameObject::Create(Name() + " Fragment " + std::to_string(number));
-    // Built hidden: its parts never enter the physics world until a hit releases it.
-    object->SetActive(false);
-    object->GetTransform().SetPosition(GridToScene(GetMinV3(voxels)));
-    object->GetTransform().SetParent(&_fragmentParent->GetTransform(), true);
-    object->GetTransform().SetLocalScale(Vector3::one);
-    auto* fragment = object->AddComponent<VoxelFragment>();
-    // A body that came out empty is gone: it must not hold a place in the set.
-    if (!fragment->BuildObject(std::move(voxels), cells, MaterialOrDefault(), this)) return;
-    _fragmentsT.emplace_back(fragment);
-    auto* body = object->AddComponent<engine::Rigidbody>();
-    body->SetMass(totalMass / float(std::max(1, _data.CellCount())) * float(cells.size()));
-    body->SetDrag(drag);
-    body->SetAngularDrag(angularDrag);
-    body->SetInterpolation(interpolation);
 }
 
 // ---------------------------------------------------------------------------------------------------------

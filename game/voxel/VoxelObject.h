@@ -23,6 +23,7 @@
 #include "game/voxel/DestructionPreFragmentSettings.h"
 #include "game/voxel/DestructionSoundSettings.h"
 #include "game/voxel/Int3.h"
+#include "game/voxel/MeshMode.h"
 #include "game/voxel/PlacedVoxel.h"
 #include "game/voxel/VoxelData.h"
 
@@ -62,7 +63,7 @@ class VoxelFragment;
 class VoxelObject : public engine::Behaviour {
 public:
     enum class PivotType { Standard = 0, Center = 1, Min = 2 };
-    enum class GenerationType { Normal = 0, Safe = 1, Fast = 2 };
+    using GenerationType = MeshMode;
     enum class DestructionType {
         PassiveVoxelRemoval = 0,
         ActiveVoxelRemoval = 1,
@@ -211,6 +212,20 @@ private:
     void ClearMesh();
 
     engine::Routine HitRoutine(float strength, engine::Vector3 point, engine::Vector3 normal, float overrideMax);
+    // Each destruction type's part of a hit; reach bounds how far from the point it takes cells or
+    // fragments. Passive and active voxel removal:
+    engine::Routine RemoveVoxels(float strength, engine::Vector3 point, engine::Vector3 normal, float reach);
+    // Fragmentation removal:
+    engine::Routine BreakOffPieces(float strength, engine::Vector3 point, engine::Vector3 normal, float reach);
+    // Pre-calculated fragments, found by the fragment search (gaveUp: another hit's search held it too long)
+    // or nearest first.
+    engine::Routine ReleaseSearchedFragments(float strength, engine::Vector3 point, engine::Vector3 normal,
+                                             float reach, bool& gaveUp);
+    void ReleaseNearestFragments(float strength, const engine::Vector3& point, const engine::Vector3& normal,
+                                 float reach);
+    // Reset with removeFragments: the type's broken-off parts go back, or away.
+    void PutFragmentsBack();
+    void RemoveBrokenPieces();
     // Active cells by distance from a grid point (the order repeated GetNearestVoxel calls would give).
     std::vector<int> CellsByDistance(const engine::Vector3& point, float maxDistance) const;
     // visit(cell, squared distance) for the filled cells, in flat order, that could be nearest to point.
@@ -238,7 +253,6 @@ private:
     VoxelData _dataCopy;
     int _initialVoxelCount = 0;
     float _destructionPercentage = 0.0f;
-    std::array<int, 4> _arrayLength{0, 0, 0, 0};
     bool _activeRb = false;
     std::vector<engine::Ref<engine::GameObject>> _activateOnRecalculation;
     int _destructionCount = 0;

@@ -53,6 +53,13 @@ void VoxelRenderJob::Execute(int axis) {
         WriteQuads(quads, quadIndex, runs, blocks->SliceIndex(axis, s), blocks->MeshSlice(axis, s, scratch));
 }
 
+void VoxelRenderJob::ExecuteSlice(int k) {
+    thread_local std::vector<MeshQuad> scratch;
+    int d = 0, s = 0;
+    blocks->SliceOf(k, d, s);
+    WriteQuads(quads, quadIndex, runs, k, blocks->MeshSlice(d, s, scratch));
+}
+
 void VoxelRenderJob::MeshSliceOnly(int k) {
     int d = 0, s = 0;
     blocks->SliceOf(k, d, s);

@@ -1,11 +1,12 @@
 #pragma once
-// Mesh job of the Normal variant: index d meshes every slice of axis d. Each slice claims its quads' slots
-// with one atomic fetch-and-add on the counter.
+// The mesher's quad job (Normal and Fast variants; used by Mesher only). Normal: index d meshes every slice
+// of axis d. Fast: one index per slice, X + Y + Z + 3 in all (axis 0's slices first, then 1, 2). Each
+// slice claims its quads' slots with one atomic fetch-and-add on the counter.
 //
 // Where the input is the grid's mesh cache, a slice's quads stay where the cache keeps them: the job records
 // each slice's first slot (runs) and the mesh is written straight from there. Otherwise they are copied into
-// the shared fixed array. Spread over workers, the slices are meshed first, all at once, and the three axis
-// indices then claim their slots.
+// the shared fixed array. Normal spread over workers meshes the slices first, all at once, and the three
+// axis indices then claim their slots.
 //
 // The quads then become the mesh on the workers too, in two more steps that wait for the first: the mesh
 // buffers are sized from the counter, then filled in chunks, quad q at vertices 4q. (Assembling here rather
@@ -18,7 +19,6 @@
 
 #include "engine/jobs/NativeArray.h"
 
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -34,13 +34,16 @@ struct SliceRun {
 struct VoxelRenderJob {
     engine::NativeArray<MeshQuad> quads;  // copies of the quads, when there are no runs
     engine::NativeArray<int> quadIndex;   // one int: slots claimed so far (may pass the capacity: overflow)
-    std::unique_ptr<MeshInput> blocks;    // read only
+    MeshInput* blocks = nullptr;          // the mesher's
     Int3 chunkSize;
     std::vector<SliceRun> runs;  // by slice number (MeshInput::SliceOf); empty when quads are copied
     VoxelMeshData mesh;          // filled by the assembly steps
     int assemblyChunks = 1;
 
+    // Normal: every slice of one axis.
     void Execute(int axis);
+    // Fast: slice number k (MeshInput::SliceOf).
+    void ExecuteSlice(int k);
     // Meshes slice number k into the cache only (the spread Normal job's first step).
     void MeshSliceOnly(int k);
     void PrepareMesh() { PrepareMesh(quads, quadIndex, runs, mesh); }
@@ -48,7 +51,7 @@ struct VoxelRenderJob {
 
     // Slice number k's quads: claims their slots and records the run, or copies them into the array when
     // there are no runs. Past the array's end nothing is written, and the counter then exceeds the capacity,
-    // which the builder reports as a failed build.
+    // which the mesher reports as a failed build.
     static void WriteQuads(engine::NativeArray<MeshQuad>& quads, engine::NativeArray<int>& quadIndex,
                            std::vector<SliceRun>& runs, int k, std::span<const MeshQuad> slice);
     // Sizes the mesh for the quads written; leaves it unallocated after an overflow.

@@ -1,7 +1,8 @@
 #pragma once
-// Mesh job of the Safe variant: one worker meshes axes 0, 1, 2 in order and appends each quad's vertices,
-// indices, colours and texture coordinates to growable lists as it goes; no fixed-size buffer. (When the
-// quads stay in the grid's mesh cache, the lists are sized once after meshing instead of growing.)
+// The mesher's list job (Safe variant; used by Mesher only): one worker meshes axes 0, 1, 2 in order and
+// appends each quad's vertices, indices, colours and texture coordinates to growable lists as it goes; no
+// fixed-size buffer. (When the quads stay in the grid's mesh cache, the lists are sized once after meshing
+// instead of growing.)
 
 #include "game/voxel/Int3.h"
 #include "game/voxel/MeshInput.h"
@@ -12,7 +13,6 @@
 #include "engine/jobs/NativeList.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace Shardwell {
 
@@ -22,7 +22,7 @@ struct VoxelRenderJobSafe {
     engine::NativeList<engine::Vector2> uvs;
     engine::NativeList<engine::Color> colors;
     engine::NativeList<engine::Vector3> normals;
-    std::unique_ptr<MeshInput> blocks;
+    MeshInput* blocks = nullptr;  // the mesher's
     Int3 modelSize;
 
     void Execute();

@@ -13,14 +13,13 @@ void VoxelStruct::Describe(engine::Fields<VoxelStruct>& f) { f.Field("voxOrigin"
 void VoxelStruct::BuildObject(std::vector<PlacedVoxel> data, const std::shared_ptr<engine::Material>& material,
                               engine::Allocator fragAllocator, bool useDelay, VoxelObject* origin) {
     VoxelData grid = FragmentBody::Grid(data, length);
-    const int n = grid.CellCount();
-    builder = std::make_unique<MeshBuilder>();
-    builder->StartMeshDrawing(grid, {12 * n, 6 * n, 12 * n, 12 * n}, fragAllocator, false);
+    builder = std::make_unique<Mesher>();
+    builder->Start(grid, MeshMode::Normal, fragAllocator);
     if (useDelay && GetGameObject().ActiveInHierarchy()) {
         StartRoutine(DelayedBuild(material, engine::Ref<VoxelObject>(origin), origin != nullptr));
         return;
     }
-    std::optional<VoxelMeshData> mesh = builder->GetVoxelObject(false);
+    std::optional<VoxelMeshData> mesh = builder->Take(false);
     DisposeBuilder();
     if (Finish(mesh, material)) KeepOrForget(origin);
 }
@@ -28,7 +27,7 @@ void VoxelStruct::BuildObject(std::vector<PlacedVoxel> data, const std::shared_p
 engine::Routine VoxelStruct::DelayedBuild(std::shared_ptr<engine::Material> material,
                                           engine::Ref<VoxelObject> origin, bool hasOrigin) {
     co_await engine::NextFrame();
-    std::optional<VoxelMeshData> mesh = builder->GetVoxelObject(false);
+    std::optional<VoxelMeshData> mesh = builder->Take(false);
     DisposeBuilder();
     if (!Finish(mesh, material)) co_return;
     if (!_shown) GetTransform().Root().GetGameObject().SetActive(false);

@@ -5,7 +5,7 @@
 // stays, so the building's reset can find and remove the piece.
 
 #include "game/voxel/Int3.h"
-#include "game/voxel/MeshBuilder.h"
+#include "game/voxel/Mesher.h"
 #include "game/voxel/PlacedVoxel.h"
 
 #include "engine/core/Behaviour.h"
@@ -30,8 +30,8 @@ public:
     static void Describe(engine::Fields<VoxelStruct>& f);
 
     Int3 length;
-    std::unique_ptr<MeshBuilder> builder;  // only while building
-    engine::Ref<VoxelObject> voxOrigin;    // set only for pieces of a resettable building
+    std::unique_ptr<Mesher> builder;     // only while building
+    engine::Ref<VoxelObject> voxOrigin;  // set only for pieces of a resettable building
 
     // useDelay false: built at once. True: the mesh is taken one frame later, then the piece hides
     // until ShowWithBuilding.

@@ -1,5 +1,5 @@
 #include "game/voxel/FragmentFile.h"
-#include "game/voxel/MeshBuilderParallel.h"
+#include "game/voxel/Mesher.h"
 #include "game/voxel/VoxToVoxelData.h"
 
 #include "engine/core/Log.h"
@@ -55,10 +55,9 @@ TEST(BuildingContent, ShippedBuildingsAreWhole) {
             }
         }
 
-        MeshBuilderParallel builder;
-        int n = grid->CellCount();
-        builder.StartMeshDrawing(*grid, {12 * n, 6 * n, 12 * n, 12 * n}, engine::Allocator::Persistent, true);
-        auto mesh = builder.GetVoxelObject(false);
+        Mesher mesher;
+        mesher.Start(*grid, MeshMode::Fast, engine::Allocator::Persistent, true);
+        auto mesh = mesher.Take(false);
         ASSERT_TRUE(mesh) << c.name;
         EXPECT_FALSE(mesh->IsEmpty()) << c.name;
     }

@@ -1,8 +1,6 @@
 #include "MeshTestSupport.h"
 
-#include "game/voxel/MeshBuilder.h"
-#include "game/voxel/MeshBuilderParallel.h"
-#include "game/voxel/MeshBuilderSafe.h"
+#include "game/voxel/Mesher.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,40 +32,30 @@ bool Ordered(Variant v) {
     return v != Variant::NormalSpread && v != Variant::FastSpread;
 }
 
-std::optional<VoxelMeshData> Mesh(const VoxelData& grid, Variant v, bool use32BitInt, int* slicesMeshed) {
-    int n = grid.CellCount();
-    std::array<int, 4> indexes{12 * n, 6 * n, 12 * n, 12 * n};
-    std::optional<VoxelMeshData> mesh;
-    int sliced = 0;
+MeshMode ModeOf(Variant v) {
     switch (v) {
         case Variant::NormalOneWorker:
-        case Variant::NormalSpread: {
-            MeshBuilder b;
-            b.StartMeshDrawing(grid, indexes, engine::Allocator::Persistent, v == Variant::NormalSpread);
-            mesh = b.GetVoxelObject(use32BitInt);
-            sliced = b.SlicesMeshed();
-            b.Dispose();
-            break;
-        }
+        case Variant::NormalSpread:
+            return MeshMode::Normal;
         case Variant::FastOneWorker:
-        case Variant::FastSpread: {
-            MeshBuilderParallel b;
-            b.StartMeshDrawing(grid, indexes, engine::Allocator::Persistent, v == Variant::FastSpread);
-            mesh = b.GetVoxelObject(use32BitInt);
-            sliced = b.SlicesMeshed();
-            b.Dispose();
+        case Variant::FastSpread:
+            return MeshMode::Fast;
+        case Variant::Safe:
             break;
-        }
-        case Variant::Safe: {
-            MeshBuilderSafe b;
-            b.StartMeshDrawing(grid, engine::Allocator::Persistent);
-            mesh = b.GetVoxelObject(use32BitInt);
-            sliced = b.SlicesMeshed();
-            b.Dispose();
-            break;
-        }
     }
-    if (slicesMeshed) *slicesMeshed = sliced;
+    return MeshMode::Safe;
+}
+
+bool Spread(Variant v) {
+    return v == Variant::NormalSpread || v == Variant::FastSpread;
+}
+
+std::optional<VoxelMeshData> Mesh(const VoxelData& grid, Variant v, bool use32BitInt, int* slicesMeshed) {
+    Mesher mesher;
+    mesher.Start(grid, ModeOf(v), engine::Allocator::Persistent, Spread(v));
+    std::optional<VoxelMeshData> mesh = mesher.Take(use32BitInt);
+    if (slicesMeshed) *slicesMeshed = mesher.SlicesMeshed();
+    mesher.Dispose();
     return mesh;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Grids and comparisons shared by the mesher tests.
 
+#include "game/voxel/MeshMode.h"
 #include "game/voxel/VoxelData.h"
 #include "game/voxel/VoxelMeshData.h"
 
@@ -17,6 +18,9 @@ inline constexpr Variant kAllVariants[] = {Variant::NormalOneWorker, Variant::No
 const char* Name(Variant v);
 // Variants whose quad order is fixed (axes, then slices, in order).
 bool Ordered(Variant v);
+// What the mesher is asked for to run variant v.
+Shardwell::MeshMode ModeOf(Variant v);
+bool Spread(Variant v);
 
 std::optional<Shardwell::VoxelMeshData> Mesh(const Shardwell::VoxelData& grid, Variant v,
                                              bool use32BitInt = false, int* slicesMeshed = nullptr);

@@ -2,7 +2,7 @@
 
 #include "MeshTestSupport.h"
 
-#include "game/voxel/MeshBuilderSafe.h"
+#include "game/voxel/Mesher.h"
 
 #include "engine/core/math/Random.h"
 #include "engine/data/StreamingAssets.h"
@@ -149,9 +149,9 @@ std::string CompareShown(const VoxelMeshData& expected, const engine::Mesh& show
 std::string MatchesFreshMesh(const VoxelObject& building) {
     const engine::MeshFilter* filter = building.MeshFiler();
     if (!filter || !filter->SharedMesh()) return "the building shows no mesh";
-    MeshBuilderSafe fresh;
-    fresh.StartMeshDrawing(building.Data().DeepCopy(), engine::Allocator::Persistent);
-    auto expected = fresh.GetVoxelObject(false);
+    Mesher fresh;
+    fresh.Start(building.Data().DeepCopy(), MeshMode::Safe, engine::Allocator::Persistent);
+    auto expected = fresh.Take(false);
     fresh.Dispose();
     if (!expected) return "the fresh mesh failed";
     return CompareShown(*expected, *filter->SharedMesh());

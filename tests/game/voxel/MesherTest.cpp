@@ -1,9 +1,7 @@
 #include "MeshTestSupport.h"
 #include "ReferenceMesher.h"
 
-#include "game/voxel/MeshBuilder.h"
-#include "game/voxel/MeshBuilderParallel.h"
-#include "game/voxel/MeshBuilderSafe.h"
+#include "game/voxel/Mesher.h"
 
 #include "engine/core/Log.h"
 #include "engine/jobs/JobSystem.h"
@@ -43,7 +41,7 @@ void ExpectAllVariantsMatchReference(const VoxelData& grid, const std::string& w
 
 }  // namespace
 
-TEST(MeshBuilder, SmallGridsGiveTheirKnownQuads) {
+TEST(Mesher, SmallGridsGiveTheirKnownQuads) {
     struct Case {
         const char* name;
         VoxelData grid;
@@ -68,7 +66,7 @@ TEST(MeshBuilder, SmallGridsGiveTheirKnownQuads) {
     }
 }
 
-TEST(MeshBuilder, SingleCellFacesLieAtHalfUnits) {
+TEST(Mesher, SingleCellFacesLieAtHalfUnits) {
     auto mesh = Mesh(Grid({1, 1, 1}, {{0, kRed}}), Variant::Safe);
     ASSERT_TRUE(mesh);
     for (const Vector3& p : mesh->vertices)
@@ -78,7 +76,7 @@ TEST(MeshBuilder, SingleCellFacesLieAtHalfUnits) {
     for (const Color& c : mesh->colors) EXPECT_EQ(c, (Color{1, 0, 0, 1}));
 }
 
-TEST(MeshBuilder, NearColoursMergeIntoTheStartCellsColour) {
+TEST(Mesher, NearColoursMergeIntoTheStartCellsColour) {
     VoxelData g = Grid({2, 1, 1}, {{0, kRed}, {1, kRed}});
     Voxel twin = (*g.Blocks)[1];
     twin.color.g += 3e-6f;
@@ -99,7 +97,7 @@ TEST(MeshBuilder, NearColoursMergeIntoTheStartCellsColour) {
     }
 }
 
-TEST(MeshBuilder, AllVariantsMatchTheReferenceOnSeededGrids) {
+TEST(Mesher, AllVariantsMatchTheReferenceOnSeededGrids) {
     const GridRecipe recipes[] = {
         {{8, 8, 8}, 0.5f, 1, 1},     {{8, 8, 8}, 0.5f, 3, 2},           {{16, 9, 5}, 0.3f, 2, 3},
         {{5, 16, 9}, 0.7f, 4, 4},    {{9, 5, 16}, 0.9f, 2, 5},          {{70, 3, 4}, 0.6f, 2, 6},
@@ -119,7 +117,7 @@ TEST(MeshBuilder, AllVariantsMatchTheReferenceOnSeededGrids) {
     engine::JobSystem::SetInlineMode(false);
 }
 
-TEST(MeshBuilder, WorstCasesFitTheQuadArray) {
+TEST(Mesher, WorstCasesFitTheQuadArray) {
     // A 3-D checkerboard yields 6 quads per filled cell, twice the size the callers ask for.
     VoxelData checker = VoxelData::Empty({9, 9, 9});
     int filled = 0;
@@ -150,7 +148,7 @@ TEST(MeshBuilder, WorstCasesFitTheQuadArray) {
     }
 }
 
-TEST(MeshBuilder, EveryExposedFaceIsCoveredOnceFacingOutward) {
+TEST(Mesher, EveryExposedFaceIsCoveredOnceFacingOutward) {
     for (uint32_t seed : {21u, 22u, 23u}) {
         VoxelData grid = RandomGrid({{11, 13, 7}, 0.5f, 3, seed});
         for (Variant v : kAllVariants) {
@@ -211,7 +209,7 @@ TEST(MeshBuilder, EveryExposedFaceIsCoveredOnceFacingOutward) {
     }
 }
 
-TEST(MeshBuilder, IndexFormatFollowsTheRequestAndTheVertexCount) {
+TEST(Mesher, IndexFormatFollowsTheRequestAndTheVertexCount) {
     VoxelData small = Grid({1, 1, 1}, {{0, kRed}});
     VoxelData big = VoxelData::Empty({18, 18, 18});  // checkerboard: 2916 cells, 17496 quads, 69984 vertices
     for (int i = 0; i < big.CellCount(); ++i) {
@@ -237,7 +235,7 @@ TEST(MeshBuilder, IndexFormatFollowsTheRequestAndTheVertexCount) {
     }
 }
 
-TEST(MeshBuilder, RebuildAfterChangesMeshesOnlyTouchedSlicesAndMatchesAFreshMesh) {
+TEST(Mesher, RebuildAfterChangesMeshesOnlyTouchedSlicesAndMatchesAFreshMesh) {
     for (Variant v : kAllVariants) {
         VoxelData grid = RandomGrid({{26, 22, 20}, 0.6f, 4, 31});
         int sliced = 0;
@@ -282,7 +280,7 @@ TEST(MeshBuilder, RebuildAfterChangesMeshesOnlyTouchedSlicesAndMatchesAFreshMesh
     }
 }
 
-TEST(MeshBuilder, JobSeesTheGridAsItWasAtStart) {
+TEST(Mesher, JobSeesTheGridAsItWasAtStart) {
     // Writes while the jobs run: every cell of a small grid, or a band of cells in the middle of a grid
     // large enough that its colour ids span several pages.
     struct Case {
@@ -299,14 +297,14 @@ TEST(MeshBuilder, JobSeesTheGridAsItWasAtStart) {
             engine::JobSystem::SetInlineMode(inlineJobs);
             VoxelData grid = RandomGrid(c.recipe);
             VoxelMeshData before = ReferenceMesh(ReferenceQuads(grid));
-            MeshBuilderParallel fast;
-            MeshBuilderSafe safe;
-            fast.StartMeshDrawing(grid, {0, 0, 0, 0}, engine::Allocator::Persistent, true);
-            safe.StartMeshDrawing(grid, engine::Allocator::Persistent);  // the cache is busy: a private copy
+            Mesher fast;
+            Mesher safe;
+            fast.Start(grid, MeshMode::Fast, engine::Allocator::Persistent, true);
+            safe.Start(grid, MeshMode::Safe, engine::Allocator::Persistent);  // the cache is busy: a private copy
             const int end = c.count < 0 ? grid.CellCount() : c.first + c.count;
             for (int i = c.first; i < end; ++i) grid.Blocks->Clear(i);
-            auto a = fast.GetVoxelObject(false);
-            auto b = safe.GetVoxelObject(false);
+            auto a = fast.Take(false);
+            auto b = safe.Take(false);
             ASSERT_TRUE(a && b) << c.name;
             EXPECT_EQ(CompareMeshes(before, *a, false), "") << c.name;
             EXPECT_EQ(CompareMeshes(before, *b, true), "") << c.name;
@@ -318,7 +316,7 @@ TEST(MeshBuilder, JobSeesTheGridAsItWasAtStart) {
     engine::JobSystem::SetInlineMode(false);
 }
 
-TEST(MeshBuilder, BadGridFailsWithTheBuildError) {
+TEST(Mesher, BadGridFailsWithTheBuildError) {
     VoxelData mismatched({2, 2, 2}, std::make_shared<VoxelBlocks>(5));
     VoxelData noCells({2, 2, 2}, nullptr);
     VoxelData negative({-1, 2, 2}, std::make_shared<VoxelBlocks>(0));
@@ -331,42 +329,42 @@ TEST(MeshBuilder, BadGridFailsWithTheBuildError) {
     }
 }
 
-TEST(MeshBuilder, TheMeshIsTakenOnce) {
+TEST(Mesher, TheMeshIsTakenOnce) {
     VoxelData grid = RandomGrid({{5, 5, 5}, 0.5f, 2, 61});
-    MeshBuilder normal;
-    MeshBuilderParallel fast;
-    MeshBuilderSafe safe;
-    normal.StartMeshDrawing(grid, {0, 0, 0, 0}, engine::Allocator::Persistent, false);
-    fast.StartMeshDrawing(grid, {0, 0, 0, 0}, engine::Allocator::Persistent, false);
-    safe.StartMeshDrawing(grid, engine::Allocator::Persistent);
-    EXPECT_TRUE(normal.GetVoxelObject(false));
-    EXPECT_TRUE(fast.GetVoxelObject(false));
-    EXPECT_TRUE(safe.GetVoxelObject(false));
+    Mesher normal;
+    Mesher fast;
+    Mesher safe;
+    normal.Start(grid, MeshMode::Normal, engine::Allocator::Persistent, false);
+    fast.Start(grid, MeshMode::Fast, engine::Allocator::Persistent, false);
+    safe.Start(grid, MeshMode::Safe, engine::Allocator::Persistent);
+    EXPECT_TRUE(normal.Take(false));
+    EXPECT_TRUE(fast.Take(false));
+    EXPECT_TRUE(safe.Take(false));
     // A second take must not read as an empty ("fully destroyed") mesh.
     engine::LogCapture log;
-    EXPECT_FALSE(normal.GetVoxelObject(false));
-    EXPECT_FALSE(fast.GetVoxelObject(false));
-    EXPECT_FALSE(safe.GetVoxelObject(false));
+    EXPECT_FALSE(normal.Take(false));
+    EXPECT_FALSE(fast.Take(false));
+    EXPECT_FALSE(safe.Take(false));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
 }
 
-TEST(MeshBuilder, DisposeIsIdempotentInEveryState) {
+TEST(Mesher, DisposeIsIdempotentInEveryState) {
     VoxelData grid = RandomGrid({{6, 6, 6}, 0.5f, 2, 51});
     {
-        MeshBuilder never;
+        Mesher never;
         never.Dispose();
         never.Dispose();
     }
     {
-        MeshBuilderParallel running;
-        running.StartMeshDrawing(grid, {0, 0, 0, 0}, engine::Allocator::TempJob, true);
+        Mesher running;
+        running.Start(grid, MeshMode::Fast, engine::Allocator::TempJob, true);
         running.Dispose();  // waits for the job first
         running.Dispose();
-        EXPECT_FALSE(running.greedyJob.quads.IsCreated());
+        EXPECT_FALSE(running.HoldsBuffers());
     }
     {
-        MeshBuilderSafe dropped;  // the destructor disposes a builder left running
-        dropped.StartMeshDrawing(grid, engine::Allocator::Persistent);
+        Mesher dropped;  // the destructor disposes a mesher left running
+        dropped.Start(grid, MeshMode::Safe, engine::Allocator::Persistent);
     }
     // The shared cache was released by every builder above: a fresh build still uses it.
     int sliced = 0;

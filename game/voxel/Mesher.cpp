@@ -1,0 +1,234 @@
+#include "game/voxel/Mesher.h"
+
+#include "game/voxel/MeshInput.h"
+#include "game/voxel/VoxelRenderJob.h"
+#include "game/voxel/VoxelRenderJobSafe.h"
+
+#include "engine/core/Log.h"
+#include "engine/jobs/JobSystem.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+namespace Shardwell {
+
+// One variant's buffers and jobs; the input, the handle and the failure rules are the mesher's.
+class Mesher::Variant {
+public:
+    virtual ~Variant() = default;
+    // Sizes the buffers for the input; may throw.
+    virtual void Prepare(MeshInput& input, engine::Allocator allocator) = 0;
+    // Schedules the input's copy, the meshing and the assembly; the handle of the last job.
+    virtual engine::JobHandle Schedule(MeshInput& input, bool spread) = 0;
+    virtual bool HoldsBuffers() const = 0;
+    // After the jobs: why their mesh cannot be used; empty when it can.
+    virtual std::string Fault() const { return {}; }
+    virtual VoxelMeshData TakeMesh() = 0;
+    virtual void Release() = 0;
+};
+
+namespace {
+
+// Normal and Fast: quads claimed in a shared array (or kept in the cache), then assembled on the workers.
+class QuadVariant final : public Mesher::Variant {
+public:
+    // Normal: one index per axis. Fast: one per slice.
+    enum class Split { ByAxis, BySlice };
+    explicit QuadVariant(Split split) : _split(split) {}
+
+    void Prepare(MeshInput& input, engine::Allocator allocator) override {
+        _job.blocks = &input;
+        _job.chunkSize = input.Size();
+        // Quads that stay in the cache are read in place; others are copied into the array. Only slots
+        // below the counter are ever read, so the array is not cleared.
+        const bool inPlace = input.QuadsStay();
+        _job.quads = engine::NativeArray<MeshQuad>(inPlace ? 0 : input.QuadCapacity(), allocator,
+                                                   engine::NativeArrayOptions::UninitializedMemory);
+        _job.quadIndex = engine::NativeArray<int>(1, allocator);
+        _job.runs.assign(inPlace ? size_t(input.SliceCount()) : 0, SliceRun{});
+        _job.assemblyChunks = VoxelRenderJob::ChunksFor(input.ActiveCells() / 8);
+        _job.mesh = VoxelMeshData();
+    }
+
+    engine::JobHandle Schedule(MeshInput& input, bool spread) override {
+        VoxelRenderJob* job = &_job;
+        // The cache's copy (when one is due) runs on workers first, not on the main thread.
+        engine::JobHandle copied = input.ScheduleCopy(spread);
+        engine::JobHandle meshed = _split == Split::ByAxis ? ScheduleByAxis(input, copied, spread)
+                                                           : ScheduleBySlice(input, copied, spread);
+        // Then the mesh from the quads: sized by one job, filled in chunks by the next.
+        engine::JobHandle sized = engine::JobSystem::Schedule([job] { job->PrepareMesh(); }, meshed);
+        auto fill = [job](int chunk) { job->AssembleChunk(chunk); };
+        return spread ? engine::JobSystem::ScheduleParallelFor(job->assemblyChunks, 1, fill, sized)
+                      : engine::JobSystem::ScheduleSequential(job->assemblyChunks, fill, sized);
+    }
+
+    bool HoldsBuffers() const override { return _job.quadIndex.IsCreated(); }
+
+    std::string Fault() const override {
+        if (_job.runs.empty() && _job.quadIndex[0] > _job.quads.Length())
+            return fmt::format("{} quads do not fit the quad array of {}", _job.quadIndex[0],
+                               _job.quads.Length());
+        return {};
+    }
+
+    VoxelMeshData TakeMesh() override { return std::move(_job.mesh); }
+
+    void Release() override {
+        _job.blocks = nullptr;
+        _job.quads.Dispose();
+        _job.quadIndex.Dispose();
+        _job.runs.clear();
+        _job.mesh = VoxelMeshData();
+    }
+
+private:
+    static constexpr int kSliceBatch = 8;
+    static constexpr int kFastBatch = 64;
+
+    engine::JobHandle ScheduleByAxis(MeshInput& input, engine::JobHandle after, bool spread) {
+        VoxelRenderJob* job = &_job;
+        auto body = [job](int axis) { job->Execute(axis); };
+        if (!spread) return engine::JobSystem::ScheduleSequential(3, body, after);
+        if (job->runs.empty()) return engine::JobSystem::ScheduleParallelFor(3, 1, body, after);
+        // Three axes are too few to fill the workers: mesh the slices all at once first; the axis indices
+        // then only claim slots for quads already made.
+        engine::JobHandle sliced = engine::JobSystem::ScheduleParallelFor(
+            input.SliceCount(), kSliceBatch, [job](int k) { job->MeshSliceOnly(k); }, after);
+        return engine::JobSystem::ScheduleParallelFor(3, 1, body, sliced);
+    }
+
+    engine::JobHandle ScheduleBySlice(MeshInput& input, engine::JobHandle after, bool spread) {
+        VoxelRenderJob* job = &_job;
+        auto body = [job](int k) { job->ExecuteSlice(k); };
+        const int count = input.SliceCount();
+        return spread ? engine::JobSystem::ScheduleParallelFor(count, kFastBatch, body, after)
+                      : engine::JobSystem::ScheduleSequential(count, body, after);
+    }
+
+    Split _split;
+    VoxelRenderJob _job;
+};
+
+// Safe: one job appending to growable lists.
+class ListVariant final : public Mesher::Variant {
+public:
+    void Prepare(MeshInput& input, engine::Allocator allocator) override {
+        _job.blocks = &input;
+        _job.modelSize = input.Size();
+        _job.vertices = engine::NativeList<engine::Vector3>(allocator);
+        _job.triangles = engine::NativeList<uint32_t>(allocator);
+        _job.uvs = engine::NativeList<engine::Vector2>(allocator);
+        _job.colors = engine::NativeList<engine::Color>(allocator);
+        _job.normals = engine::NativeList<engine::Vector3>(allocator);
+    }
+
+    engine::JobHandle Schedule(MeshInput& input, bool) override {
+        VoxelRenderJobSafe* job = &_job;
+        // The cache's copy (when one is due) runs on the worker before the meshing, not on the main thread.
+        engine::JobHandle copied = input.ScheduleCopy(false);
+        return engine::JobSystem::Schedule([job] { job->Execute(); }, copied);
+    }
+
+    bool HoldsBuffers() const override { return _job.vertices.IsCreated(); }
+
+    VoxelMeshData TakeMesh() override {
+        VoxelMeshData mesh;
+        mesh.vertices = _job.vertices.ToArray();
+        mesh.triangles = _job.triangles.ToArray();
+        mesh.colors = _job.colors.ToArray();
+        mesh.uvs = _job.uvs.ToArray();
+        mesh.normals = _job.normals.ToArray();
+        return mesh;
+    }
+
+    void Release() override {
+        _job.blocks = nullptr;
+        _job.vertices.Dispose();
+        _job.triangles.Dispose();
+        _job.uvs.Dispose();
+        _job.colors.Dispose();
+        _job.normals.Dispose();
+    }
+
+private:
+    VoxelRenderJobSafe _job;
+};
+
+std::unique_ptr<Mesher::Variant> MakeVariant(MeshMode mode) {
+    switch (mode) {
+    case MeshMode::Normal:
+        return std::make_unique<QuadVariant>(QuadVariant::Split::ByAxis);
+    case MeshMode::Fast:
+        return std::make_unique<QuadVariant>(QuadVariant::Split::BySlice);
+    case MeshMode::Safe:
+        break;
+    }
+    return std::make_unique<ListVariant>();
+}
+
+}  // namespace
+
+Mesher::Mesher() = default;
+
+Mesher::~Mesher() { Dispose(); }
+
+void Mesher::Start(const VoxelData& grid, MeshMode mode, engine::Allocator allocator, bool spread) {
+    Dispose();
+    _handle = {};
+    _error.clear();
+    _slicesMeshed = 0;
+    _taken = false;
+    _variant = MakeVariant(mode);
+    try {
+        _input = std::make_unique<MeshInput>(grid, allocator, MeshInput::Path::Fast, true);
+        if (!_input->IsValid()) {
+            _error = _input->Error();
+            _input.reset();
+            return;
+        }
+        _variant->Prepare(*_input, allocator);
+    } catch (const std::exception& e) {
+        _error = e.what();
+        _input.reset();
+        return;
+    }
+    _handle = _variant->Schedule(*_input, spread);
+}
+
+std::optional<VoxelMeshData> Mesher::Take(bool use32BitInt) {
+    _handle.Complete();
+    if (_input && _handle.Failed()) _input->Discard();
+    if (_input) _slicesMeshed = _input->SlicesMeshed();
+    _input.reset();
+    std::string error = _error;
+    if (error.empty() && _taken) error = "the mesh was already taken";
+    if (error.empty() && _handle.Failed()) error = "the mesh job failed";
+    if (error.empty() && !HoldsBuffers()) error = "no mesh was started";
+    if (error.empty()) error = _variant->Fault();
+    if (error.empty()) {
+        try {
+            VoxelMeshData mesh = _variant->TakeMesh();
+            mesh.Finish(use32BitInt);
+            _taken = true;
+            return mesh;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    if (_variant) _variant->Release();
+    engine::Log::Error("ERROR BUILDING MESH! \n{}", error);
+    return std::nullopt;
+}
+
+void Mesher::Dispose() {
+    _handle.Complete();
+    if (_input && _handle.Failed()) _input->Discard();
+    _input.reset();
+    if (_variant) _variant->Release();
+}
+
+bool Mesher::HoldsBuffers() const { return _variant && _variant->HoldsBuffers(); }
+
+}  // namespace Shardwell

@@ -1,0 +1,196 @@
+// VoxelObject: pre-calculated fragments. At load the model's fragment set is read from its fragment file
+// (or carved now) and built hidden inside the building; hits release the fragments near them, a reset puts
+// them back.
+
+#include "game/voxel/VoxelObject.h"
+
+#include "game/voxel/FragmentBuilder.h"
+#include "game/voxel/FragmentCarver.h"
+#include "game/voxel/FragmentFile.h"
+#include "game/voxel/SharedSettings.h"
+#include "game/voxel/VoxelFragment.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/core/math/Mathf.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Random.h"
+#include "engine/data/StreamingAssets.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Shardwell {
+
+using engine::Vector3;
+
+namespace {
+
+// A hit whose fragment search is taken waits this many frames for it before giving up.
+constexpr int kSearchWaitFrames = 10;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The fragment set
+
+void VoxelObject::PrecalculateFragments(int modelIndex) {
+    const std::string file = FragmentFile::PathFor(path, modelIndex);
+    if (engine::StreamingAssets::Exists(file)) {
+        if (auto text = engine::StreamingAssets::ReadText(file)) {
+            ProcessFragments(*text, file);
+            return;
+        }
+    }
+    LoadFragments();
+}
+
+void VoxelObject::ProcessFragments(const std::string& text, const std::string& fileName) {
+    if (!_data.IsValid() || !_meshChild) {
+        engine::Log::Warning("Voxel object '{}': fragments of {} asked for before its model was built", Name(),
+                             fileName);
+        return;
+    }
+    const std::vector<FragmentEntry> entries = FragmentFile::Parse(text, _data.CellCount(), fileName);
+    CreateFragmentParent();
+    for (const FragmentEntry& entry : entries) BuildFragmentBody(entry.number, entry.cells);
+}
+
+void VoxelObject::LoadFragments() {
+    if (!_data.IsValid() || !_meshChild) {
+        engine::Log::Warning("Voxel object '{}': fragments asked for before its model was built", Name());
+        return;
+    }
+    engine::Log::Warning("No Fragment File found, consider precaulculating Fragments in the Editor");
+    auto fragments = FragmentCarver::Carve(_data, destructionPFS->fragSphereRadiusMin,
+                                           destructionPFS->fragSphereRadiusMax,
+                                           [](float min, float max) { return engine::Random::Range(min, max); });
+    if (!fragments) return;  // logged; no fragment set
+    CreateFragmentParent();
+    for (size_t k = 0; k < fragments->size(); ++k) BuildFragmentBody(static_cast<int>(k), (*fragments)[k]);
+}
+
+void VoxelObject::CreateFragmentParent() {
+    _fragmentsT.clear();
+    if (engine::GameObject* old = _fragmentParent.Get()) engine::Destroy(old);
+    engine::GameObject* holder = engine::GameObject::Create("FragmentParent", &_meshChild->GetTransform());
+    holder->GetTransform().SetLocalPosition(Vector3::zero);
+    holder->GetTransform().SetLocalRotation(engine::Quaternion::identity);
+    holder->GetTransform().SetLocalScale(Vector3::one);
+    _fragmentParent = holder;
+}
+
+void VoxelObject::BuildFragmentBody(int number, const std::vector<int>& cells) {
+    if (cells.empty()) return;
+    if (debug) {
+        const engine::Color patch{engine::Random::Value(), engine::Random::Value(), engine::Random::Value(), 1.0f};
+        for (int index : cells) _data.Blocks->SetColor(index, patch);
+    }
+    std::vector<PlacedVoxel> voxels;
+    voxels.reserve(cells.size());
+    for (int index : cells) voxels.push_back(Placed(index));
+
+    engine::GameObject* object = engine::GameObject::Create(Name() + " Fragment " + std::to_string(number));
+    // Built hidden: its parts never enter the physics world until a hit releases it.
+    object->SetActive(false);
+    object->GetTransform().SetPosition(GridToScene(GetMinV3(voxels)));
+    object->GetTransform().SetParent(&_fragmentParent->GetTransform(), true);
+    object->GetTransform().SetLocalScale(Vector3::one);
+    auto* fragment = object->AddComponent<VoxelFragment>();
+    // A body that came out empty is gone: it must not hold a place in the set.
+    if (!fragment->BuildObject(std::move(voxels), cells, MaterialOrDefault(), this)) return;
+    _fragmentsT.emplace_back(fragment);
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    body->SetMass(totalMass / float(std::max(1, _data.CellCount())) * float(cells.size()));
+    body->SetDrag(drag);
+    body->SetAngularDrag(angularDrag);
+    body->SetInterpolation(interpolation);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Hits
+
+engine::Routine VoxelObject::ReleaseSearchedFragments(float strength, Vector3 point, Vector3 normal,
+                                                      float reach, bool& gaveUp) {
+    const float perFragment =
+        (destructionPFS->fragSphereRadiusMax + destructionPFS->fragSphereRadiusMin) * 0.5f;
+    const int count = engine::Mathf::FloorToInt(strength * destructionGS->collisionStrength / perFragment);
+    if (count < 1) co_return;
+    // One search per building: wait for another hit's, but not for ever.
+    for (int waited = 0; _fragmentSearch; ++waited) {
+        if (waited == kSearchWaitFrames) {
+            gaveUp = true;
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    std::vector<Vector3> positions;
+    positions.reserve(_fragmentsT.size());
+    for (const auto& ref : _fragmentsT) {
+        const VoxelFragment* f = ref.Get();
+        positions.push_back(f ? f->GetTransform().Position()
+                              : Vector3::one * std::numeric_limits<float>::infinity());
+    }
+    auto search = std::make_shared<FragmentBuilder>(positions, count, point);
+    _fragmentSearch = search;
+    if (delayRecalculation) co_await engine::NextFrame();
+    const std::vector<int> nearest = search->GetFragments();
+    if (_fragmentSearch == search) _fragmentSearch.reset();
+    for (int index : nearest) {
+        if (index < 0 || index >= static_cast<int>(_fragmentsT.size())) break;
+        VoxelFragment* f = _fragmentsT[static_cast<size_t>(index)].Get();
+        if (!f || (f->GetTransform().Position() - point).SqrMagnitude() > reach * reach) continue;
+        ReleaseFragment(*f, normal);
+    }
+}
+
+void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, const Vector3& normal,
+                                          float reach) {
+    const int budget = engine::Mathf::FloorToInt(strength * destructionGS->collisionStrength);
+    for (int sum = 0; sum < budget;) {
+        VoxelFragment* best = nullptr;
+        float bestSqr = std::numeric_limits<float>::infinity();
+        for (const auto& ref : _fragmentsT) {
+            VoxelFragment* f = ref.Get();
+            if (!f || f->GetGameObject().ActiveInHierarchy()) continue;
+            const float d = (f->GetTransform().Position() - point).SqrMagnitude();
+            if (d < bestSqr) {
+                best = f;
+                bestSqr = d;
+            }
+        }
+        if (!best || bestSqr > reach * reach) break;
+        ReleaseFragment(*best, normal);
+        sum += static_cast<int>(best->fragment.size());
+    }
+}
+
+void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal) {
+    const int cells = _data.CellCount();
+    for (int index : fragment.fragment)
+        if (index >= 0 && index < cells) _data.Blocks->SetActive(index, false);
+    engine::GameObject& object = fragment.GetGameObject();
+    object.GetTransform().SetParent(nullptr, true);
+    object.SetActive(true);
+    if (auto* body = object.GetComponent<engine::Rigidbody>()) {
+        body->AddForce(normal * destructionGS->collisionForce, engine::ForceMode::Impulse);
+        body->SetMass(totalMass / float(std::max(1, cells)) * float(fragment.fragment.size()));
+        body->SetDrag(drag);
+        body->SetAngularDrag(angularDrag);
+        body->SetConstraints(constraints);
+        body->SetInterpolation(interpolation);
+        body->SetDetectionMode(collisionMode);
+    }
+}
+
+void VoxelObject::PutFragmentsBack() {
+    engine::GameObject* holder = _fragmentParent.Get();
+    for (const auto& ref : _fragmentsT) {
+        VoxelFragment* fragment = ref.Get();
+        if (!fragment || fragment->voxOrigin.Get() != this) continue;
+        if (holder) fragment->GetTransform().SetParent(&holder->GetTransform(), true);
+        fragment->ResetFrag();
+    }
+}
+
+}  // namespace Shardwell
