@@ -1,7 +1,10 @@
 #pragma once
 // How hard a hit must be to count, how much it takes, how hard debris is pushed, and how far it reaches.
 
-#include "engine/data/Fields.h"
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 namespace Shardwell {
 
@@ -12,13 +15,7 @@ struct DestructionGeneralSettings {
     bool physicsOnCollision = false;  // the building becomes a body at its first hit
     float maxVoxelDistance = 10.0f;   // reach of a hit, in grid cells
 
-    static void Describe(engine::Fields<DestructionGeneralSettings>& f) {
-        f.Field("minCollisionMag", &DestructionGeneralSettings::minCollisionMag, 0.35f);
-        f.Field("collisionStrength", &DestructionGeneralSettings::collisionStrength, 30.0f);
-        f.Field("collisionForce", &DestructionGeneralSettings::collisionForce, 0.1f);
-        f.Field("physicsOnCollision", &DestructionGeneralSettings::physicsOnCollision, false);
-        f.Field("maxVoxelDistance", &DestructionGeneralSettings::maxVoxelDistance, 10.0f);
-    }
+    static void Describe(engine::Fields<DestructionGeneralSettings>& f);
 };
 
 }  // namespace Shardwell

@@ -2,7 +2,10 @@
 // Pre-calculated fragments: whether hits search for them on a job, and the carving sphere radii (grid
 // cells), which also size a hit in fragments.
 
-#include "engine/data/Fields.h"
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 namespace Shardwell {
 
@@ -11,11 +14,7 @@ struct DestructionPreFragmentSettings {
     float fragSphereRadiusMin = 2.0f;
     float fragSphereRadiusMax = 5.0f;
 
-    static void Describe(engine::Fields<DestructionPreFragmentSettings>& f) {
-        f.Field("useJobFragmentation", &DestructionPreFragmentSettings::useJobFragmentation, true);
-        f.Field("fragSphereRadiusMin", &DestructionPreFragmentSettings::fragSphereRadiusMin, 2.0f);
-        f.Field("fragSphereRadiusMax", &DestructionPreFragmentSettings::fragSphereRadiusMax, 5.0f);
-    }
+    static void Describe(engine::Fields<DestructionPreFragmentSettings>& f);
 };
 
 }  // namespace Shardwell

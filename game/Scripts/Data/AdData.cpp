@@ -1,5 +1,7 @@
 #include "game/Scripts/Data/AdData.h"
 
+#include "engine/data/Fields.h"
+
 void AdData::Describe(engine::Fields<AdData>& f) {
     f.Field("InterstitialTimer", &AdData::InterstitialTimer, 20);
     f.Field("ShowInterstitialAfterLevel", &AdData::ShowInterstitialAfterLevel, 5);

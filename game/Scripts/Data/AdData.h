@@ -2,7 +2,10 @@
 // Ad tuning: interstitial pacing, the loading overlay's length and the review prompt's first level. The ad
 // service holds several and picks one by remote configuration.
 
-#include "engine/data/Fields.h"
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class AdData {
 public:

@@ -1,5 +1,7 @@
 #include "game/Scripts/Data/ExecutionUnlockOrder.h"
 
+#include "engine/data/Fields.h"
+
 #include <string>
 
 void ExecutionList::Describe(engine::Fields<ExecutionList>& f) {

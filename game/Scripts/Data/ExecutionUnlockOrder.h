@@ -1,12 +1,16 @@
 #pragma once
 // The execution moves per enemy look and how they unlock over won levels.
 
-#include "engine/data/Fields.h"
 #include "engine/data/RecordCheck.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Entities/EnemySkin.h"
 
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 // The finisher templates for one enemy look; the index is the execution number.
 class ExecutionList {

@@ -1,6 +1,7 @@
 #include "game/Scripts/Data/LevelData.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "game/foundation/UI/LevelManager.h"
 
 #include <algorithm>

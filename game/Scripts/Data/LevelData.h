@@ -1,12 +1,16 @@
 #pragma once
 // The level templates of the main run: tutorial levels once, in order, then the regular levels in a cycle.
 
-#include "engine/data/Fields.h"
 #include "engine/data/RecordCheck.h"
 #include "engine/data/Template.h"
 
 #include <utility>
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 // One level template. Nothing reads it: LevelData lists templates directly.
 class Level {

@@ -1,5 +1,7 @@
 #include "game/Scripts/Data/OfflineEarningsData.h"
 
+#include "engine/data/Fields.h"
+
 void OfflineEarningsData::Describe(engine::Fields<OfflineEarningsData>& f) {
     f.Field("CashEarnedPerSecond", &OfflineEarningsData::CashEarnedPerSecond, 0.0f);
     f.Field("MinSecondsRequired", &OfflineEarningsData::MinSecondsRequired, 0.0f);

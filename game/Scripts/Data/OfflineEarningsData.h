@@ -1,7 +1,10 @@
 #pragma once
 // Tuning of the reward for time away from the game.
 
-#include "engine/data/Fields.h"
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class OfflineEarningsData {
 public:

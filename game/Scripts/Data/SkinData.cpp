@@ -1,5 +1,7 @@
 #include "game/Scripts/Data/SkinData.h"
 
+#include "engine/data/Fields.h"
+
 void Skin::Describe(engine::Fields<Skin>& f) {
     f.Field("Mesh", &Skin::Mesh);
     f.Field("Material", &Skin::Material);

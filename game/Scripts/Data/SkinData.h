@@ -2,9 +2,13 @@
 // The hero's looks: the skins of the skin shop (index = skin number) and the hidden skins offered once each.
 
 #include "engine/data/AssetPath.h"
-#include "engine/data/Fields.h"
 
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 // One look, taken by the hero whole.
 class Skin {

@@ -1,10 +1,14 @@
 #pragma once
 // The sword models of the sword shop; the index is the sword's number.
 
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SwordData {
 public:

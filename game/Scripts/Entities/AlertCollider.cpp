@@ -5,6 +5,8 @@
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GunEnemy.h"
 
+void AlertCollider::Describe(engine::Fields<AlertCollider>&) {}
+
 void AlertCollider::Init(float radius) {
     _initialized = true;
     engine::SphereCollider* sphere = GetComponent<engine::SphereCollider>();

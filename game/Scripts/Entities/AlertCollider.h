@@ -4,11 +4,15 @@
 // Only the collider's own object is looked at, so an enemy's collider sits on its Enemy object.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class AlertCollider : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<AlertCollider>&) {}
+    static void Describe(engine::Fields<AlertCollider>&);
 
     // Enables the sphere collider on this object with `radius`.
     void Init(float radius);

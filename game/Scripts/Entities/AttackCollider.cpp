@@ -5,6 +5,8 @@
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Player.h"
 
+void AttackCollider::Describe(engine::Fields<AttackCollider>&) {}
+
 void AttackCollider::Awake() { _player = GetComponentInParent<Player>(); }
 
 void AttackCollider::OnTriggerStay(engine::Collider& other) {

@@ -5,13 +5,17 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class Player;
 
 class AttackCollider : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<AttackCollider>&) {}
+    static void Describe(engine::Fields<AttackCollider>&);
 
     void Awake() override;
     void OnTriggerStay(engine::Collider& other) override;

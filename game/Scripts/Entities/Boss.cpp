@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/UI/PositionUIMarker.h"
 

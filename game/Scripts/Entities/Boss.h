@@ -3,9 +3,13 @@
 // per hit. Its own fight (moves, attacks, marker) arrives with the bosses.
 
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Entities/BossType.h"
 #include "game/Scripts/Entities/Hittable.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class Boss : public Hittable {
   public:

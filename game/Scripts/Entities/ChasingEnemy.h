@@ -4,9 +4,14 @@
 
 #include "game/Scripts/Entities/Enemy.h"
 
+namespace engine {
+template <typename T>
+class Fields;
+}
+
 class ChasingEnemy : public Enemy {
   public:
     bool Walking = false;
 
-    static void Describe(engine::Fields<ChasingEnemy>& f) { f.Include<Enemy>(); }
+    static void Describe(engine::Fields<ChasingEnemy>& f);
 };

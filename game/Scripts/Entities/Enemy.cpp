@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Random.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderFieldCodecs.h"

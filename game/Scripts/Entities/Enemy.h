@@ -7,7 +7,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Entities/EnemySkin.h"
 #include "game/Scripts/Entities/EnemyWeapon.h"
@@ -15,6 +14,8 @@
 #include <memory>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Material;
 class SkinnedMeshRenderer;
 }  // namespace engine

@@ -6,16 +6,17 @@
 // carry copies of this component that were never initialised; they only run that second cut.
 // Landing on an electric wall pins the body and makes it twitch for good. Nothing destroys a ragdoll.
 
-#include "engine/core/Ref.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 
 #include <memory>
 #include <vector>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Material;
 class Rigidbody;
 class SkinnedMeshRenderer;

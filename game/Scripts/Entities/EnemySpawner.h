@@ -4,17 +4,18 @@
 // arrive with the defend levels.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class EnemySpawner : public engine::Behaviour {
   public:
     int TotalEnemies = 0;
     int TotalEnemyIncrease = 0;
 
-    static void Describe(engine::Fields<EnemySpawner>& f) {
-        f.Field("TotalEnemies", &EnemySpawner::TotalEnemies, 0);
-        f.Field("TotalEnemyIncrease", &EnemySpawner::TotalEnemyIncrease, 0);
-    }
+    static void Describe(engine::Fields<EnemySpawner>& f);
 
     bool LevelAlreadyPlayed() const;
 };

@@ -5,13 +5,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Color.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Entities/EnemyWeapon.h"
 
 #include <memory>
 #include <vector>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Material;
 class ParticleSystem;
 class SkinnedMeshRenderer;

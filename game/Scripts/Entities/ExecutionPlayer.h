@@ -6,13 +6,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Color.h"
-#include "engine/data/Fields.h"
 #include "engine/routine/Routine.h"
 
 #include <memory>
 #include <string>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Material;
 class ParticleSystem;
 class SkinnedMesh;

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "game/Scripts/Entities/ExecutionEnemy.h"
 #include "game/Scripts/Entities/ExecutionPlayer.h"

@@ -3,10 +3,14 @@
 // finisher, swaps the victim double for the boss's own model.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class ExecutionPrefab : public engine::Behaviour {
   public:

@@ -4,7 +4,11 @@
 // arrive with the shoot-out.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class FPSPlayer : public engine::Behaviour {
   public:
@@ -12,10 +16,7 @@ class FPSPlayer : public engine::Behaviour {
     int ammoBonusPerKill = 0;
     bool StopShooting = false;
 
-    static void Describe(engine::Fields<FPSPlayer>& f) {
-        f.Field("startingAmmo", &FPSPlayer::startingAmmo, 0);
-        f.Field("ammoBonusPerKill", &FPSPlayer::ammoBonusPerKill, 0);
-    }
+    static void Describe(engine::Fields<FPSPlayer>& f);
 
     void Awake() override { _ammo = startingAmmo; }
     // A shoot-out kill that was not the last.

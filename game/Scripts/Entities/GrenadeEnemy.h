@@ -4,7 +4,12 @@
 
 #include "game/Scripts/Entities/Enemy.h"
 
+namespace engine {
+template <typename T>
+class Fields;
+}
+
 class GrenadeEnemy : public Enemy {
   public:
-    static void Describe(engine::Fields<GrenadeEnemy>& f) { f.Include<Enemy>(); }
+    static void Describe(engine::Fields<GrenadeEnemy>& f);
 };

@@ -5,6 +5,8 @@
 #include "game/Scripts/Managers/RescueManager.h"
 #include "game/Scripts/UI/PositionUIMarker.h"
 
+void Hostage::Describe(engine::Fields<Hostage>&) {}
+
 void Hostage::Collect() {
     if (_collected) return;
     _collected = true;

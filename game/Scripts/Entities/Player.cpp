@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"

@@ -19,7 +19,6 @@
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Entities/EnemySkin.h"
 #include "game/Scripts/Entities/Hittable.h"
@@ -30,6 +29,8 @@
 #include <vector>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Animator;
 class Collider;
 class LineRenderer;

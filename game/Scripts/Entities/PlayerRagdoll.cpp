@@ -3,6 +3,7 @@
 #include "engine/anim/Ragdoll.h"
 #include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Scripts/Entities/RagdollPart.h"
 

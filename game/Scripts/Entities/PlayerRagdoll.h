@@ -6,12 +6,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 
 #include <memory>
 #include <string>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Material;
 class SkinnedMesh;
 }  // namespace engine

@@ -1,8 +1,14 @@
 #include "game/Scripts/Entities/RagdollPart.h"
 
+#include "engine/data/Fields.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/FracturePiece.h"
 #include "game/Scripts/Utilities/CameraController.h"
+
+void RagdollPart::Describe(engine::Fields<RagdollPart>& f) {
+    f.Field("breakableDamage", &RagdollPart::breakableDamage);
+    f.Field("ragdollController", &RagdollPart::ragdollController);
+}
 
 void RagdollPart::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.GetGameObject();

@@ -4,18 +4,19 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class RagdollPart : public engine::Behaviour {
   public:
     float breakableDamage = 0.0f;  // written by the owning ragdoll
     engine::Ref<EnemyRagdoll> ragdollController;  // set by an enemy's ragdoll; empty on the hero's
 
-    static void Describe(engine::Fields<RagdollPart>& f) {
-        f.Field("breakableDamage", &RagdollPart::breakableDamage);
-        f.Field("ragdollController", &RagdollPart::ragdollController);
-    }
+    static void Describe(engine::Fields<RagdollPart>& f);
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 };

@@ -4,11 +4,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class ShootoutEnemy : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<ShootoutEnemy>&) {}
+    static void Describe(engine::Fields<ShootoutEnemy>&);
 
     void Activate() { _active = true; }
     bool IsActive() const { return _active; }

@@ -1,8 +1,14 @@
 #include "game/Scripts/Entities/ShootoutEnemySpawner.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "game/Scripts/Entities/ShootoutEnemy.h"
+
+void ShootoutEnemySpawner::Describe(engine::Fields<ShootoutEnemySpawner>& f) {
+    f.Field("enemyPrefab", &ShootoutEnemySpawner::enemyPrefab);
+    f.Field("EnemiesToSpawn", &ShootoutEnemySpawner::EnemiesToSpawn, 0);
+}
 
 engine::Routine ShootoutEnemySpawner::HandleSpawning() {
     for (int i = 0; i < EnemiesToSpawn; ++i) {

@@ -3,18 +3,19 @@
 // is gone. The level flow counts EnemiesToSpawn toward the kills needed. Routes arrive with the shoot-out.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class ShootoutEnemySpawner : public engine::Behaviour {
   public:
     engine::TemplateRef enemyPrefab;
     int EnemiesToSpawn = 0;
 
-    static void Describe(engine::Fields<ShootoutEnemySpawner>& f) {
-        f.Field("enemyPrefab", &ShootoutEnemySpawner::enemyPrefab);
-        f.Field("EnemiesToSpawn", &ShootoutEnemySpawner::EnemiesToSpawn, 0);
-    }
+    static void Describe(engine::Fields<ShootoutEnemySpawner>& f);
 
     void StartSpawning() { StartRoutine(HandleSpawning()); }
     engine::Routine HandleSpawning();

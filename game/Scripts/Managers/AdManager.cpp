@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "game/Scripts/Managers/GAEventManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "sdk/Services.h"

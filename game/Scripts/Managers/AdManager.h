@@ -8,12 +8,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Data/AdData.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 namespace sdk {
 struct AdInfo;

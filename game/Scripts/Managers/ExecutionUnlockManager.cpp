@@ -2,11 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/math/Random.h"
+#include "engine/data/Fields.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/foundation/Utilities/PlayerPrefsX.h"
 
 #include <algorithm>
+
+void ExecutionUnlockManager::Describe(engine::Fields<ExecutionUnlockManager>& f) {
+    f.Field("unlockData", &ExecutionUnlockManager::unlockData);
+}
 
 using Vantora::PlayerPrefsX;
 

@@ -8,12 +8,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Data/ExecutionUnlockOrder.h"
 #include "game/Scripts/Entities/EnemySkin.h"
 
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class ExecutionUnlockManager : public engine::Behaviour {
   public:
@@ -27,9 +31,7 @@ class ExecutionUnlockManager : public engine::Behaviour {
     engine::AssetRef<ExecutionUnlockOrder> unlockData;
     bool UsingLightsaber = false;  // set by the sword shop's lightsaber offer, for this scene only
 
-    static void Describe(engine::Fields<ExecutionUnlockManager>& f) {
-        f.Field("unlockData", &ExecutionUnlockManager::unlockData);
-    }
+    static void Describe(engine::Fields<ExecutionUnlockManager>& f);
 
     void Awake() override;
 

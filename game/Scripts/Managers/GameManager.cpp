@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"

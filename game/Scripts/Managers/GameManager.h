@@ -13,7 +13,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Objects/LevelType.h"
 
@@ -21,6 +20,8 @@
 #include <vector>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Text;
 class UiRect;
 }  // namespace engine

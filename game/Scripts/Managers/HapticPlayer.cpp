@@ -1,6 +1,7 @@
 #include "game/Scripts/Managers/HapticPlayer.h"
 
 #include "engine/audio/Haptics.h"
+#include "engine/data/Fields.h"
 #include "game/Scripts/Managers/SettingsManager.h"
 
 void HapticPlayer::Describe(engine::Fields<HapticPlayer>& f) {

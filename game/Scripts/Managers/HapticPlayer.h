@@ -5,7 +5,11 @@
 #include "engine/audio/HapticKind.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class HapticPlayer : public engine::Behaviour {
 public:

@@ -1,8 +1,13 @@
 #include "game/Scripts/Managers/LevelSpawner.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "game/Scripts/Managers/GameManager.h"
+
+void LevelSpawner::Describe(engine::Fields<LevelSpawner>& f) {
+    f.Field("levelData", &LevelSpawner::levelData);
+}
 
 void LevelSpawner::Awake() {
     const LevelData* data = levelData.Get();

@@ -5,14 +5,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Data/LevelData.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class LevelSpawner : public engine::Behaviour {
   public:
     engine::AssetRef<LevelData> levelData;
 
-    static void Describe(engine::Fields<LevelSpawner>& f) { f.Field("levelData", &LevelSpawner::levelData); }
+    static void Describe(engine::Fields<LevelSpawner>& f);
 
     void Awake() override;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
+#include "engine/data/Fields.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiRect.h"
 #include "game/Scripts/Managers/AdManager.h"

@@ -1,5 +1,6 @@
 #include "game/Scripts/Managers/MultiplierManager.h"
 
+#include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/foundation/Currencies/CurrencyManager.h"

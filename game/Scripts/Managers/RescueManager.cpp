@@ -4,6 +4,8 @@
 #include "game/Scripts/Entities/Hostage.h"
 #include "game/Scripts/Managers/GameManager.h"
 
+void RescueManager::Describe(engine::Fields<RescueManager>&) {}
+
 void RescueManager::OnEnable() {
     if (_counted) return;
     _counted = true;

@@ -3,11 +3,15 @@
 // (again on each later collection).
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class RescueManager : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<RescueManager>&) {}
+    static void Describe(engine::Fields<RescueManager>&);
 
     void OnEnable() override;
 

@@ -1,6 +1,7 @@
 #include "game/Scripts/Managers/SFXManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/data/Fields.h"
 #include "game/Scripts/Managers/SettingsManager.h"
 
 void SFXManager::Describe(engine::Fields<SFXManager>& f) {

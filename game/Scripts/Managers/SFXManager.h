@@ -6,11 +6,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Entities/WeaponType.h"
 #include "game/Scripts/Utilities/SoundClip.h"
 
 namespace engine {
+template <typename T>
+class Fields;
 class AudioSource;
 }
 

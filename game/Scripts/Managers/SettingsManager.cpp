@@ -1,5 +1,6 @@
 #include "game/Scripts/Managers/SettingsManager.h"
 
+#include "engine/data/Fields.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Toggle.h"
 #include "game/Scripts/Managers/GameManager.h"

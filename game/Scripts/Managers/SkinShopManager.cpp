@@ -1,8 +1,13 @@
 #include "game/Scripts/Managers/SkinShopManager.h"
 
+#include "engine/data/Fields.h"
 #include "game/Scripts/Managers/GameManager.h"
 
 #include <algorithm>
+
+void SkinShopManager::Describe(engine::Fields<SkinShopManager>& f) {
+    f.Field("skinData", &SkinShopManager::skinData);
+}
 
 void SkinShopManager::Awake() {
     _level = GameManager::DisplayedLevel();

@@ -4,16 +4,18 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Data/SkinData.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SkinShopManager : public engine::Behaviour {
   public:
     engine::AssetRef<SkinData> skinData;
 
-    static void Describe(engine::Fields<SkinShopManager>& f) {
-        f.Field("skinData", &SkinShopManager::skinData);
-    }
+    static void Describe(engine::Fields<SkinShopManager>& f);
 
     void Awake() override;
 

@@ -1,6 +1,14 @@
 #include "game/Scripts/Managers/SwordShopManager.h"
 
+#include "engine/data/Fields.h"
 #include "engine/prefs/Prefs.h"
+
+void SwordShopManager::Describe(engine::Fields<SwordShopManager>& f) {
+    f.Field("swordData", &SwordShopManager::swordData);
+    f.Field("winScreen", &SwordShopManager::winScreen);
+    f.Field("swordScreen", &SwordShopManager::swordScreen);
+    f.Field("swordScreenCamera", &SwordShopManager::swordScreenCamera);
+}
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& object, bool active) {

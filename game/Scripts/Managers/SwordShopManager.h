@@ -6,9 +6,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Data/SwordData.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SwordShopManager : public engine::Behaviour {
   public:
@@ -21,12 +25,7 @@ class SwordShopManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> swordScreen;
     engine::Ref<engine::GameObject> swordScreenCamera;
 
-    static void Describe(engine::Fields<SwordShopManager>& f) {
-        f.Field("swordData", &SwordShopManager::swordData);
-        f.Field("winScreen", &SwordShopManager::winScreen);
-        f.Field("swordScreen", &SwordShopManager::swordScreen);
-        f.Field("swordScreenCamera", &SwordShopManager::swordScreenCamera);
-    }
+    static void Describe(engine::Fields<SwordShopManager>& f);
 
     static bool SwordCollected();
     static void SetSwordCollected(bool collected);

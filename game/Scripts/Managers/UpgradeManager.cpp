@@ -1,8 +1,15 @@
 #include "game/Scripts/Managers/UpgradeManager.h"
 
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Scripts/Entities/Player.h"
+
+void UpgradeManager::Describe(engine::Fields<UpgradeManager>& f) {
+    f.Field("hpIncreasePerLv", &UpgradeManager::hpIncreasePerLv);
+    f.Field("speedIncreasePerLv", &UpgradeManager::speedIncreasePerLv);
+    f.Field("moneyIncreasePerLv", &UpgradeManager::moneyIncreasePerLv);
+}
 
 void UpgradeManager::Start() {
     // The hero stands still until this runs: its speed multiplier starts at 0.

@@ -6,7 +6,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class UpgradeManager : public engine::Behaviour {
   public:
@@ -21,11 +25,7 @@ class UpgradeManager : public engine::Behaviour {
     float speedIncreasePerLv = 0.0f;
     float moneyIncreasePerLv = 0.0f;
 
-    static void Describe(engine::Fields<UpgradeManager>& f) {
-        f.Field("hpIncreasePerLv", &UpgradeManager::hpIncreasePerLv);
-        f.Field("speedIncreasePerLv", &UpgradeManager::speedIncreasePerLv);
-        f.Field("moneyIncreasePerLv", &UpgradeManager::moneyIncreasePerLv);
-    }
+    static void Describe(engine::Fields<UpgradeManager>& f);
 
     void Awake() override { instance = this; }
     void Start() override;

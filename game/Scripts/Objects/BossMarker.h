@@ -3,11 +3,15 @@
 // the run began is undone once the game state is reached. The boss hides the whole marker itself.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class BossMarker : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<BossMarker>&) {}
+    static void Describe(engine::Fields<BossMarker>&);
 
     void Update() override;
 };

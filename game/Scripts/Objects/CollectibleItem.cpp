@@ -3,11 +3,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/HapticPlayer.h"
 #include "game/Scripts/Objects/PickupFlight.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
+
+void CollectibleItem::Describe(engine::Fields<CollectibleItem>& f) {
+    f.Field("value", &CollectibleItem::value);
+    f.Field("rotationSpeed", &CollectibleItem::rotationSpeed);
+    f.Field("tweenSpeed", &CollectibleItem::tweenSpeed);
+    f.Field("tweenHeightPeak", &CollectibleItem::tweenHeightPeak);
+}
 
 void CollectibleItem::Awake() {
     _collider = GetComponent<engine::Collider>();

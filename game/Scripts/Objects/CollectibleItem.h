@@ -5,11 +5,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
 
 #include <cstdint>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Collider;
 }
 class Player;
@@ -23,12 +24,7 @@ class CollectibleItem : public engine::Behaviour {
     float tweenSpeed = 1.0f;       // flight progress per second
     float tweenHeightPeak = 0.0f;  // added to the middle of the arc
 
-    static void Describe(engine::Fields<CollectibleItem>& f) {
-        f.Field("value", &CollectibleItem::value);
-        f.Field("rotationSpeed", &CollectibleItem::rotationSpeed);
-        f.Field("tweenSpeed", &CollectibleItem::tweenSpeed);
-        f.Field("tweenHeightPeak", &CollectibleItem::tweenHeightPeak);
-    }
+    static void Describe(engine::Fields<CollectibleItem>& f);
 
     void Awake() override;
     void Update() override;

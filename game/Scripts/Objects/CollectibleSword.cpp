@@ -3,11 +3,17 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/SwordShopManager.h"
+
+void CollectibleSword::Describe(engine::Fields<CollectibleSword>& f) {
+    f.Field("pivot", &CollectibleSword::pivot);
+    f.Field("swordScale", &CollectibleSword::swordScale);
+}
 
 void CollectibleSword::Start() {
     _swordShop = engine::FindObjectOfType<SwordShopManager>();

@@ -5,7 +5,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SwordShopManager;
 
@@ -14,10 +18,7 @@ class CollectibleSword : public engine::Behaviour {
     engine::Ref<engine::Transform> pivot;  // parent of the shown model
     float swordScale = 1.0f;               // applied to the model's own scale
 
-    static void Describe(engine::Fields<CollectibleSword>& f) {
-        f.Field("pivot", &CollectibleSword::pivot);
-        f.Field("swordScale", &CollectibleSword::swordScale);
-    }
+    static void Describe(engine::Fields<CollectibleSword>& f);
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -4,6 +4,8 @@
 #include "engine/ui/transition/RotateTransition.h"
 #include "game/Scripts/Entities/RagdollPart.h"
 
+void Container::Describe(engine::Fields<Container>&) {}
+
 void Container::Awake() {
     _rotators.clear();
     for (engine::RotateTransition* r : GetComponentsInChildren<engine::RotateTransition>(true)) _rotators.emplace_back(r);

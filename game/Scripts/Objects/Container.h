@@ -4,17 +4,18 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
 
 #include <vector>
 
 namespace engine {
+template <typename T>
+class Fields;
 class RotateTransition;
 }
 
 class Container : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<Container>&) {}
+    static void Describe(engine::Fields<Container>&);
 
     void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -5,10 +5,19 @@
 #include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/core/math/Random.h"
+#include "engine/data/Fields.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/UpgradeManager.h"
 #include "game/Scripts/Objects/PickupFlight.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
+
+void DroppedItem::Describe(engine::Fields<DroppedItem>& f) {
+    f.Field("value", &DroppedItem::value);
+    f.Field("rotationSpeed", &DroppedItem::rotationSpeed);
+    f.Field("spawnHeight", &DroppedItem::spawnHeight);
+    f.Field("tweenSpeed", &DroppedItem::tweenSpeed);
+    f.Field("tweenHeightPeak", &DroppedItem::tweenHeightPeak);
+}
 
 int DroppedItem::Payment(std::int32_t value, float multiplier) {
     return engine::Mathf::RoundToInt(multiplier * static_cast<float>(value));

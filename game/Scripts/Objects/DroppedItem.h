@@ -6,9 +6,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 
 #include <cstdint>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class Player;
 
@@ -22,13 +26,7 @@ class DroppedItem : public engine::Behaviour {
     float tweenSpeed = 1.0f;       // progress per second of each leg
     float tweenHeightPeak = 0.0f;  // added to the middle of each arc
 
-    static void Describe(engine::Fields<DroppedItem>& f) {
-        f.Field("value", &DroppedItem::value);
-        f.Field("rotationSpeed", &DroppedItem::rotationSpeed);
-        f.Field("spawnHeight", &DroppedItem::spawnHeight);
-        f.Field("tweenSpeed", &DroppedItem::tweenSpeed);
-        f.Field("tweenHeightPeak", &DroppedItem::tweenHeightPeak);
-    }
+    static void Describe(engine::Fields<DroppedItem>& f);
 
     void Awake() override;
     void Update() override;

@@ -1,8 +1,13 @@
 #include "game/Scripts/Objects/ElectricWall.h"
 
+#include "engine/data/Fields.h"
 #include "engine/physics/Collision.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/RagdollPart.h"
+
+void ElectricWall::Describe(engine::Fields<ElectricWall>& f) {
+    f.Field("electricFX", &ElectricWall::electricFX);
+}
 
 void ElectricWall::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.GetGameObject();

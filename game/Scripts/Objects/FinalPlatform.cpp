@@ -1,7 +1,12 @@
 #include "game/Scripts/Objects/FinalPlatform.h"
 
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Entities/Player.h"
+
+void FinalPlatform::Describe(engine::Fields<FinalPlatform>& f) {
+    f.Field("finalEnemy", &FinalPlatform::finalEnemy);
+}
 
 void FinalPlatform::OnTriggerEnter(engine::Collider& other) {
     engine::Transform* enemy = finalEnemy.Get();

@@ -3,15 +3,17 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class FinalPlatform : public engine::Behaviour {
   public:
     engine::Ref<engine::Transform> finalEnemy;
 
-    static void Describe(engine::Fields<FinalPlatform>& f) {
-        f.Field("finalEnemy", &FinalPlatform::finalEnemy);
-    }
+    static void Describe(engine::Fields<FinalPlatform>& f);
 
     void OnTriggerEnter(engine::Collider& other) override;
 };

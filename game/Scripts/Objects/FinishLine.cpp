@@ -1,10 +1,16 @@
 #include "game/Scripts/Objects/FinishLine.h"
 
 #include "engine/anim/TimelinePlayer.h"
+#include "engine/data/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/foundation/UI/LevelManager.h"
+
+void FinishLine::Describe(engine::Fields<FinishLine>& f) {
+    f.Field("elevatorTimeline", &FinishLine::elevatorTimeline);
+    f.Field("elevatorPosition", &FinishLine::elevatorPosition);
+}
 
 void FinishLine::ShowChild(int index, bool show) {
     if (GetTransform().ChildCount() > index) GetTransform().GetChild(index)->GetGameObject().SetActive(show);

@@ -7,9 +7,10 @@
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
 
 namespace engine {
+template <typename T>
+class Fields;
 class Collider;
 }
 
@@ -22,10 +23,7 @@ class FinishLine : public engine::Behaviour {
     // Handed to the hero's level end; the finish line's own position when empty.
     engine::Ref<engine::Transform> elevatorPosition;
 
-    static void Describe(engine::Fields<FinishLine>& f) {
-        f.Field("elevatorTimeline", &FinishLine::elevatorTimeline);
-        f.Field("elevatorPosition", &FinishLine::elevatorPosition);
-    }
+    static void Describe(engine::Fields<FinishLine>& f);
 
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -1,7 +1,13 @@
 #include "game/Scripts/Objects/JumpPad.h"
 
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Entities/Player.h"
+
+void JumpPad::Describe(engine::Fields<JumpPad>& f) {
+    f.Field("upwardForce", &JumpPad::upwardForce);
+    f.Field("forwardForce", &JumpPad::forwardForce);
+}
 
 engine::Vector3 JumpPad::Launch() const {
     return GetTransform().Forward() * forwardForce + GetTransform().Up() * upwardForce;

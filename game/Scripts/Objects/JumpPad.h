@@ -3,7 +3,11 @@
 // of game time so that the body and the attraction sphere arriving together launch once.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class JumpPad : public engine::Behaviour {
   public:
@@ -12,10 +16,7 @@ class JumpPad : public engine::Behaviour {
     float upwardForce = 0.0f;
     float forwardForce = 0.0f;
 
-    static void Describe(engine::Fields<JumpPad>& f) {
-        f.Field("upwardForce", &JumpPad::upwardForce);
-        f.Field("forwardForce", &JumpPad::forwardForce);
-    }
+    static void Describe(engine::Fields<JumpPad>& f);
 
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -2,7 +2,11 @@
 // A marker that level templates put on jump spots; nothing reacts to it.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class JumpTrigger : public engine::Behaviour {
   public:

@@ -1,6 +1,7 @@
 #include "game/Scripts/Objects/LevelSettings.h"
 
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/ui/tween/ColorTween.h"
 #include "game/Scripts/Entities/Enemy.h"

@@ -6,9 +6,13 @@
 // BonusEquipScreen.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Objects/LevelType.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class LevelSettings : public engine::Behaviour {
   public:

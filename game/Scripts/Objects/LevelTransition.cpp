@@ -2,9 +2,18 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
+
+void LevelTransition::Describe(engine::Fields<LevelTransition>& f) {
+    f.Field("checkpointFX", &LevelTransition::checkpointFX);
+    f.Field("playerBlock", &LevelTransition::playerBlock);
+    f.Field("timeline", &LevelTransition::timeline);
+    f.Field("backOffset", &LevelTransition::backOffset, 0.4f);
+    f.Field("applyAnimationMotion", &LevelTransition::applyAnimationMotion, false);
+}
 
 namespace {
 void SetRootMotion(Player& player, bool on) {

@@ -7,7 +7,11 @@
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class Player;
 
@@ -21,13 +25,7 @@ class LevelTransition : public engine::Behaviour {
     float backOffset = 0.4f;  // behind the trigger, against its forward axis
     bool applyAnimationMotion = false;
 
-    static void Describe(engine::Fields<LevelTransition>& f) {
-        f.Field("checkpointFX", &LevelTransition::checkpointFX);
-        f.Field("playerBlock", &LevelTransition::playerBlock);
-        f.Field("timeline", &LevelTransition::timeline);
-        f.Field("backOffset", &LevelTransition::backOffset, 0.4f);
-        f.Field("applyAnimationMotion", &LevelTransition::applyAnimationMotion, false);
-    }
+    static void Describe(engine::Fields<LevelTransition>& f);
 
     void OnTriggerEnter(engine::Collider& other) override;
 

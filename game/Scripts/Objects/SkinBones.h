@@ -3,7 +3,11 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SkinBones : public engine::Behaviour {
   public:
@@ -11,9 +15,5 @@ class SkinBones : public engine::Behaviour {
     engine::Ref<engine::Transform> LeftHand;
     engine::Ref<engine::Transform> RightHand;
 
-    static void Describe(engine::Fields<SkinBones>& f) {
-        f.Field("RootBone", &SkinBones::RootBone);
-        f.Field("LeftHand", &SkinBones::LeftHand);
-        f.Field("RightHand", &SkinBones::RightHand);
-    }
+    static void Describe(engine::Fields<SkinBones>& f);
 };

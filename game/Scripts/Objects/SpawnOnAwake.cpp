@@ -1,7 +1,12 @@
 #include "game/Scripts/Objects/SpawnOnAwake.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
+
+void SpawnOnAwake::Describe(engine::Fields<SpawnOnAwake>& f) {
+    f.Field("toSpawn", &SpawnOnAwake::toSpawn);
+}
 
 void SpawnOnAwake::Awake() {
     if (!toSpawn) {

@@ -3,14 +3,18 @@
 // rotation and at the top of the scene (not under this object).
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SpawnOnAwake : public engine::Behaviour {
   public:
     engine::TemplateRef toSpawn;
 
-    static void Describe(engine::Fields<SpawnOnAwake>& f) { f.Field("toSpawn", &SpawnOnAwake::toSpawn); }
+    static void Describe(engine::Fields<SpawnOnAwake>& f);
 
     void Awake() override;
 };

@@ -3,17 +3,18 @@
 // body's, so one pass usually boosts twice (the second only restarts the same boost).
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SpeedBoost : public engine::Behaviour {
   public:
     float speedBoost = 0.0f;     // added to the hero's runner speed
     float boostDuration = 0.0f;  // seconds
 
-    static void Describe(engine::Fields<SpeedBoost>& f) {
-        f.Field("speedBoost", &SpeedBoost::speedBoost);
-        f.Field("boostDuration", &SpeedBoost::boostDuration);
-    }
+    static void Describe(engine::Fields<SpeedBoost>& f);
 
     void OnTriggerEnter(engine::Collider& other) override;
 };

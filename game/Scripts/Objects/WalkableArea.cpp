@@ -1,6 +1,11 @@
 #include "game/Scripts/Objects/WalkableArea.h"
 
 #include "engine/core/math/Random.h"
+#include "engine/data/Fields.h"
+
+void WalkableArea::Describe(engine::Fields<WalkableArea>& f) {
+    f.Field("size", &WalkableArea::size);
+}
 
 engine::Vector3 WalkableArea::GetRandomPoint(float y) const {
     engine::Vector3 centre = GetTransform().Position();

@@ -5,13 +5,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class WalkableArea : public engine::Behaviour {
   public:
     engine::Vector2 size;
 
-    static void Describe(engine::Fields<WalkableArea>& f) { f.Field("size", &WalkableArea::size); }
+    static void Describe(engine::Fields<WalkableArea>& f);
 
     // Uniform over the rectangle at height y; x is drawn before z.
     engine::Vector3 GetRandomPoint(float y) const;

@@ -1,7 +1,13 @@
 #include "game/Scripts/Objects/WeaponChanger.h"
 
+#include "engine/data/Fields.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Entities/Player.h"
+
+void WeaponChanger::Describe(engine::Fields<WeaponChanger>& f) {
+    f.Field("pistols", &WeaponChanger::pistols);
+    f.Field("sword", &WeaponChanger::sword);
+}
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& object, bool show) {

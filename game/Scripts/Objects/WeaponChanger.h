@@ -4,17 +4,18 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class WeaponChanger : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> pistols;
     engine::Ref<engine::GameObject> sword;
 
-    static void Describe(engine::Fields<WeaponChanger>& f) {
-        f.Field("pistols", &WeaponChanger::pistols);
-        f.Field("sword", &WeaponChanger::sword);
-    }
+    static void Describe(engine::Fields<WeaponChanger>& f);
 
     void OnTriggerEnter(engine::Collider& other) override;
 };

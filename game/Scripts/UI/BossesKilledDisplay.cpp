@@ -6,6 +6,8 @@
 
 #include <string>
 
+void BossesKilledDisplay::Describe(engine::Fields<BossesKilledDisplay>&) {}
+
 void BossesKilledDisplay::Awake() {
     engine::Text* text = GetComponent<engine::Text>();
     if (!text) {

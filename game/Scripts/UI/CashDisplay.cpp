@@ -6,6 +6,8 @@
 
 #include <string>
 
+void CashDisplay::Describe(engine::Fields<CashDisplay>&) {}
+
 using Vantora::CurrencyManager;
 
 void CashDisplay::Awake() {

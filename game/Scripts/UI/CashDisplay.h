@@ -3,15 +3,16 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
 
 namespace engine {
+template <typename T>
+class Fields;
 class Text;
 }
 
 class CashDisplay : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<CashDisplay>&) {}
+    static void Describe(engine::Fields<CashDisplay>&);
 
     void Awake() override;
     // The balance's handler is removed here, so a reloaded scene leaves none behind.

@@ -3,12 +3,16 @@
 // it is the full-screen cover with a hole, which the cutout's size opens and closes. Hit testing follows
 // the same shape, so the hole lets touches through and the cover takes them.
 
-#include "engine/data/Fields.h"
 #include "engine/ui/UiImage.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class CutoutMask : public engine::UiImage {
   public:
-    static void Describe(engine::Fields<CutoutMask>& f) { f.Include<engine::UiImage>(); }
+    static void Describe(engine::Fields<CutoutMask>& f);
 
     engine::UiStencil ModifyStencil(const engine::UiStencil& fromMasks) const override;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
+#include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 

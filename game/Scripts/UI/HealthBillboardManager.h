@@ -9,11 +9,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Color.h"
-#include "engine/data/Fields.h"
 
 #include <string_view>
 
 namespace engine {
+template <typename T>
+class Fields;
 class Camera;
 class UiImage;
 }  // namespace engine

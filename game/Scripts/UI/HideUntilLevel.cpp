@@ -1,5 +1,6 @@
 #include "game/Scripts/UI/HideUntilLevel.h"
 
+#include "engine/data/Fields.h"
 #include "engine/ui/transition/ScaleTransition.h"
 #include "game/Scripts/Managers/GameManager.h"
 

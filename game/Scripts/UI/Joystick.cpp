@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"

@@ -11,7 +11,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class JoystickVisual;
 class Player;

@@ -1,6 +1,7 @@
 #include "game/Scripts/UI/JoystickVisual.h"
 
 #include "engine/core/math/Mathf.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scripts/UI/Joystick.h"
 

@@ -1,10 +1,15 @@
 #include "game/Scripts/UI/LevelDisplay.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Managers/GameManager.h"
 
 #include <string>
+
+void LevelDisplay::Describe(engine::Fields<LevelDisplay>& f) {
+    f.Field("isElevator", &LevelDisplay::isElevator, false);
+}
 
 void LevelDisplay::Start() {
     engine::Text* text = GetComponent<engine::Text>();

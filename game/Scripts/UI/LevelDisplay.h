@@ -3,15 +3,17 @@
 // end, the bare number of the level it leads to.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class LevelDisplay : public engine::Behaviour {
   public:
     bool isElevator = false;
 
-    static void Describe(engine::Fields<LevelDisplay>& f) {
-        f.Field("isElevator", &LevelDisplay::isElevator, false);
-    }
+    static void Describe(engine::Fields<LevelDisplay>& f);
 
     void Start() override;
 };

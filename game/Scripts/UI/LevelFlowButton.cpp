@@ -2,9 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/Button.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/MultiplierManager.h"
+
+void LevelFlowButton::Describe(engine::Fields<LevelFlowButton>& f) {
+    f.Field("actions", &LevelFlowButton::actions);
+}
 
 void LevelFlowButton::Awake() {
     if (engine::Button* button = GetComponent<engine::Button>())

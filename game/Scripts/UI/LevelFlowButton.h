@@ -4,10 +4,14 @@
 // template works in whichever scene it is placed.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 enum class LevelFlowAction : int32_t {
     StartGame,
@@ -25,9 +29,7 @@ class LevelFlowButton : public engine::Behaviour {
   public:
     std::vector<LevelFlowAction> actions;
 
-    static void Describe(engine::Fields<LevelFlowButton>& f) {
-        f.Field("actions", &LevelFlowButton::actions);
-    }
+    static void Describe(engine::Fields<LevelFlowButton>& f);
 
     void Awake() override;
 

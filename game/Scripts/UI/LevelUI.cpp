@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/ObjectEntry.h"
 #include "engine/ui/UiRect.h"

@@ -7,11 +7,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Data/LevelData.h"
 
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class LevelUI : public engine::Behaviour {
   public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scripts/Managers/GameManager.h"
 

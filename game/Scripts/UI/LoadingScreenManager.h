@@ -6,10 +6,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Data/AdData.h"
 
 namespace engine {
+template <typename T>
+class Fields;
 class UiImage;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"

@@ -7,8 +7,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "engine/data/Template.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class PositionUIMarker : public engine::Behaviour {
   public:

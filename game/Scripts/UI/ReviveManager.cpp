@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
+#include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/transition/ScaleTransition.h"
 

@@ -4,11 +4,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
 
 #include <vector>
 
 namespace engine {
+template <typename T>
+class Fields;
 class ScaleTransition;
 class Text;
 }  // namespace engine

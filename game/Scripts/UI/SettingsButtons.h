@@ -2,13 +2,15 @@
 // Lets the settings screen's open and close buttons reach the level flow.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class SettingsButtons : public engine::Behaviour {
   public:
-    static void Describe(engine::Fields<SettingsButtons>& f) {
-        f.Method("ToggleSettingsScreen", &SettingsButtons::ToggleSettingsScreen);
-    }
+    static void Describe(engine::Fields<SettingsButtons>& f);
 
     void ToggleSettingsScreen(bool active);
 };

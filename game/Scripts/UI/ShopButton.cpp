@@ -1,5 +1,6 @@
 #include "game/Scripts/UI/ShopButton.h"
 
+#include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Managers/GameManager.h"
 

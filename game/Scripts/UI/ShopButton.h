@@ -5,9 +5,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Fields.h"
 
 namespace engine {
+template <typename T>
+class Fields;
 class Text;
 }
 

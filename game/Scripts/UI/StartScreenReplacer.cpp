@@ -1,7 +1,12 @@
 #include "game/Scripts/UI/StartScreenReplacer.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "game/Scripts/Managers/GameManager.h"
+
+void StartScreenReplacer::Describe(engine::Fields<StartScreenReplacer>& f) {
+    f.Field("newStartScreen", &StartScreenReplacer::newStartScreen);
+}
 
 void StartScreenReplacer::Start() {
     GameManager* game = GameManager::instance.Get();

@@ -15,8 +15,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
 #include "game/Scripts/Utilities/CameraOffsets.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class CameraController : public engine::Behaviour {
   public:

@@ -2,7 +2,11 @@
 // One set of gameplay camera poses, stored with the camera: one for Combo-type levels, one for the others.
 
 #include "engine/core/math/Vector3.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class CameraOffsets {
   public:
@@ -12,11 +16,5 @@ class CameraOffsets {
     engine::Vector3 movingRotation;   // Euler degrees
     float zOffsetAfterInput = 0.0f;   // along world +z once the screen has been touched, where a level asks
 
-    static void Describe(engine::Fields<CameraOffsets>& f) {
-        f.Field("drawingPosition", &CameraOffsets::drawingPosition);
-        f.Field("drawingRotation", &CameraOffsets::drawingRotation);
-        f.Field("movingOffset", &CameraOffsets::movingOffset);
-        f.Field("movingRotation", &CameraOffsets::movingRotation);
-        f.Field("zOffsetAfterInput", &CameraOffsets::zOffsetAfterInput, 0.0f);
-    }
+    static void Describe(engine::Fields<CameraOffsets>& f);
 };

@@ -3,13 +3,17 @@
 // type levels only: the other levels' offsets record is left alone).
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 class CameraOverride : public engine::Behaviour {
   public:
     float zOffset = 0.0f;  // the draw view's new depth; 0 changes nothing
 
-    static void Describe(engine::Fields<CameraOverride>& f) { f.Field("zOffset", &CameraOverride::zOffset, 0.0f); }
+    static void Describe(engine::Fields<CameraOverride>& f);
 
     void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -2,8 +2,12 @@
 // Sets a scene-chosen state whenever its object becomes enabled.
 
 #include "engine/core/Behaviour.h"
-#include "engine/data/Fields.h"
 #include "game/foundation/States/State.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 namespace Vantora {
 
@@ -11,9 +15,7 @@ class SetStateOnEnable : public engine::Behaviour {
 public:
     void OnEnable() override;
 
-    static void Describe(engine::Fields<SetStateOnEnable>& f) {
-        f.Field("_state", &SetStateOnEnable::_state, State::Game);
-    }
+    static void Describe(engine::Fields<SetStateOnEnable>& f);
 
     State _state = State::Game;
 };

@@ -1,10 +1,15 @@
 #include "game/foundation/UI/ActivateOnMultipleStatesPanel.h"
 
+#include "engine/data/Fields.h"
 #include "game/foundation/States/StateManager.h"
 
 #include <algorithm>
 
 namespace Vantora::UI {
+
+void ActivateOnMultipleStatesPanel::Describe(engine::Fields<ActivateOnMultipleStatesPanel>& f) {
+    f.Field("_states", &ActivateOnMultipleStatesPanel::_states);
+}
 
 void ActivateOnMultipleStatesPanel::Init() {
     OnStateChanged(StateManager::currentState);

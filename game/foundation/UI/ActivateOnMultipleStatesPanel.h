@@ -1,11 +1,15 @@
 #pragma once
 // Shows its object while the game is in any of a list of states; an empty list hides it always.
 
-#include "engine/data/Fields.h"
 #include "game/foundation/States/State.h"
 #include "game/foundation/UI/Panel.h"
 
 #include <vector>
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 namespace Vantora::UI {
 
@@ -15,9 +19,7 @@ public:
     void Reset() override;
     virtual void OnStateChanged(State state);
 
-    static void Describe(engine::Fields<ActivateOnMultipleStatesPanel>& f) {
-        f.Field("_states", &ActivateOnMultipleStatesPanel::_states);
-    }
+    static void Describe(engine::Fields<ActivateOnMultipleStatesPanel>& f);
 
     std::vector<State> _states;
 };

@@ -1,8 +1,13 @@
 #include "game/foundation/UI/ActivateOnStatePanel.h"
 
+#include "engine/data/Fields.h"
 #include "game/foundation/States/StateManager.h"
 
 namespace Vantora::UI {
+
+void ActivateOnStatePanel::Describe(engine::Fields<ActivateOnStatePanel>& f) {
+    f.Field("_state", &ActivateOnStatePanel::_state, State::Menu);
+}
 
 void ActivateOnStatePanel::Init() {
     OnStateChanged(StateManager::currentState);

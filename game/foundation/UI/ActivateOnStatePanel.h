@@ -1,9 +1,13 @@
 #pragma once
 // Shows its object exactly while the game is in one state.
 
-#include "engine/data/Fields.h"
 #include "game/foundation/States/State.h"
 #include "game/foundation/UI/Panel.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
 
 namespace Vantora::UI {
 
@@ -13,9 +17,7 @@ public:
     void Reset() override;
     virtual void OnStateChanged(State state);
 
-    static void Describe(engine::Fields<ActivateOnStatePanel>& f) {
-        f.Field("_state", &ActivateOnStatePanel::_state, State::Menu);
-    }
+    static void Describe(engine::Fields<ActivateOnStatePanel>& f);
 
     State _state = State::Menu;
 };
