@@ -26,9 +26,9 @@ class ServiceSet;
 }  // namespace sdk
 
 struct GameOptions {
-    std::filesystem::path contentFolder;  // required
-    std::filesystem::path dataFolder;     // empty: the user's data folder
-    std::filesystem::path preferencesFile;  // empty: the data folder's
+    std::filesystem::path contentFolder;    // required
+    std::filesystem::path dataFolder;       // empty: the user's data folder
+    std::filesystem::path preferencesFile;  // empty: prefs.db in the data folder
     std::optional<unsigned> seed;
     bool headless = true;
     // The window to draw into; none for headless runs (the renderer then keeps state but draws nothing).
