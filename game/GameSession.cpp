@@ -28,6 +28,7 @@
 #include "sdk/ui/AdOverlay.h"
 #include "sdk/ui/ReviewNotice.h"
 
+#include <optional>
 #include <vector>
 
 GameSession::GameSession(const GameOptions& options) {
@@ -44,16 +45,25 @@ GameSession::GameSession(const GameOptions& options) {
     _scenes->Preload(*_library);
 
     engine::DataPaths::SetOverride(options.dataFolder);
-    std::filesystem::path dataFolder = engine::DataPaths::ResolveDataFolder();
-    std::vector<std::string> errors, playerErrors;
-    auto setup = sdk::LocalServices::SetupFor(options.contentFolder, dataFolder, errors, &playerErrors);
-    if (!errors.empty()) throw engine::ContentError(errors.front());
-    for (const std::string& e : playerErrors) engine::Log::Error("{}", e);
+    std::optional<sdk::LocalServices::Setup> setup;
+    if (!options.services) {
+        std::filesystem::path dataFolder = engine::DataPaths::ResolveDataFolder();
+        std::vector<std::string> errors, playerErrors;
+        setup = sdk::LocalServices::SetupFor(options.contentFolder, dataFolder, errors, &playerErrors);
+        if (!errors.empty()) throw engine::ContentError(errors.front());
+        for (const std::string& e : playerErrors) engine::Log::Error("{}", e);
+    }
 
-    _store = std::make_unique<engine::PreferenceStore>(engine::DataPaths::PreferencesFile());
+    _store = std::make_unique<engine::PreferenceStore>(
+        options.preferencesFile.empty() ? engine::DataPaths::PreferencesFile() : options.preferencesFile);
     engine::Prefs::Install(_store.get());
-    _services = std::make_unique<sdk::LocalServices>(std::move(setup));
-    sdk::Services::Install(_services.get());
+    if (setup) {
+        _localServices = std::make_unique<sdk::LocalServices>(std::move(*setup));
+        _services = _localServices.get();
+    } else {
+        _services = options.services;
+    }
+    sdk::Services::Install(_services);
 
     _world = std::make_unique<engine::World>();
     // Subsystem hooks run in the order added: input and app events first, then the UI's pointer routing
@@ -72,11 +82,16 @@ GameSession::GameSession(const GameOptions& options) {
                                                                    : engine::AudioOutput::Silent)
                                                          : engine::AudioOutput::Device);
     _world->AddSubsystem<engine::Haptics>(record ? engine::HapticOutput::Recording : engine::HapticOutput::Controller);
-    auto* render = _world->AddSubsystem<engine::RenderSystem>(options.window);
-    if (options.window) ui->AttachRenderer(*render);
-    // The placeholder ads and banners, on a persistent canvas above the game's.
-    sdk::AdOverlay::Create(_services->Ads());
-    sdk::ReviewNotice::Create(_services->Review());
+    if (options.drawing) {
+        auto* render = _world->AddSubsystem<engine::RenderSystem>(options.window);
+        if (options.window) ui->AttachRenderer(*render);
+    }
+    // The placeholder ads and banners, on a persistent canvas above the game's. Scripted doubles have no
+    // placeholder to draw: their test reads and steers them directly.
+    if (_localServices) {
+        sdk::AdOverlay::Create(_localServices->Ads());
+        sdk::ReviewNotice::Create(_localServices->Review());
+    }
     _scenes->Install(_world->Scenes(), *_library);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Everything a run of the game needs, set up in one place so the program and the scenario tests play
 // the same game: the component registry, the content library and scene list, the saved preferences,
-// the outside services, and a World with the engine modules in frame order.
+// the outside services, and a World with the engine modules in frame order. The program runs it with the
+// local services; a scenario test gives it its scripted doubles, a data folder of its own and the outputs
+// it reads.
 
 #include "engine/core/World.h"
 
@@ -20,17 +22,26 @@ class SceneList;
 
 namespace sdk {
 class LocalServices;
-}
+class ServiceSet;
+}  // namespace sdk
 
 struct GameOptions {
-    std::filesystem::path contentFolder;  // required
-    std::filesystem::path dataFolder;     // empty: the user's data folder
+    std::filesystem::path contentFolder;    // required
+    std::filesystem::path dataFolder;       // empty: the user's data folder
+    std::filesystem::path preferencesFile;  // empty: prefs.db in the data folder
     std::optional<unsigned> seed;
     bool headless = true;
     // The window to draw into; none for headless runs (the renderer then keeps state but draws nothing).
     engine::Window* window = nullptr;
     // Headless runs record what would be heard and felt, so tests can read it.
     bool recordCues = true;
+    // Without the render step nothing is drawn or skinned, not even headless: for long runs that look at
+    // nothing on screen but the UI's own state.
+    bool drawing = true;
+    // The outside services, owned by the caller and outliving the session (a test's scripted doubles);
+    // none: the local services the services configuration describes, with their placeholder ads and
+    // review notice on screen.
+    sdk::ServiceSet* services = nullptr;
 };
 
 class GameSession {
@@ -44,7 +55,10 @@ public:
 
     engine::World& World() { return *_world; }
     engine::ContentLibrary& Library() { return *_library; }
-    sdk::LocalServices& Services() { return *_services; }
+    sdk::ServiceSet& Services() { return *_services; }
+    // The session's own local services; nullptr when GameOptions::services named others.
+    sdk::LocalServices* LocalServices() { return _localServices.get(); }
+    engine::PreferenceStore& Store() { return *_store; }
     int SceneCount() const;
 
     // False when the scene could not be built (the error is in LastError()).
@@ -63,7 +77,8 @@ private:
     std::unique_ptr<engine::ContentLibrary> _library;
     std::unique_ptr<engine::SceneList> _scenes;
     std::unique_ptr<engine::PreferenceStore> _store;
-    std::unique_ptr<sdk::LocalServices> _services;
+    std::unique_ptr<sdk::LocalServices> _localServices;
+    sdk::ServiceSet* _services = nullptr;
     std::unique_ptr<engine::World> _world;
     bool _quit = false;
 };

@@ -1,6 +1,7 @@
 #include "sdk/Services.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "sdk/ScriptedServices.h"
 
 #include <memory>
@@ -33,5 +34,12 @@ void Services::ResetForTests() {
     g_installed = nullptr;
     g_fallback.reset();
 }
+
+namespace {
+const engine::ProcessReset kReset([] {
+    Services::ResetForTests();
+    g_warned = false;
+});
+}  // namespace
 
 }  // namespace sdk

@@ -25,8 +25,22 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; 
 // not ours to find anyway); every other test program is checked.
 extern "C" int __lsan_is_turned_off() { return engine::Application::gpuContextCreated ? 1 : 0; }
 
+namespace {
+
+// A failed ASSERT_ returns only from the function it is in, so one in a helper (a scenario step, a
+// fixture's set-up routine) would let the test go on from a state it never reached. Thrown, it ends the
+// whole test; gtest knows the failure is reported already. Added after the printer, which must see it.
+class FatalFailuresEndTheTest : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (result.fatally_failed()) throw ::testing::AssertionException(result);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FatalFailuresEndTheTest);
     // Tests read what the engine said through LogCapture; the console only shows errors.
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "engine/core/Layers.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 
 #include <array>
 
@@ -97,5 +98,9 @@ uint32_t Layers::CollisionMaskOf(int layer) { return InRange(layer) ? Table().co
 uint32_t Layers::MatrixVersion() { return Table().version; }
 
 void Layers::Reset() { Table().Reset(); }
+
+namespace {
+const ProcessReset kReset(&Layers::Reset);
+}  // namespace
 
 }  // namespace engine

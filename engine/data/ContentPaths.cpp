@@ -1,5 +1,7 @@
 #include "engine/data/ContentPaths.h"
 
+#include "engine/core/ProcessReset.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -15,6 +17,8 @@ fs::path& SetRootValue() {
     static fs::path root;
     return root;
 }
+
+const ProcessReset kReset([] { SetRootValue().clear(); });
 
 bool HoldsContent(const fs::path& folder) {
     std::error_code ec;

@@ -1,6 +1,7 @@
 #include "engine/data/StreamingAssets.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/data/ContentPaths.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ fs::path& FolderValue() {
     static fs::path folder;
     return folder;
 }
+
+const ProcessReset kReset([] { FolderValue().clear(); });
 
 std::optional<std::string> ReadChecked(std::string_view relativePath) {
     if (FolderValue().empty()) {

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 
 #include <algorithm>
 #include <set>
@@ -188,5 +189,9 @@ void Input::Reset() {
     PointerEvents::Drain();
     S() = State{};
 }
+
+namespace {
+const ProcessReset kReset(&Input::Reset);
+}  // namespace
 
 }  // namespace engine

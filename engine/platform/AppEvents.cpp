@@ -1,5 +1,7 @@
 #include "engine/platform/AppEvents.h"
 
+#include "engine/core/ProcessReset.h"
+
 #include <mutex>
 
 namespace engine {
@@ -8,6 +10,7 @@ namespace {
 
 std::mutex g_mutex;
 std::vector<AppEvent> g_pending;
+const ProcessReset kReset([] { AppEvents::Drain(); });
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/platform/DataPaths.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ constexpr const char* kAppFolder = "razorline";
 
 std::mutex g_mutex;
 std::filesystem::path g_override;
+const ProcessReset kReset([] { DataPaths::SetOverride({}); });
 
 // Relative values are ignored, as the XDG rules ask: they would depend on the working directory.
 std::filesystem::path AbsoluteFromEnvironment(const char* name) {

@@ -1,5 +1,7 @@
 #include "engine/platform/PlatformClock.h"
 
+#include "engine/core/ProcessReset.h"
+
 #include <chrono>
 #include <mutex>
 
@@ -11,6 +13,7 @@ const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock:
 
 std::mutex g_mutex;
 std::function<double()> g_source;
+const ProcessReset kReset([] { PlatformClock::SetSourceForTests(nullptr); });
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/platform/PointerEvents.h"
 
+#include "engine/core/ProcessReset.h"
+
 #include <mutex>
 
 namespace engine {
@@ -8,6 +10,7 @@ namespace {
 
 std::mutex g_mutex;
 std::vector<PointerEvent> g_pending;
+const ProcessReset kReset([] { PointerEvents::Drain(); });
 
 }  // namespace
 

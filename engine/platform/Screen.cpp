@@ -1,6 +1,7 @@
 #include "engine/platform/Screen.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 
 #include <cmath>
 
@@ -22,5 +23,9 @@ void Screen::ResetToHeadless() {
     _height = kHeadlessHeight;
     _dpi = kFallbackDpi;
 }
+
+namespace {
+const ProcessReset kReset(&Screen::ResetToHeadless);
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/TextInput.h"
 
+#include "engine/core/ProcessReset.h"
+
 #include <mutex>
 
 namespace engine {
@@ -48,5 +50,9 @@ void TextInput::Reset() {
     Drain();
     RequestKeyboard(false);  // through the handler, so the system's text input closes too
 }
+
+namespace {
+const ProcessReset kReset(&TextInput::Reset);
+}  // namespace
 
 }  // namespace engine

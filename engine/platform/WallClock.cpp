@@ -1,5 +1,7 @@
 #include "engine/platform/WallClock.h"
 
+#include "engine/core/ProcessReset.h"
+
 #include <fmt/format.h>
 
 #include <ctime>
@@ -11,6 +13,7 @@ namespace {
 
 std::mutex g_mutex;
 std::function<WallClock::TimePoint()> g_source;
+const ProcessReset kReset([] { WallClock::SetSourceForTests(nullptr); });
 
 // Reads exactly `digits` decimal digits at `at`.
 std::optional<int> Digits(std::string_view text, size_t at, size_t digits) {

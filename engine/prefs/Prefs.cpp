@@ -1,5 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/ProcessReset.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -35,5 +37,9 @@ void Prefs::ResetForTests() {
     std::lock_guard lock(g_fallbackMutex);
     g_fallback = std::make_unique<PreferenceStore>();
 }
+
+namespace {
+const ProcessReset kReset(&Prefs::ResetForTests);
+}  // namespace
 
 }  // namespace engine

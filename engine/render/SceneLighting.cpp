@@ -1,5 +1,6 @@
 #include "engine/render/SceneLighting.h"
 
+#include "engine/core/ProcessReset.h"
 #include "engine/data/Fields.h"
 
 namespace engine {
@@ -27,5 +28,10 @@ void SceneLighting::Apply() const { RenderSettings::Current() = settings; }
 void SceneLighting::OnEnable() { Apply(); }
 
 void SceneLighting::OnDisable() { RenderSettings::Reset(); }
+
+namespace {
+// The scene's lighting is what writes the settings.
+const ProcessReset kReset(&RenderSettings::Reset);
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/SafeArea.h"
 
+#include "engine/core/ProcessReset.h"
 #include "engine/data/Fields.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiRect.h"
@@ -26,6 +27,10 @@ Rect SafeArea::ScreenSafeRect() {
 
 void SafeArea::SetScreenSafeRect(const Rect& pixels) { g_safeRect = pixels; }
 void SafeArea::ResetScreenSafeRect() { g_safeRect.reset(); }
+
+namespace {
+const ProcessReset kReset(&SafeArea::ResetScreenSafeRect);
+}  // namespace
 
 void SafeArea::Apply(UiRect& rect) const {
     Rect safe = ScreenSafeRect();

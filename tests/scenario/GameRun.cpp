@@ -2,26 +2,14 @@
 #include "HeroSteps.h"
 #include "support/ScreenshotFolder.h"
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/Haptics.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
-#include "engine/data/EngineRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/nav/Navigation.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsRegistry.h"
-#include "engine/platform/AppEventSystem.h"
 #include "engine/platform/Screen.h"
-#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiRegistry.h"
-#include "engine/ui/UiSystem.h"
-#include "game/Registry.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
@@ -31,13 +19,8 @@
 #include "game/Scripts/Managers/LevelSpawner.h"
 #include "game/Scripts/Objects/DroppedItem.h"
 #include "game/Scripts/Objects/FinishLine.h"
-#include "game/Scripts/UI/Joystick.h"
-#include "game/Scripts/UI/LoadingScreenManager.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
 #include "game/foundation/States/StateManager.h"
-#include "game/foundation/UI/LevelManager.h"
-#include "sdk/ServicePump.h"
-#include "sdk/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -50,70 +33,44 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-FreshProcess::FreshProcess() {
-    engine::Prefs::ResetForTests();
-    sdk::Services::ResetForTests();
-    Vantora::StateManager::ResetForTests();
-    Vantora::UI::LevelManager::ResetForTests();
-    Vantora::CurrencyManager::ResetForTests();
-    LoadingScreenManager::ResetForTests();
-    Joystick::ResetForTests();
-    engine::Input::Reset();
-    engine::Screen::ResetToHeadless();
-    engine::SafeArea::ResetScreenSafeRect();
-}
+FreshProcess::FreshProcess() { engine::ProcessReset::RunAll(); }
 
 namespace {
 
-// The engine's list gains modules as they land; whatever it does not list yet is added here.
-void RegisterEverything(engine::ComponentRegistry& r) {
-    engine::RegisterEngineComponents(r);
-    if (!r.FindComponent("BoxCollider")) engine::RegisterPhysicsComponents(r);
-    if (!r.FindComponent("UiRect")) engine::RegisterUiComponents(r);
-    RegisterGameComponents(r);
+GameOptions RunOptions(sdk::ScriptedServices& services, const TempFolder& folder, const std::filesystem::path& prefs,
+                       engine::Window* window, GameRun::Drawing drawing) {
+    GameOptions options;
+    options.contentFolder = RAZORLINE_CONTENT_DIR;
+    options.dataFolder = folder.Path();
+    options.preferencesFile = prefs;
+    options.window = window;  // hidden: still a headless run that records its cues
+    options.drawing = drawing == GameRun::Drawing::On;
+    options.services = &services;
+    return options;
 }
 
 }  // namespace
 
-GameRun::GameRun(engine::Window* window, Drawing drawing) : prefsFile(folder / "preferences.db"), store(prefsFile) {
-    engine::Prefs::Install(&store);
-    sdk::Services::Install(&services);
-    RegisterEverything(registry);
-    engine::ComponentRegistry::Install(&registry);
-    library = std::make_unique<engine::ContentLibrary>(registry, RAZORLINE_CONTENT_DIR);
-    scenes = engine::SceneList::Load(*library);
-    scenes.Install(world.Scenes(), *library);
-
-    // The program's modules in the program's order (game/GameSession.cpp); only the services differ.
-    world.AddSubsystem<engine::InputSystem>();
-    world.AddSubsystem<engine::AppEventSystem>();
-    engine::UiSystem* ui = world.AddSubsystem<engine::UiSystem>();
-    world.AddSubsystem<sdk::ServicePump>(services.Queue());
-    world.AddSubsystem<engine::Physics>();
-    world.AddSubsystem<engine::Navigation>();
-    world.AddSubsystem<engine::AnimationSystem>();
-    world.AddSubsystem<engine::Audio>(engine::AudioOutput::Recording);
-    world.AddSubsystem<engine::Haptics>(engine::HapticOutput::Recording);
-    if (drawing == Drawing::On) {
-        render = world.AddSubsystem<engine::RenderSystem>(window);
-        if (window) ui->AttachRenderer(*render);
-    }
-}
+GameRun::GameRun(engine::Window* window, Drawing drawing)
+    : prefsFile(folder / "preferences.db"),
+      session(std::make_unique<GameSession>(RunOptions(services, folder, prefsFile, window, drawing))),
+      world(session->World()),
+      library(&session->Library()),
+      render(world.GetSubsystem<engine::RenderSystem>()) {}
 
 GameRun::~GameRun() {
+    // The quit goes first, so what it logs is checked too.
+    session.reset();
     for (const auto& line : log.Lines())
         if (line.level == engine::LogLevel::Error) ADD_FAILURE() << "logged: " << line.text;
-    engine::ComponentRegistry::Install(nullptr);
-    sdk::Services::Install(nullptr);
-    engine::Prefs::Install(nullptr);
 }
 
 void GameRun::Save(const std::string& key, int value) {
-    store.SetInt(key, value);
+    session->Store().SetInt(key, value);
 }
 
 int GameRun::Saved(const std::string& key, int def) const {
-    return store.GetInt(key, def);
+    return session->Store().GetInt(key, def);
 }
 
 int GameRun::Flushed(const std::string& key) const {
@@ -130,13 +87,13 @@ int GameRun::Flushed(const std::string& key) const {
 }
 
 void GameRun::Launch() {
-    ASSERT_TRUE(world.LoadSceneNow(0)) << scenes.LastError();
+    ASSERT_TRUE(session->LoadScene(0)) << session->LastError();
 }
 
 void GameRun::Frames(int count) {
     for (int i = 0; i < count; ++i) {
         world.Step(kFrame);
-        ASSERT_EQ(scenes.FailedLoads(), 0) << scenes.LastError();
+        ASSERT_FALSE(session->Failed()) << session->LastError();
     }
 }
 
@@ -144,8 +101,8 @@ bool GameRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         world.Step(kFrame);
-        if (scenes.FailedLoads() > 0) {
-            ADD_FAILURE() << scenes.LastError();
+        if (session->Failed()) {
+            ADD_FAILURE() << session->LastError();
             return false;
         }
     }

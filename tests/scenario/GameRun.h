@@ -1,19 +1,17 @@
 #pragma once
-// One run of the game through its real scenes, headless: a fresh data folder with its preference file,
-// the game's content and registry, and the program's engine modules, stepped at 60 frames per second.
-// The outside services are the scripted doubles, so a test decides when the ad service starts, whether an
-// ad fills and when it pays (the program's own session, with the local services, is ProgramTest's).
+// One run of the game through its real scenes, headless: the program's own GameSession over a fresh data
+// folder with its preference file, stepped at 60 frames per second. The outside services are the scripted
+// doubles, so a test decides when the ad service starts, whether an ad fills and when it pays (the
+// program's session with the local services is ProgramTest's).
 // Touches and taps go through injected input, so they reach the game exactly as a player's would.
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/SceneList.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Image.h"
+#include "game/GameSession.h"
 #include "sdk/ScriptedServices.h"
 #include "support/TempFolder.h"
 
@@ -33,7 +31,7 @@ class Player;
 
 namespace test {
 
-// Process-wide state goes back to a fresh start before anything of a run exists.
+// Process-wide state goes back to a fresh start before anything of a run exists (engine::ProcessReset).
 struct FreshProcess {
     FreshProcess();
 };
@@ -119,12 +117,11 @@ class GameRun : private FreshProcess {
     sdk::ScriptedServices services;
     TempFolder folder;
     std::filesystem::path prefsFile;
-    engine::PreferenceStore store;
-    engine::ComponentRegistry registry;
-    std::unique_ptr<engine::ContentLibrary> library;
-    engine::SceneList scenes;
-    engine::World world;
-    engine::RenderSystem* render = nullptr;
+    std::unique_ptr<GameSession> session;
+    engine::World& world;
+    engine::ContentLibrary* library;
+    // Null without drawing.
+    engine::RenderSystem* render;
 
   private:
     void WalkHeroTo(const engine::Vector3& position);

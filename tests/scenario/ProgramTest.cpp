@@ -3,6 +3,7 @@
 
 #include "game/GameSession.h"
 
+#include "engine/core/ProcessReset.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
@@ -33,10 +34,7 @@ bool RunUntil(GameSession& game, const std::function<bool()>& done, int maxFrame
 }
 
 TEST(Program, StartsUpPlaysALevelAndMovesOn) {
-    StateManager::ResetForTests();
-    Vantora::UI::LevelManager::ResetForTests();
-    LoadingScreenManager::ResetForTests();
-    engine::Input::Reset();
+    engine::ProcessReset::RunAll();
     test::TempFolder data;
     // Every ad fills at once, so the run does not depend on chance.
     std::ofstream(data / "services.json")
@@ -89,7 +87,7 @@ TEST(Program, StartsUpPlaysALevelAndMovesOn) {
 
     // The level events reached the event log in the data folder.
     std::vector<std::string> progression;
-    for (const sdk::LoggedEvent& e : game.Services().Events().Read())
+    for (const sdk::LoggedEvent& e : game.LocalServices()->Events().Read())
         if (e.kind == "progression") progression.push_back(e.name);
     EXPECT_EQ(progression, (std::vector<std::string>{"Level_001", "Level_001"}));
 }

@@ -1,5 +1,7 @@
 #include "engine/core/math/Random.h"
 
+#include "engine/core/ProcessReset.h"
+
 namespace engine {
 
 namespace {
@@ -7,6 +9,8 @@ namespace {
 // xoshiro128** 1.1 by Blackman and Vigna (public domain, prng.di.unimi.it).
 Random::State g_state;
 bool g_seeded = false;
+// Unseeded again: the next draw starts from the default seed, as the first one of a process does.
+const ProcessReset kReset([] { g_seeded = false; });
 
 constexpr std::uint32_t Rotl(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));

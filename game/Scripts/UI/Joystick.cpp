@@ -1,6 +1,7 @@
 #include "game/Scripts/UI/Joystick.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -39,6 +40,10 @@ void Joystick::ResetForTests() {
     IsActive = false;
     IsAnchored = false;
 }
+
+namespace {
+const engine::ProcessReset kReset(&Joystick::ResetForTests);
+}  // namespace
 
 void Joystick::Start() {
     // The output divides by the radius: a stick without one stays off rather than reading nonsense.

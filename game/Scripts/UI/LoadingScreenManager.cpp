@@ -1,6 +1,7 @@
 #include "game/Scripts/UI/LoadingScreenManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/UiImage.h"
@@ -10,6 +11,10 @@ void LoadingScreenManager::Describe(engine::Fields<LoadingScreenManager>& f) {
     f.Field("adData", &LoadingScreenManager::adData);
     f.Field("progressBar", &LoadingScreenManager::progressBar);
 }
+
+namespace {
+const engine::ProcessReset kReset(&LoadingScreenManager::ResetForTests);
+}  // namespace
 
 void LoadingScreenManager::Awake() {
     if (const AdData* data = adData.Get())

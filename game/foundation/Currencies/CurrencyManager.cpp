@@ -1,5 +1,6 @@
 #include "game/foundation/Currencies/CurrencyManager.h"
 
+#include "engine/core/ProcessReset.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/prefs/Prefs.h"
 
@@ -48,5 +49,9 @@ void CurrencyManager::ResetForTests() {
     g_coins.reset();
     coinsChanged().Clear();
 }
+
+namespace {
+const engine::ProcessReset kReset(&CurrencyManager::ResetForTests);
+}  // namespace
 
 }  // namespace Vantora

@@ -1,5 +1,7 @@
 #include "game/foundation/States/StateManager.h"
 
+#include "engine/core/ProcessReset.h"
+
 namespace Vantora {
 
 const char* ToString(State state) {
@@ -34,5 +36,9 @@ void StateManager::ResetForTests() {
     currentState = State::Menu;
     stateChanged().Clear();
 }
+
+namespace {
+const engine::ProcessReset kReset(&StateManager::ResetForTests);
+}  // namespace
 
 }  // namespace Vantora

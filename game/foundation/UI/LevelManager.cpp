@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/prefs/Prefs.h"
@@ -70,5 +71,9 @@ void LevelManager::ResetForTests() {
     g_loaded = false;
     g_counters = {};
 }
+
+namespace {
+const engine::ProcessReset kReset(&LevelManager::ResetForTests);
+}  // namespace
 
 }  // namespace Vantora::UI

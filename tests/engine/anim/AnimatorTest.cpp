@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ControllerFile.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 
@@ -189,13 +190,20 @@ TEST_F(AnimatorTest, SteppedByTheWorldOnlyWhileEnabled) {
 
 TEST_F(AnimatorTest, AReceiverThatDestroysItsObjectMidStepIsSafe) {
     struct Killer : Behaviour {
-        void Mark(std::string) { Destroy(&GetGameObject()); }
+        int* marks = nullptr;
+        void Mark(std::string) {
+            ++*marks;
+            Destroy(&GetGameObject());
+        }
     };
     AnimationEvents::Register<Killer, std::string>("Mark", &Killer::Mark);
-    animator->GetGameObject().AddComponent<Killer>();
+    int killerMarks = 0;
+    animator->GetGameObject().AddComponent<Killer>()->marks = &killerMarks;
+    Ref<GameObject> hero = &animator->GetGameObject();
     animator->Play("Swing", 0, 0.0f);
     world.StepFrames(90);
-    SUCCEED();
+    EXPECT_FALSE(hero) << "the object goes at the end of the frame its own event destroyed it in";
+    EXPECT_EQ(killerMarks, 1) << "no later event reaches a destroyed object";
 }
 
 TEST_F(AnimatorTest, AStatePlayedFromAnEventStartsWhereThePlayPutIt) {

@@ -9,6 +9,7 @@
 //     Cutout             the transition cutout, 1000 units wide
 //     Joystick
 
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -31,15 +32,7 @@
 
 namespace test {
 
-inline void ResetGameState() {
-    engine::Prefs::ResetForTests();
-    sdk::Services::ResetForTests();
-    Vantora::StateManager::ResetForTests();
-    Vantora::UI::LevelManager::ResetForTests();
-    Vantora::CurrencyManager::ResetForTests();
-    LoadingScreenManager::ResetForTests();
-    engine::Input::Reset();
-}
+inline void ResetGameState() { engine::ProcessReset::RunAll(); }
 
 struct FreshGameState {
     FreshGameState() { ResetGameState(); }

@@ -81,7 +81,7 @@ TEST(AdOverlayScreen, BannerThenRewardedPlaceholderOverTheMainScene) {
     engine::Color badge = MeanAround(main, {70, 37, 0}, 1);
     EXPECT_TRUE(badge.r > 0.8f && badge.g > 0.6f && badge.b < 0.35f) << "the creative's yellow ad badge";
 
-    sdk::LocalAdService& ads = session.Services().Ads();
+    sdk::LocalAdService& ads = session.LocalServices()->Ads();
     ASSERT_TRUE(StepUntil(session, [&] { return ads.IsRewardedAdReady(kRewardedUnit); }));
     ads.ShowRewardedAd(kRewardedUnit, "screenshot");
     ASSERT_TRUE(StepUntil(session, [&] { return overlay->IsFullScreenAdShown(); }));
