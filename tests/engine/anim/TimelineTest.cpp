@@ -7,7 +7,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/EngineRegistry.h"
+#include "engine/EngineRegistry.h"
 #include "engine/data/Instantiate.h"
 #include "support/TempFolder.h"
 

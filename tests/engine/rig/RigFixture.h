@@ -3,11 +3,11 @@
 // copy of a rig template.
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/HumanoidRig.h"
+#include "engine/rig/HumanoidRig.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/EngineRegistry.h"
+#include "engine/EngineRegistry.h"
 #include "engine/data/Instantiate.h"
 
 #include <gtest/gtest.h>

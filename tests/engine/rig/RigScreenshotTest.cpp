@@ -5,7 +5,7 @@
 #include "RigFixture.h"
 
 #include "engine/anim/ControllerFile.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"

@@ -1,6 +1,6 @@
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 
-#include "engine/anim/HumanoidRig.h"
+#include "engine/rig/HumanoidRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"

@@ -1,6 +1,6 @@
-#include "engine/anim/RagdollBuilder.h"
+#include "engine/rig/RagdollBuilder.h"
 
-#include "engine/anim/HumanoidRig.h"
+#include "engine/rig/HumanoidRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
