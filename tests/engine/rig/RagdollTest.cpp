@@ -3,7 +3,6 @@
 
 #include "RigFixture.h"
 
-#include "engine/rig/Ragdoll.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rig/Ragdoll.h"
 
 #include <cmath>
 

@@ -5,17 +5,17 @@
 #include "RigFixture.h"
 
 #include "engine/anim/ControllerFile.h"
-#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlTestSupport.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/GlTestSupport.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "support/ScreenshotFolder.h"
 
 #include <cstdlib>

@@ -3,13 +3,13 @@
 
 #include "RigFixture.h"
 
-#include "engine/rig/Ragdoll.h"
-#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/rig/Ragdoll.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
