@@ -10,7 +10,7 @@
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentPaths.h"
-#include "engine/data/EngineRegistry.h"
+#include "engine/EngineRegistry.h"
 #include "engine/data/SceneList.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/Navigation.h"

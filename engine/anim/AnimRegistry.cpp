@@ -2,9 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ControllerFile.h"
-#include "engine/anim/Ragdoll.h"
-#include "engine/anim/SkinnedMeshFile.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/anim/TimelineFile.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/anim/TwoBoneIK.h"
@@ -19,8 +16,6 @@ namespace engine {
 void RegisterAnimComponents(ComponentRegistry& r) {
     r.Add<Animator>("Animator");
     r.Add<TwoBoneIK>("TwoBoneIK");
-    r.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    r.Add<Ragdoll>("Ragdoll");
     r.Add<TimelinePlayer>("TimelinePlayer");
 
     // Errors name the file by its content path, as every other content error does.
@@ -33,11 +28,6 @@ void RegisterAnimComponents(ComponentRegistry& r) {
         TimelineLoadResult loaded = TimelineFile::Parse(source.library.ReadText(source.path), source.path);
         if (!loaded.timeline) throw ContentError(source.path, "", "", loaded.error);
         return std::const_pointer_cast<Timeline>(loaded.timeline);
-    });
-    r.AddAssetKind<SkinnedMesh>("SkinnedMesh", [](const AssetSource& source) {
-        SkinnedMeshLoadResult loaded = SkinnedMeshFile::Parse(source.library.ReadText(source.path), source.path);
-        if (!loaded.mesh) throw ContentError(source.path, "", "", loaded.error);
-        return loaded.mesh;
     });
 }
 

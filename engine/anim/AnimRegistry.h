@@ -1,7 +1,6 @@
 #pragma once
 // The animation module's component types and asset kinds, for the engine's registry: Animator,
-// TwoBoneIK, SkinnedMeshRenderer and Ragdoll; animator controllers (anim/*.json) and body meshes
-// (meshes/**/*.json) named by content path.
+// TwoBoneIK and TimelinePlayer; animator controllers (anim/*.json) and timelines named by content path.
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -108,8 +109,7 @@ bool WavFile::Parse(const std::vector<unsigned char>& bytes, const std::string& 
         const unsigned char* p = data + i * bytesPerSample;
         float v = 0.0f;
         if (isFloat) {
-            uint32_t u = U32(p);
-            std::memcpy(&v, &u, 4);
+            v = std::bit_cast<float>(U32(p));
             if (!std::isfinite(v)) v = 0.0f;
         } else if (bits == 8) {
             v = (static_cast<int>(p[0]) - 128) / 128.0f;

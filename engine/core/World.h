@@ -29,7 +29,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/core/routine/RoutineScheduler.h"
 
 #include <memory>
 #include <typeindex>

@@ -1,4 +1,4 @@
-"""The humanoid bone layout (as engine/anim/HumanoidRig.h names it), its rest pose, and the body
+"""The humanoid bone layout (as engine/rig/HumanoidRig.h names it), its rest pose, and the body
 meshes and props drawn over it. Everything is in metres, in each bone's own space; in the rest pose
 every bone's rotation is the identity and the limbs hang straight down."""
 

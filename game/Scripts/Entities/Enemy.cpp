@@ -1,6 +1,6 @@
 #include "game/Scripts/Entities/Enemy.h"
 
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/math/Quaternion.h"

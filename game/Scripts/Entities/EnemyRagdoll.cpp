@@ -1,7 +1,7 @@
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 
-#include "engine/anim/Ragdoll.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/Ragdoll.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

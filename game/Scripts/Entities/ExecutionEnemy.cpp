@@ -1,7 +1,7 @@
 #include "game/Scripts/Entities/ExecutionEnemy.h"
 
-#include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/data/Fields.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Scripts/Managers/HapticPlayer.h"

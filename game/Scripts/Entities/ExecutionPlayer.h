@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Color.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/routine/Routine.h"
 
 #include <memory>
 #include <string>

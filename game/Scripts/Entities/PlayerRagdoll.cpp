@@ -1,7 +1,7 @@
 #include "game/Scripts/Entities/PlayerRagdoll.h"
 
-#include "engine/anim/Ragdoll.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/Ragdoll.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/data/Fields.h"
 #include "engine/physics/Rigidbody.h"

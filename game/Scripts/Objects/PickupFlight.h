@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Vector3.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/routine/Routine.h"
 
 #include <functional>
 

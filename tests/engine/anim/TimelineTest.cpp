@@ -1,3 +1,4 @@
+#include "engine/EngineRegistry.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ControllerFile.h"
 #include "engine/anim/TimelineFile.h"
@@ -7,7 +8,6 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/EngineRegistry.h"
 #include "engine/data/Instantiate.h"
 #include "support/TempFolder.h"
 

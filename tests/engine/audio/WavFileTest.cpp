@@ -14,6 +14,13 @@ namespace {
 using engine::WavData;
 using engine::WavFile;
 
+// GCC 12 warns, once optimising, that the byte builders' inserts into their growing vectors overflow them:
+// a known false positive of -Wstringop-overflow in std::vector's range insert.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
+
 // A WAVE file in memory with a chosen format chunk, for the reader's cases.
 std::vector<unsigned char> MakeWav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                                    const std::vector<unsigned char>& payload, int blockAlign = -1,
@@ -61,6 +68,9 @@ std::vector<unsigned char> Floats(std::initializer_list<float> values) {
     }
     return out;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(WavFile, ReadsEverySupportedSampleFormat) {
     struct Case {

@@ -88,8 +88,9 @@ TEST(NativeArray, LargeFreedBlocksAreReusedButNeverForZeroedOnes) {
     for (const Case& c : cases) {
         NativeArray<float> b(c.length, Allocator::TempJob, c.options);
         EXPECT_EQ(b.Data() == first, c.reuses) << c.name;
-        if (c.options == NativeArrayOptions::ClearMemory)
+        if (c.options == NativeArrayOptions::ClearMemory) {
             EXPECT_TRUE(b[0] == 0.0f && b[c.length - 1] == 0.0f) << c.name;
+        }
         std::fill(b.begin(), b.end(), 1.0f);  // writes anywhere in the block are its own
     }
     NativeMemory::Trim();

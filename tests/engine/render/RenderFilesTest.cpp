@@ -219,7 +219,9 @@ TEST_F(RenderFiles, MaterialsSetTheirShaderValuesAndSurface) {
         std::shared_ptr<Material> m = MaterialFrom(c.text);
         ASSERT_TRUE(m);
         EXPECT_EQ(m->GetShader().Name(), c.shader);
-        if (m->HasProperty("_Color")) EXPECT_EQ(m->GetColor(), c.color);
+        if (m->HasProperty("_Color")) {
+            EXPECT_EQ(m->GetColor(), c.color);
+        }
         MaterialState s = m->ResolveState();
         EXPECT_EQ(s.srcBlend, c.src);
         EXPECT_EQ(s.dstBlend, c.dst);
@@ -229,7 +231,9 @@ TEST_F(RenderFiles, MaterialsSetTheirShaderValuesAndSurface) {
         EXPECT_EQ(s.castsShadows, c.shadows);
         EXPECT_EQ(s.cull, c.cull);
         bool transparent = c.queue >= 2500 && std::string(c.shader) == "Lit";
-        if (transparent) EXPECT_EQ(m->GetTag("RenderType"), "Transparent");
+        if (transparent) {
+            EXPECT_EQ(m->GetTag("RenderType"), "Transparent");
+        }
         EXPECT_EQ(m->IsKeywordEnabled("_SURFACE_TYPE_TRANSPARENT"), transparent);
     }
 

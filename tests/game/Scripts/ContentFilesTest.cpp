@@ -4,7 +4,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/EngineRegistry.h"
+#include "engine/EngineRegistry.h"
 #include "engine/data/SceneList.h"
 #include "game/Registry.h"
 #include "game/Scripts/Data/AdData.h"

@@ -5,7 +5,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/EngineRegistry.h"
+#include "engine/EngineRegistry.h"
 #include "engine/data/Instantiate.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiRect.h"

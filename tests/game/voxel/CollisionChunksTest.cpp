@@ -111,7 +111,9 @@ TEST(CollisionChunks, CoverTheMeshFaceForFaceEachInItsOwnChunk) {
         EXPECT_EQ(ChunkFaces(parts, c.chunk, counts, misplaced), MeshFaces(*mesh)) << "seed " << c.grid.seed;
         EXPECT_EQ(misplaced, "") << "seed " << c.grid.seed;
         for (const auto& part : parts)
-            if (part) EXPECT_EQ(part->Problem(), "");
+            if (part) {
+                EXPECT_EQ(part->Problem(), "");
+            }
     }
 }
 

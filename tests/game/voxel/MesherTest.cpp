@@ -311,7 +311,9 @@ TEST(Mesher, JobSeesTheGridAsItWasAtStart) {
             auto after = Mesh(grid, Variant::Safe);
             ASSERT_TRUE(after) << c.name;
             EXPECT_EQ(CompareMeshes(ReferenceMesh(ReferenceQuads(grid)), *after, true), "") << c.name;
-            if (c.count < 0) EXPECT_TRUE(after->IsEmpty());
+            if (c.count < 0) {
+                EXPECT_TRUE(after->IsEmpty());
+            }
         }
     engine::JobSystem::SetInlineMode(false);
 }

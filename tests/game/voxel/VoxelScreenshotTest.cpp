@@ -17,6 +17,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "support/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,6 @@ using namespace engine;
 using Shardwell::VoxelObject;
 
 namespace {
-
-std::filesystem::path ShotFolder() {
-    if (const char* dir = std::getenv("RAZORLINE_SCREENSHOT_DIR")) return dir;
-    return std::filesystem::temp_directory_path() / "razorline-voxel";
-}
 
 // Share of sampled pixels in a screen box (origin bottom-left) that differ clearly between two frames.
 float ChangedShare(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
@@ -91,9 +87,8 @@ TEST(VoxelScreenshot, BlockOfFlatsBeforeAndAfterHits) {
         world.StepFrames(5);
         ASSERT_TRUE(building->MeshFiler() && building->MeshFiler()->SharedMesh());
         ASSERT_GT(building->Fragments().size(), 1000u);
-        std::filesystem::create_directories(ShotFolder());
-        const auto before = ShotFolder() / "flats-before.png";
-        const auto after = ShotFolder() / "flats-after.png";
+        const auto before = test::ScreenshotFile("flats-before");
+        const auto after = test::ScreenshotFile("flats-after");
         Image first = render->ReadFrame();
         ASSERT_TRUE(render->SaveScreenshot(before));
 

@@ -3,7 +3,7 @@
 
 #include "HeroTestSupport.h"
 
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -162,7 +162,9 @@ TEST_F(EnemyRagdollTest, EachBonePullsDownByTheRagdollsOwnGravity) {
         float y0 = r->ForcePointBody()->Position().y;
         scene.Seconds(0.5f);
         EXPECT_NEAR(MeanVelocity(*r).y, g * 0.5f, 0.1f + 0.1f * std::abs(g));
-        if (g == 0.0f) EXPECT_NEAR(r->ForcePointBody()->Position().y, y0, 0.3f) << "floats";
+        if (g == 0.0f) {
+            EXPECT_NEAR(r->ForcePointBody()->Position().y, y0, 0.3f) << "floats";
+        }
         r->GetGameObject().SetActive(false);
     }
 }
@@ -220,7 +222,9 @@ TEST_F(EnemyRagdollTest, ASliceKillCutsTheBodyThenItsFirstPieceAndNothingMore) {
         EXPECT_FALSE(parts.empty());
         for (RagdollPart* part : parts) EXPECT_EQ(part->ragdollController.Get(), p);
         for (engine::CuttingPlane* plane : p->GetComponentsInChildren<engine::CuttingPlane>(true))
-            if (plane->target) EXPECT_EQ(plane->target.Get(), &p->GetGameObject());
+            if (plane->target) {
+                EXPECT_EQ(plane->target.Get(), &p->GetGameObject());
+            }
     }
 
     scene.Seconds(0.5f);
@@ -338,7 +342,9 @@ TEST_F(EnemyRagdollTest, ATemplateMissingItsPartsSaysWhichFieldAndStillFalls) {
         scene.Frames(10);
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
         EXPECT_TRUE(r->Initialized());
-        if (!c.slice) EXPECT_LT(r->Bodies()[0]->Position().y, y0) << "its own gravity still pulls it";
+        if (!c.slice) {
+            EXPECT_LT(r->Bodies()[0]->Position().y, y0) << "its own gravity still pulls it";
+        }
     }
 }
 

@@ -111,8 +111,9 @@ TEST(Finisher, TheKillCountsTwoFramesAfterTheClipAndDelayWithTheHeroHiddenUntilT
             if (goneAt < 0 && !enemy) goneAt = f;
             if (freeAt < 0 && !s.hero->IsExecuting) freeAt = f;
             if (s.game->EnemiesKilled() == 1) killedAt = f;
-            if (createdAt >= 0 && killedAt < 0)
+            if (createdAt >= 0 && killedAt < 0) {
                 EXPECT_EQ(s.hero->GetGameObject().Layer(), engine::Layers::kUICamera) << "frame " << f;
+            }
         }
         ASSERT_GT(createdAt, 0);
         ASSERT_GT(killedAt, 0);

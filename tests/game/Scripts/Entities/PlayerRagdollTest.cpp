@@ -2,8 +2,8 @@
 
 #include "HeroTestSupport.h"
 
-#include "engine/anim/Ragdoll.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/Ragdoll.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/FracturePiece.h"

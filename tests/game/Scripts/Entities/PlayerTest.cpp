@@ -4,7 +4,7 @@
 #include "HeroTestSupport.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

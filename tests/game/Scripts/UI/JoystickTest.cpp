@@ -325,7 +325,7 @@ TEST(JoystickTuning, AStickWithoutARadiusIsReportedAndStaysOff) {
         nlohmann::json doc = nlohmann::json::parse(in);
         for (auto& child : doc["root"]["children"])
             for (auto& component : child["components"])
-                if (component["type"] == "Joystick") component["fields"]["_stickExtents"] = extents;
+                if (component.value("type", "") == "Joystick") component["fields"]["_stickExtents"] = extents;
         std::ofstream(content / "templates/ui/Joystick.json") << doc.dump();
 
         test::ScriptsUiWorld scene(content.Path());

@@ -1,21 +1,22 @@
 // The hero rig mid-run beside an enemy rig mid-swing, drawn in a hidden window (Xvfb in CI) and saved
-// as rigs-run-and-swing.png in the test's working folder (or $RAZORLINE_SCREENSHOT_DIR) to be looked at.
+// as rigs-run-and-swing.png in the screenshot folder (tests/support/ScreenshotFolder.h) to be looked at.
 // The checks here are coarse: each figure covers its part of the picture, and shows its own colours.
 
 #include "RigFixture.h"
 
 #include "engine/anim/ControllerFile.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlTestSupport.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/GlTestSupport.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
+#include "support/ScreenshotFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -102,8 +103,7 @@ TEST_F(RigScreenshot, HeroMidRunBesideAnEnemyMidSwing) {
     heroAnim->speed = enemyAnim->speed = 0.0f;  // hold the poses
     Image frame = Frame();
 
-    const char* dir = std::getenv("RAZORLINE_SCREENSHOT_DIR");
-    std::filesystem::path file = std::filesystem::path(dir ? dir : ".") / "rigs-run-and-swing.png";
+    std::filesystem::path file = test::ScreenshotFile("rigs-run-and-swing");
     ASSERT_TRUE(frame.WritePng(file)) << file;
     std::printf("screenshot: %s\n", std::filesystem::absolute(file).c_str());
 

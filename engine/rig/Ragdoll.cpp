@@ -1,4 +1,4 @@
-#include "engine/anim/Ragdoll.h"
+#include "engine/rig/Ragdoll.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/TwoBoneIK.h"

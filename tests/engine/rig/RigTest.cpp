@@ -3,13 +3,13 @@
 
 #include "RigFixture.h"
 
-#include "engine/anim/Ragdoll.h"
-#include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/rig/Ragdoll.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -125,7 +125,9 @@ TEST_F(Rigs, ARunPlaysOnTheRigAndMovesItsLegsAndArms) {
         BonePose pose = run->Sample(i, 0.25f * run->length);
         Transform* bone = hero->GetTransform().Find(run->tracks[i].path);
         ASSERT_NE(bone, nullptr) << run->tracks[i].path;
-        if (pose.rotation) EXPECT_EQ(bone->LocalRotation(), *pose.rotation) << run->tracks[i].path;
+        if (pose.rotation) {
+            EXPECT_EQ(bone->LocalRotation(), *pose.rotation) << run->tracks[i].path;
+        }
         keyed += pose.rotation.has_value();
     }
     EXPECT_GE(keyed, 17) << "every bone of the layout but the sockets";

@@ -9,11 +9,11 @@
 //
 // A bone the mesh names that the rig lacks is reported once and its parts ride on the root bone.
 
-#include "engine/anim/SkinnedMesh.h"
 #include "engine/data/AssetRef.h"
 #include "engine/data/Fields.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/rig/SkinnedMesh.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "engine/anim/SkinnedMeshRenderer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 
-#include "engine/anim/HumanoidRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/rig/HumanoidRig.h"
 
 #include <cstring>
 

@@ -1,9 +1,10 @@
-#include "engine/data/EngineRegistry.h"
+#include "engine/EngineRegistry.h"
 
 #include "engine/anim/AnimRegistry.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsRegistry.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/rig/RigRegistry.h"
 #include "engine/ui/UiRegistry.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
     RegisterAnimComponents(registry);
+    RegisterRigComponents(registry);
 }
 
 }  // namespace engine

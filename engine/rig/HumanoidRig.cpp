@@ -1,4 +1,4 @@
-#include "engine/anim/HumanoidRig.h"
+#include "engine/rig/HumanoidRig.h"
 
 #include "engine/core/Transform.h"
 #include "engine/core/GameObject.h"

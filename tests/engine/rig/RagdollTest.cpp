@@ -3,7 +3,6 @@
 
 #include "RigFixture.h"
 
-#include "engine/anim/Ragdoll.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rig/Ragdoll.h"
 
 #include <cmath>
 
@@ -97,7 +97,9 @@ TEST_F(RagdollTest, ALimpRigFallsKeepsItsJointsAndSettles) {
         EXPECT_LT((b.body->Position() - before[i].first).Magnitude(), 0.005f);
         EXPECT_LT(Quaternion::Angle(b.body->Rotation(), before[i].second), 1.0f);
         EXPECT_GT(b.body->Position().y, -0.05f) << "above the floor";
-        if (CharacterJoint* j = b.joint.Get()) EXPECT_LT((j->WorldAnchor() - j->ConnectedWorldAnchor()).Magnitude(), 0.03f);
+        if (CharacterJoint* j = b.joint.Get()) {
+            EXPECT_LT((j->WorldAnchor() - j->ConnectedWorldAnchor()).Magnitude(), 0.03f);
+        }
     }
     // A kick wakes it; it slides, and comes to rest again.
     Vector3 hipsBefore = hips.Position();

@@ -1,4 +1,4 @@
-#include "engine/anim/SkinnedMesh.h"
+#include "engine/rig/SkinnedMesh.h"
 
 #include "engine/core/math/Mathf.h"
 

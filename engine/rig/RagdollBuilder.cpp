@@ -1,12 +1,12 @@
-#include "engine/anim/RagdollBuilder.h"
+#include "engine/rig/RagdollBuilder.h"
 
-#include "engine/anim/HumanoidRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rig/HumanoidRig.h"
 
 #include <cmath>
 

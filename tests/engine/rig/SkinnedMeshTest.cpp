@@ -1,7 +1,7 @@
 // Body meshes: the shapes parts are made of, and the files they are read from.
 
-#include "engine/anim/SkinnedMesh.h"
-#include "engine/anim/SkinnedMeshFile.h"
+#include "engine/rig/SkinnedMesh.h"
+#include "engine/rig/SkinnedMeshFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/routine/Routine.h"
+#include "engine/core/routine/Routine.h"
 
 #include "engine/core/Log.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/core/routine/RoutineScheduler.h"
 
 namespace engine {
 

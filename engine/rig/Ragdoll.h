@@ -14,9 +14,9 @@
 // Game components that want a component on every bone (hit reports from bones) add it to the objects
 // of Bodies() after creation.
 
-#include "engine/anim/RagdollBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/data/Fields.h"
+#include "engine/rig/RagdollBuilder.h"
 
 #include <string>
 #include <string_view>

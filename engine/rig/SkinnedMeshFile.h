@@ -9,7 +9,7 @@
 // out binds the part to the renderer's root bone; "rotation" is Euler degrees; "size" is the full extent
 // in metres; "color" is "#RRGGBB" or [r, g, b(, a)] in 0..1. Every error names the file and the field.
 
-#include "engine/anim/SkinnedMesh.h"
+#include "engine/rig/SkinnedMesh.h"
 
 #include <filesystem>
 #include <memory>

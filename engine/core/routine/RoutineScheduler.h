@@ -1,7 +1,7 @@
 #pragma once
 // Keeps every started routine in start order and resumes each in the frame phase its wait names.
 
-#include "engine/routine/Routine.h"
+#include "engine/core/routine/Routine.h"
 
 #include <memory>
 #include <vector>

@@ -2,13 +2,13 @@
 // Rig tests: a World with the engine's registry over the real content folder, and a way to place a
 // copy of a rig template.
 
+#include "engine/EngineRegistry.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/HumanoidRig.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/EngineRegistry.h"
 #include "engine/data/Instantiate.h"
+#include "engine/rig/HumanoidRig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/anim/SkinnedMeshFile.h"
+#include "engine/rig/SkinnedMeshFile.h"
 
 #include "engine/anim/JsonRead.h"
 
