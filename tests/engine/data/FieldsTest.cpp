@@ -2,7 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/DataDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,7 @@ protected:
 
     // Reads `json` (an object of field values) into `target` through its registered type; "" or the error.
     std::string Read(const std::string& json, Component& target) {
-        JsonDocument doc;
-        doc.file = "test.json";
-        JsonDocument::Parse(json, doc);
+        DataDocument doc(json, "test.json");
         TextContext ctx(library);
         ctx.SetComponent(registry.NameOf(typeid(target)));
         try {

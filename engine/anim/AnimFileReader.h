@@ -1,0 +1,107 @@
+#pragma once
+// Reads the animation data files (controllers, timelines, body meshes) by hand over DataValue, so their
+// faults read like every other content error: "anim/Hero.json: field 'layers[0].states[2].clip': ...".
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/data/AssetFileContext.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentPaths.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AnimFileReader {
+public:
+    // Parses `text`; a syntax error throws ContentError naming `file`. `kind` names the file in messages.
+    AnimFileReader(const std::string& text, const std::string& file, std::string kind);
+
+    DataValue Root() const { return _ctx.Root(); }
+    const std::string& File() const { return _ctx.File(); }
+
+    // The location nests like the file: fields by name, list elements by index.
+    void Push(const char* key) { _ctx.PushField(key); }
+    void Push(const std::string& key) { _ctx.PushField(key); }
+    void Push(std::size_t index) { _ctx.PushIndex(index); }
+    void Pop() { _ctx.PopField(); }
+
+    // Throws a ContentError naming the file and the current field.
+    [[noreturn]] void Fail(const std::string& message) const { _ctx.Fail(message); }
+    // Fails at the current location unless `object` writes `key`.
+    DataValue Member(const DataValue& object, const char* key) const;
+
+    // Each reads the value at the current location.
+    float Number(const DataValue& value) const;
+    Vector3 Vec(const DataValue& value);
+    std::string Text(const DataValue& value) const;
+    Quaternion Euler(const DataValue& value) { return Quaternion::Euler(Vec(value)); }
+    // [[time, value], ...] with times that never decrease; `read(value)` reads each value.
+    template <typename T, typename F>
+    std::vector<Keyframe<T>> Keys(const DataValue& list, F read);
+
+    // `read()` at `object[key]`, `object` at `index`.
+    template <typename F>
+    auto At(const char* key, F read) {
+        Scope scope(*this, key);
+        return read();
+    }
+    template <typename F>
+    auto At(std::size_t index, F read) {
+        Scope scope(*this, index);
+        return read();
+    }
+
+private:
+    class Scope {
+    public:
+        template <typename K>
+        Scope(AnimFileReader& reader, K key) : _reader(reader) { _reader.Push(key); }
+        ~Scope() { _reader.Pop(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        AnimFileReader& _reader;
+    };
+
+    AssetFileContext _ctx;
+};
+
+// Runs `read(reader)` over `text`; a fault comes back as the result's error. R is a {pointer, error} result.
+template <typename R, typename F>
+R ReadAnimFile(const std::string& text, const std::string& file, const char* kind, F read) {
+    try {
+        AnimFileReader reader(text, file, kind);
+        return {read(reader), ""};
+    } catch (const ContentError& e) {
+        return {nullptr, e.what()};
+    }
+}
+
+// Reads the content file at `file` and hands it to `parse(text, name)`.
+template <typename R, typename F>
+R LoadAnimFile(const std::filesystem::path& file, F parse) {
+    std::string text, error;
+    if (!ContentPaths::ReadFile(file, text, error)) return {nullptr, file.string() + ": cannot be read (" + error + ")"};
+    return parse(text, file.string());
+}
+
+template <typename T, typename F>
+std::vector<Keyframe<T>> AnimFileReader::Keys(const DataValue& list, F read) {
+    if (!list.IsArray()) Fail("expected a list of [time, value]");
+    std::vector<Keyframe<T>> keys;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        Scope at(*this, i);
+        DataValue key = list[i];
+        if (!key.IsArray() || key.Size() != 2) Fail("expected [time, value]");
+        float t = At(std::size_t{0}, [&] { return Number(key[0]); });
+        if (!keys.empty() && t < keys.back().time) Fail("key times must not decrease");
+        keys.push_back({t, At(std::size_t{1}, [&] { return read(key[1]); })});
+    }
+    return keys;
+}
+
+}  // namespace engine
