@@ -41,6 +41,25 @@ public:
     // [[time, value], ...] with times that never decrease; `read(value)` reads each value.
     template <typename T, typename F>
     std::vector<Keyframe<T>> Keys(const DataValue& list, F read);
+    std::vector<Keyframe<Vector3>> VectorKeys(const DataValue& list) {
+        return Keys<Vector3>(list, [&](const DataValue& v) { return Vec(v); });
+    }
+    std::vector<Keyframe<Quaternion>> EulerKeys(const DataValue& list) {
+        return Keys<Quaternion>(list, [&](const DataValue& v) { return Euler(v); });
+    }
+
+    // `each(element)` at every element of a list; anything else fails with `expected`.
+    template <typename F>
+    void Each(const DataValue& list, const char* expected, F each) {
+        if (!list.IsArray()) Fail(expected);
+        for (std::size_t i = 0; i < list.Size(); ++i) At(i, [&] { each(list[i]); });
+    }
+    // `read(value)` at `object[key]` when the object writes it.
+    template <typename F>
+    void Optional(const DataValue& object, const char* key, F read) {
+        DataValue value = object.Find(key);
+        if (!value.IsAbsent()) At(key, [&] { read(value); });
+    }
 
     // `read()` at `object[key]`, `object` at `index`.
     template <typename F>

@@ -18,64 +18,38 @@ std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const DataValu
         clip->length = r.Number(length);
         if (clip->length <= 0.0f) r.Fail("must be above 0");
     });
-    if (DataValue loop = j.Find("loop"); !loop.IsAbsent()) {
-        r.At("loop", [&] {
-            if (!loop.IsBool()) r.Fail("expected true or false");
+    r.Optional(j, "loop", [&](const DataValue& v) {
+        if (!v.IsBool()) r.Fail("expected true or false");
+        clip->loop = v.AsBool();
+    });
+    r.Optional(j, "tracks", [&](const DataValue& tracks) {
+        r.Each(tracks, "expected a list", [&](const DataValue& t) {
+            BoneTrack track;
+            r.Optional(t, "path", [&](const DataValue& v) { track.path = r.Text(v); });
+            r.Optional(t, "position", [&](const DataValue& v) { track.positions = r.VectorKeys(v); });
+            r.Optional(t, "scale", [&](const DataValue& v) { track.scales = r.VectorKeys(v); });
+            r.Optional(t, "rotation", [&](const DataValue& v) { track.rotations = r.EulerKeys(v); });
+            clip->tracks.push_back(std::move(track));
         });
-        clip->loop = loop.AsBool();
-    }
-    if (DataValue tracks = j.Find("tracks"); !tracks.IsAbsent()) {
-        r.At("tracks", [&] {
-            if (!tracks.IsArray()) r.Fail("expected a list");
-            for (std::size_t i = 0; i < tracks.Size(); ++i) {
-                DataValue t = tracks[i];
-                r.At(i, [&] {
-                    BoneTrack track;
-                    if (DataValue v = t.Find("path"); !v.IsAbsent()) track.path = r.At("path", [&] { return r.Text(v); });
-                    if (DataValue v = t.Find("position"); !v.IsAbsent())
-                        track.positions = r.At("position", [&] {
-                            return r.Keys<Vector3>(v, [&](const DataValue& k) { return r.Vec(k); });
-                        });
-                    if (DataValue v = t.Find("scale"); !v.IsAbsent())
-                        track.scales = r.At("scale", [&] {
-                            return r.Keys<Vector3>(v, [&](const DataValue& k) { return r.Vec(k); });
-                        });
-                    if (DataValue v = t.Find("rotation"); !v.IsAbsent())
-                        track.rotations = r.At("rotation", [&] {
-                            return r.Keys<Quaternion>(v, [&](const DataValue& k) { return r.Euler(k); });
-                        });
-                    clip->tracks.push_back(std::move(track));
-                });
-            }
+    });
+    r.Optional(j, "events", [&](const DataValue& events) {
+        r.Each(events, "expected a list", [&](const DataValue& ev) {
+            AnimationEvent e;
+            DataValue time = r.Member(ev, "time");
+            e.time = r.At("time", [&] {
+                float t = r.Number(time);
+                if (t < 0.0f || t > clip->length) r.Fail("outside the clip");
+                return t;
+            });
+            DataValue function = r.Member(ev, "function");
+            e.function = r.At("function", [&] { return r.Text(function); });
+            r.Optional(ev, "string", [&](const DataValue& v) { e.stringParameter = r.Text(v); });
+            r.Optional(ev, "float", [&](const DataValue& v) { e.floatParameter = r.Number(v); });
+            r.Optional(ev, "int", [&](const DataValue& v) { e.intParameter = static_cast<int>(r.Number(v)); });
+            clip->events.push_back(std::move(e));
         });
-    }
-    if (DataValue events = j.Find("events"); !events.IsAbsent()) {
-        r.At("events", [&] {
-            if (!events.IsArray()) r.Fail("expected a list");
-            for (std::size_t i = 0; i < events.Size(); ++i) {
-                DataValue ev = events[i];
-                r.At(i, [&] {
-                    AnimationEvent e;
-                    DataValue time = r.Member(ev, "time");
-                    e.time = r.At("time", [&] {
-                        float t = r.Number(time);
-                        if (t < 0.0f || t > clip->length) r.Fail("outside the clip");
-                        return t;
-                    });
-                    DataValue function = r.Member(ev, "function");
-                    e.function = r.At("function", [&] { return r.Text(function); });
-                    if (DataValue v = ev.Find("string"); !v.IsAbsent())
-                        e.stringParameter = r.At("string", [&] { return r.Text(v); });
-                    if (DataValue v = ev.Find("float"); !v.IsAbsent())
-                        e.floatParameter = r.At("float", [&] { return r.Number(v); });
-                    if (DataValue v = ev.Find("int"); !v.IsAbsent())
-                        e.intParameter = static_cast<int>(r.At("int", [&] { return r.Number(v); }));
-                    clip->events.push_back(std::move(e));
-                });
-            }
-            clip->SortEvents();
-        });
-    }
+        clip->SortEvents();
+    });
     return clip;
 }
 
@@ -90,27 +64,24 @@ ConditionMode Mode(const std::string& text, const AnimFileReader& r) {
 }
 
 void ParseParameters(const DataValue& ps, AnimatorController& c, AnimFileReader& r) {
-    if (!ps.IsArray()) r.Fail("expected a list");
-    for (std::size_t i = 0; i < ps.Size(); ++i) {
-        DataValue pj = ps[i];
-        r.At(i, [&] {
-            AnimatorParameter p;
-            DataValue name = r.Member(pj, "name");
-            p.name = r.At("name", [&] { return r.Text(name); });
-            DataValue typeValue = r.Member(pj, "type");
-            r.At("type", [&] {
-                std::string type = r.Text(typeValue);
-                if (type == "float") p.type = AnimatorParameterType::Float;
-                else if (type == "int") p.type = AnimatorParameterType::Int;
-                else if (type == "bool") p.type = AnimatorParameterType::Bool;
-                else if (type == "trigger") p.type = AnimatorParameterType::Trigger;
-                else r.Fail("unknown type \"" + type + "\"");
-            });
-            if (DataValue d = pj.Find("default"); !d.IsAbsent())
-                p.defaultValue = d.IsBool() ? (d.AsBool() ? 1.0f : 0.0f) : r.At("default", [&] { return r.Number(d); });
-            c.parameters.push_back(p);
+    r.Each(ps, "expected a list", [&](const DataValue& pj) {
+        AnimatorParameter p;
+        DataValue name = r.Member(pj, "name");
+        p.name = r.At("name", [&] { return r.Text(name); });
+        DataValue typeValue = r.Member(pj, "type");
+        r.At("type", [&] {
+            std::string type = r.Text(typeValue);
+            if (type == "float") p.type = AnimatorParameterType::Float;
+            else if (type == "int") p.type = AnimatorParameterType::Int;
+            else if (type == "bool") p.type = AnimatorParameterType::Bool;
+            else if (type == "trigger") p.type = AnimatorParameterType::Trigger;
+            else r.Fail("unknown type \"" + type + "\"");
         });
-    }
+        r.Optional(pj, "default", [&](const DataValue& d) {
+            p.defaultValue = d.IsBool() ? (d.AsBool() ? 1.0f : 0.0f) : r.Number(d);
+        });
+        c.parameters.push_back(p);
+    });
 }
 
 class LayerReader {
@@ -121,38 +92,26 @@ public:
 
     AnimatorLayer Read(const DataValue& lj, std::size_t index) {
         AnimatorLayer layer;
-        if (DataValue v = lj.Find("name"); !v.IsAbsent())
-            layer.name = _r.At("name", [&] { return _r.Text(v); });
-        else
-            layer.name = "Layer " + std::to_string(index);
-        if (DataValue v = lj.Find("weight"); !v.IsAbsent())
-            layer.defaultWeight = _r.At("weight", [&] { return _r.Number(v); });
-        if (DataValue mask = lj.Find("mask"); !mask.IsAbsent()) {
-            _r.At("mask", [&] {
-                if (!mask.IsArray()) _r.Fail("expected a list of bone paths");
-                for (std::size_t i = 0; i < mask.Size(); ++i) layer.mask.push_back(_r.Text(mask[i]));
-            });
-        }
+        layer.name = "Layer " + std::to_string(index);
+        _r.Optional(lj, "name", [&](const DataValue& v) { layer.name = _r.Text(v); });
+        _r.Optional(lj, "weight", [&](const DataValue& v) { layer.defaultWeight = _r.Number(v); });
+        _r.Optional(lj, "mask", [&](const DataValue& mask) {
+            if (!mask.IsArray()) _r.Fail("expected a list of bone paths");
+            for (std::size_t i = 0; i < mask.Size(); ++i) layer.mask.push_back(_r.Text(mask[i]));
+        });
         DataValue states = _r.Member(lj, "states");
         _r.At("states", [&] {
             if (!states.IsArray() || states.Size() == 0) _r.Fail("expected at least one state");
-            for (std::size_t i = 0; i < states.Size(); ++i)
-                _r.At(i, [&] { layer.states.push_back(State(states[i], layer)); });
+            _r.Each(states, "", [&](const DataValue& s) { layer.states.push_back(State(s, layer)); });
         });
-        if (DataValue v = lj.Find("default"); !v.IsAbsent()) {
-            _r.At("default", [&] {
-                std::string name = _r.Text(v);
-                layer.defaultState = layer.FindState(name);
-                if (layer.defaultState < 0) _r.Fail("no state named \"" + name + "\"");
-            });
-        }
-        if (DataValue ts = lj.Find("transitions"); !ts.IsAbsent()) {
-            _r.At("transitions", [&] {
-                if (!ts.IsArray()) _r.Fail("expected a list");
-                for (std::size_t i = 0; i < ts.Size(); ++i)
-                    _r.At(i, [&] { layer.transitions.push_back(Transition(ts[i], layer)); });
-            });
-        }
+        _r.Optional(lj, "default", [&](const DataValue& v) {
+            std::string name = _r.Text(v);
+            layer.defaultState = layer.FindState(name);
+            if (layer.defaultState < 0) _r.Fail("no state named \"" + name + "\"");
+        });
+        _r.Optional(lj, "transitions", [&](const DataValue& ts) {
+            _r.Each(ts, "expected a list", [&](const DataValue& t) { layer.transitions.push_back(Transition(t, layer)); });
+        });
         return layer;
     }
 
@@ -163,15 +122,11 @@ private:
         if (it == _clips.end()) _r.Fail("no clip named \"" + name + "\"");
         return it->second;
     }
-    void CheckParameter(const std::string& name) {
+    // A parameter's name at the current location, which must name a parameter.
+    std::string Parameter(const DataValue& v) {
+        std::string name = _r.Text(v);
         if (_c.FindParameter(name) < 0) _r.Fail("no parameter named \"" + name + "\"");
-    }
-    std::string ParameterAt(const char* key, const DataValue& v) {
-        return _r.At(key, [&] {
-            std::string name = _r.Text(v);
-            CheckParameter(name);
-            return name;
-        });
+        return name;
     }
 
     AnimatorState State(const DataValue& sj, const AnimatorLayer& layer) {
@@ -182,24 +137,22 @@ private:
             if (layer.FindState(n) >= 0) _r.Fail("duplicate state \"" + n + "\"");
             return n;
         });
-        if (DataValue v = sj.Find("speed"); !v.IsAbsent()) s.speed = _r.At("speed", [&] { return _r.Number(v); });
-        if (DataValue v = sj.Find("speedParameter"); !v.IsAbsent()) s.speedParameter = ParameterAt("speedParameter", v);
+        _r.Optional(sj, "speed", [&](const DataValue& v) { s.speed = _r.Number(v); });
+        _r.Optional(sj, "speedParameter", [&](const DataValue& v) { s.speedParameter = Parameter(v); });
         if (DataValue clip = sj.Find("clip"); !clip.IsAbsent()) {
             s.clip = _r.At("clip", [&] { return ClipNamed(clip); });
         } else if (DataValue b = sj.Find("blend"); !b.IsAbsent()) {
             _r.At("blend", [&] {
-                s.blendParameter = ParameterAt("parameter", _r.Member(b, "parameter"));
+                DataValue parameter = _r.Member(b, "parameter");
+                s.blendParameter = _r.At("parameter", [&] { return Parameter(parameter); });
                 DataValue children = _r.Member(b, "children");
                 _r.At("children", [&] {
                     if (!children.IsArray() || children.Size() == 0) _r.Fail("expected [threshold, clip] pairs");
-                    for (std::size_t k = 0; k < children.Size(); ++k) {
-                        DataValue child = children[k];
-                        _r.At(k, [&] {
-                            if (!child.IsArray() || child.Size() != 2) _r.Fail("expected [threshold, clip]");
-                            float threshold = _r.At(std::size_t{0}, [&] { return _r.Number(child[0]); });
-                            s.blend.push_back({threshold, _r.At(std::size_t{1}, [&] { return ClipNamed(child[1]); })});
-                        });
-                    }
+                    _r.Each(children, "", [&](const DataValue& child) {
+                        if (!child.IsArray() || child.Size() != 2) _r.Fail("expected [threshold, clip]");
+                        float threshold = _r.At(std::size_t{0}, [&] { return _r.Number(child[0]); });
+                        s.blend.push_back({threshold, _r.At(std::size_t{1}, [&] { return ClipNamed(child[1]); })});
+                    });
                 });
             });
             std::stable_sort(s.blend.begin(), s.blend.end(),
@@ -228,32 +181,21 @@ private:
             t.to = layer.FindState(name);
             if (t.to < 0) _r.Fail("no state named \"" + name + "\"");
         });
-        if (DataValue v = tj.Find("exitTime"); !v.IsAbsent()) {
+        _r.Optional(tj, "exitTime", [&](const DataValue& v) {
             t.hasExitTime = true;
-            t.exitTime = _r.At("exitTime", [&] { return _r.Number(v); });
-        }
-        if (DataValue v = tj.Find("duration"); !v.IsAbsent())
-            t.duration = std::max(0.0f, _r.At("duration", [&] { return _r.Number(v); }));
-        if (DataValue cs = tj.Find("conditions"); !cs.IsAbsent()) {
-            _r.At("conditions", [&] {
-                if (!cs.IsArray()) _r.Fail("expected a list");
-                for (std::size_t i = 0; i < cs.Size(); ++i) {
-                    DataValue cj = cs[i];
-                    _r.At(i, [&] {
-                        if (!cj.IsArray() || cj.Size() < 2) _r.Fail("expected [parameter, mode, threshold?]");
-                        TransitionCondition cond;
-                        cond.parameter = _r.At(std::size_t{0}, [&] {
-                            std::string name = _r.Text(cj[0]);
-                            CheckParameter(name);
-                            return name;
-                        });
-                        cond.mode = _r.At(std::size_t{1}, [&] { return Mode(_r.Text(cj[1]), _r); });
-                        if (cj.Size() > 2) cond.threshold = _r.At(std::size_t{2}, [&] { return _r.Number(cj[2]); });
-                        t.conditions.push_back(cond);
-                    });
-                }
+            t.exitTime = _r.Number(v);
+        });
+        _r.Optional(tj, "duration", [&](const DataValue& v) { t.duration = std::max(0.0f, _r.Number(v)); });
+        _r.Optional(tj, "conditions", [&](const DataValue& cs) {
+            _r.Each(cs, "expected a list", [&](const DataValue& cj) {
+                if (!cj.IsArray() || cj.Size() < 2) _r.Fail("expected [parameter, mode, threshold?]");
+                TransitionCondition cond;
+                cond.parameter = _r.At(std::size_t{0}, [&] { return Parameter(cj[0]); });
+                cond.mode = _r.At(std::size_t{1}, [&] { return Mode(_r.Text(cj[1]), _r); });
+                if (cj.Size() > 2) cond.threshold = _r.At(std::size_t{2}, [&] { return _r.Number(cj[2]); });
+                t.conditions.push_back(cond);
             });
-        }
+        });
         if (t.from == AnimatorTransition::kAnyState && t.hasExitTime)
             _r.At("exitTime", [&] { _r.Fail("an any-state transition cannot have an exit time"); });
         return t;
@@ -268,22 +210,18 @@ std::shared_ptr<AnimatorController> ParseController(AnimFileReader& r) {
     DataValue root = r.Root();
     auto c = std::make_shared<AnimatorController>();
     c->name = r.File();
-    if (DataValue ps = root.Find("parameters"); !ps.IsAbsent())
-        r.At("parameters", [&] { ParseParameters(ps, *c, r); });
+    r.Optional(root, "parameters", [&](const DataValue& ps) { ParseParameters(ps, *c, r); });
     std::map<std::string, std::shared_ptr<AnimationClip>> clips;
-    if (DataValue cj = root.Find("clips"); !cj.IsAbsent()) {
-        r.At("clips", [&] {
-            if (!cj.IsObject()) r.Fail("expected an object of named clips");
-            for (const std::string& name : cj.Keys())
-                r.At(name.c_str(), [&] { clips[name] = ParseClip(name, cj.Find(name), r); });
-        });
-    }
+    r.Optional(root, "clips", [&](const DataValue& cj) {
+        if (!cj.IsObject()) r.Fail("expected an object of named clips");
+        for (const std::string& name : cj.Keys())
+            r.At(name.c_str(), [&] { clips[name] = ParseClip(name, cj.Find(name), r); });
+    });
     DataValue layers = r.Member(root, "layers");
     r.At("layers", [&] {
         if (!layers.IsArray() || layers.Size() == 0) r.Fail("expected at least one layer");
         LayerReader reader(*c, clips, r);
-        for (std::size_t i = 0; i < layers.Size(); ++i)
-            r.At(i, [&] { c->layers.push_back(reader.Read(layers[i], i)); });
+        r.Each(layers, "", [&](const DataValue& l) { c->layers.push_back(reader.Read(l, c->layers.size())); });
     });
     return c;
 }

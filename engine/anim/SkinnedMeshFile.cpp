@@ -30,8 +30,8 @@ MeshPart ReadPart(const DataValue& j, AnimFileReader& r) {
             });
     }
     MeshPart part;
-    if (DataValue v = j.Find("name"); !v.IsAbsent()) part.name = r.At("name", [&] { return r.Text(v); });
-    if (DataValue v = j.Find("bone"); !v.IsAbsent()) part.bone = r.At("bone", [&] { return r.Text(v); });
+    r.Optional(j, "name", [&](const DataValue& v) { part.name = r.Text(v); });
+    r.Optional(j, "bone", [&](const DataValue& v) { part.bone = r.Text(v); });
     DataValue shapeValue = r.Member(j, "shape");
     part.shape = r.At("shape", [&] {
         std::string shape = r.Text(shapeValue);
@@ -39,34 +39,29 @@ MeshPart ReadPart(const DataValue& j, AnimFileReader& r) {
         if (!s) r.Fail("unknown shape \"" + shape + "\" (known: Box, Sphere, Capsule, Cylinder, Cone)");
         return *s;
     });
-    if (DataValue v = j.Find("center"); !v.IsAbsent()) part.center = r.At("center", [&] { return r.Vec(v); });
-    if (DataValue v = j.Find("rotation"); !v.IsAbsent()) part.rotation = r.At("rotation", [&] { return r.Euler(v); });
+    r.Optional(j, "center", [&](const DataValue& v) { part.center = r.Vec(v); });
+    r.Optional(j, "rotation", [&](const DataValue& v) { part.rotation = r.Euler(v); });
     DataValue size = r.Member(j, "size");
     part.size = r.At("size", [&] { return r.Vec(size); });
-    if (DataValue v = j.Find("color"); !v.IsAbsent()) part.color = r.At("color", [&] { return ReadColor(v, r); });
-    if (DataValue v = j.Find("segments"); !v.IsAbsent()) {
-        part.segments = r.At("segments", [&] {
-            float n = r.Number(v);
-            if (n < 3 || n > 64 || n != static_cast<int>(n)) r.Fail("expected a whole number from 3 to 64");
-            return static_cast<int>(n);
-        });
-    }
+    r.Optional(j, "color", [&](const DataValue& v) { part.color = ReadColor(v, r); });
+    r.Optional(j, "segments", [&](const DataValue& v) {
+        float n = r.Number(v);
+        if (n < 3 || n > 64 || n != static_cast<int>(n)) r.Fail("expected a whole number from 3 to 64");
+        part.segments = static_cast<int>(n);
+    });
     return part;
 }
 
 std::shared_ptr<SkinnedMesh> ParseMesh(AnimFileReader& r) {
     DataValue root = r.Root();
     if (!root.IsObject()) r.Fail("expected {\"parts\": [...]}");
-    std::string name;
-    if (DataValue v = root.Find("name"); !v.IsAbsent())
-        name = r.At("name", [&] { return r.Text(v); });
-    else
-        name = std::filesystem::path(r.File()).stem().string();
+    std::string name = std::filesystem::path(r.File()).stem().string();
+    r.Optional(root, "name", [&](const DataValue& v) { name = r.Text(v); });
     auto mesh = std::make_shared<SkinnedMesh>(name);
     DataValue parts = r.Member(root, "parts");
     r.At("parts", [&] {
         if (!parts.IsArray() || parts.Size() == 0) r.Fail("expected a list of at least one part");
-        for (std::size_t i = 0; i < parts.Size(); ++i) r.At(i, [&] { mesh->AddPart(ReadPart(parts[i], r)); });
+        r.Each(parts, "", [&](const DataValue& part) { mesh->AddPart(ReadPart(part, r)); });
         if (mesh->BoneNames().size() > 65535) r.Fail("more than 65535 bones");
     });
     return mesh;

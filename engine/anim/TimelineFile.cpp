@@ -8,50 +8,36 @@ namespace {
 
 TimelineTrack ParseTrack(const DataValue& j, AnimFileReader& r) {
     TimelineTrack track;
-    if (DataValue v = j.Find("target"); !v.IsAbsent()) track.target = r.At("target", [&] { return r.Text(v); });
+    r.Optional(j, "target", [&](const DataValue& v) { track.target = r.Text(v); });
     DataValue typeValue = r.Member(j, "type");
     std::string type = r.At("type", [&] { return r.Text(typeValue); });
     if (type == "transform") {
         track.kind = TimelineTrack::Kind::Transform;
-        if (DataValue v = j.Find("position"); !v.IsAbsent())
-            track.positions = r.At("position", [&] {
-                return r.Keys<Vector3>(v, [&](const DataValue& k) { return r.Vec(k); });
-            });
-        if (DataValue v = j.Find("rotation"); !v.IsAbsent())
-            track.rotations = r.At("rotation", [&] {
-                return r.Keys<Quaternion>(v, [&](const DataValue& k) { return r.Euler(k); });
-            });
+        r.Optional(j, "position", [&](const DataValue& v) { track.positions = r.VectorKeys(v); });
+        r.Optional(j, "rotation", [&](const DataValue& v) { track.rotations = r.EulerKeys(v); });
     } else if (type == "activation") {
         track.kind = TimelineTrack::Kind::Activation;
         // Switching off the player's own object would stop the timeline halfway.
         if (track.target.empty()) r.At("target", [&] { r.Fail("an activation track needs a child object"); });
         DataValue spans = r.Member(j, "active");
         r.At("active", [&] {
-            if (!spans.IsArray()) r.Fail("expected a list of [start, end]");
-            for (std::size_t k = 0; k < spans.Size(); ++k) {
-                DataValue span = spans[k];
-                r.At(k, [&] {
-                    if (!span.IsArray() || span.Size() != 2) r.Fail("expected [start, end]");
-                    float a = r.At(std::size_t{0}, [&] { return r.Number(span[0]); });
-                    float b = r.At(std::size_t{1}, [&] { return r.Number(span[1]); });
-                    if (b < a) r.Fail("ends before it starts");
-                    track.active.emplace_back(a, b);
-                });
-            }
+            r.Each(spans, "expected a list of [start, end]", [&](const DataValue& span) {
+                if (!span.IsArray() || span.Size() != 2) r.Fail("expected [start, end]");
+                float a = r.At(std::size_t{0}, [&] { return r.Number(span[0]); });
+                float b = r.At(std::size_t{1}, [&] { return r.Number(span[1]); });
+                if (b < a) r.Fail("ends before it starts");
+                track.active.emplace_back(a, b);
+            });
         });
     } else if (type == "animator") {
         track.kind = TimelineTrack::Kind::Animator;
         DataValue cues = r.Member(j, "states");
         r.At("states", [&] {
-            if (!cues.IsArray()) r.Fail("expected a list of [time, state]");
-            for (std::size_t k = 0; k < cues.Size(); ++k) {
-                DataValue cue = cues[k];
-                r.At(k, [&] {
-                    if (!cue.IsArray() || cue.Size() != 2) r.Fail("expected [time, state]");
-                    float time = r.At(std::size_t{0}, [&] { return r.Number(cue[0]); });
-                    track.states.emplace_back(time, r.At(std::size_t{1}, [&] { return r.Text(cue[1]); }));
-                });
-            }
+            r.Each(cues, "expected a list of [time, state]", [&](const DataValue& cue) {
+                if (!cue.IsArray() || cue.Size() != 2) r.Fail("expected [time, state]");
+                float time = r.At(std::size_t{0}, [&] { return r.Number(cue[0]); });
+                track.states.emplace_back(time, r.At(std::size_t{1}, [&] { return r.Text(cue[1]); }));
+            });
         });
     } else {
         r.At("type", [&] { r.Fail("unknown track type \"" + type + "\""); });
@@ -67,12 +53,8 @@ std::shared_ptr<Timeline> ParseTimeline(AnimFileReader& r) {
         t->duration = r.Number(duration);
         if (t->duration < 0.0f) r.Fail("must not be negative");
     });
-    DataValue tracks = root.Find("tracks");
-    if (tracks.IsAbsent()) return t;
-    r.At("tracks", [&] {
-        if (!tracks.IsArray()) r.Fail("expected a list");
-        for (std::size_t i = 0; i < tracks.Size(); ++i)
-            r.At(i, [&] { t->tracks.push_back(ParseTrack(tracks[i], r)); });
+    r.Optional(root, "tracks", [&](const DataValue& tracks) {
+        r.Each(tracks, "expected a list", [&](const DataValue& j) { t->tracks.push_back(ParseTrack(j, r)); });
     });
     return t;
 }
