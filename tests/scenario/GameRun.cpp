@@ -34,6 +34,7 @@
 #include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/UI/LoadingScreenManager.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
+#include "game/foundation/GameLayers.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
 #include "sdk/ServicePump.h"
@@ -78,6 +79,7 @@ void RegisterEverything(engine::ComponentRegistry& r) {
 GameRun::GameRun(engine::Window* window, Drawing drawing) : prefsFile(folder / "preferences.db"), store(prefsFile) {
     engine::Prefs::Install(&store);
     sdk::Services::Install(&services);
+    Vantora::GameLayers::Install();
     RegisterEverything(registry);
     engine::ComponentRegistry::Install(&registry);
     library = std::make_unique<engine::ContentLibrary>(registry, RAZORLINE_CONTENT_DIR);

@@ -3,7 +3,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkinnedMeshRenderer.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -15,6 +14,7 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/SFXManager.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/foundation/GameLayers.h"
 
 void ExecutionPlayer::Describe(engine::Fields<ExecutionPlayer>& f) {
     f.Field("slashFX", &ExecutionPlayer::slashFX);
@@ -66,7 +66,7 @@ engine::Routine ExecutionPlayer::EndSequence() {
         if (game) game->ShowFinishLine();
         player->RotateTowardsFinishLine();
     }
-    if (player) SetGameLayerRecursive(player->GetGameObject(), engine::Layers::kPlayer);
+    if (player) SetGameLayerRecursive(player->GetGameObject(), Vantora::GameLayers::kPlayer);
     engine::Destroy(&GetGameObject());
 }
 

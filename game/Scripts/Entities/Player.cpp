@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkinnedMeshRenderer.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -43,6 +42,7 @@
 #include "game/Scripts/UI/HealthBillboardManager.h"
 #include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/foundation/GameLayers.h"
 #include "game/foundation/States/StateManager.h"
 
 #include <algorithm>
@@ -232,7 +232,7 @@ void Player::DrawInput() {
             Vector3 toward = view->ScreenToWorldPoint({pointer.x, pointer.y, kRayDepth});
             engine::RaycastHit hit;
             if (engine::Physics::Get().Raycast(from, (toward - from).Normalized(), hit, kRayDepth, lineCheckLM) &&
-                hit.layer == engine::Layers::kGround) {
+                hit.layer == Vantora::GameLayers::kGround) {
                 Vector3 point{hit.point.x, GetTransform().Position().y, hit.point.z};
                 _wayPoints.push_back(point);
                 lr->SetPositionCount(_wayIndex + 1);
@@ -871,7 +871,7 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
         co_return;
     }
 
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kUICamera);
     engine::GameObject* staged = CreateFinisher(FinisherFor(enemy->Skin), enemy->GetTransform().Position());
     ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
     ExecutionEnemy* victim = staged ? staged->GetComponentInChildren<ExecutionEnemy>(true) : nullptr;
@@ -882,7 +882,7 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
                                GetGameObject().Name(), staged->Name());
             engine::Destroy(staged);
         }
-        SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+        SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kPlayer);
         IsExecuting = false;
         enemy->Ragdoll(enemy->GetTransform().Position() - GetTransform().Position(), 1.0f);
         co_return;
@@ -926,7 +926,7 @@ engine::Routine Player::HandleBossExecution(Boss* finished) {
         co_return;
     }
 
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kUICamera);
     engine::GameObject* staged = CreateFinisher(FinisherFor(EnemySkin::BUSINESSMAN), boss->GetTransform().Position());
     ExecutionPrefab* root = staged ? staged->GetComponent<ExecutionPrefab>() : nullptr;
     ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
@@ -938,7 +938,7 @@ engine::Routine Player::HandleBossExecution(Boss* finished) {
             engine::Destroy(staged);
         }
         // The boss still dies and counts, without its staged end.
-        SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+        SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kPlayer);
         IsExecuting = false;
         if (GameManager* game = GameManager::instance.Get()) game->EnemyKilled(true);
         engine::Destroy(&boss->GetGameObject());
@@ -1054,7 +1054,7 @@ void Player::Die(const Vector3& dir) {
 
     if (GameManager* game = GameManager::instance.Get()) game->LevelFailed(false);
     // Out of the gameplay view: the ragdoll stands in for it.
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kUICamera);
     // Out of the ragdoll's way too: it is made where the body stands, and would be pushed off it.
     SetBodyInWorld(false);
 }
@@ -1065,7 +1065,7 @@ void Player::Revive() {
     if (PlayerRagdoll* ragdoll = _ragdoll.Get()) engine::Destroy(&ragdoll->GetGameObject());
     _ragdoll = nullptr;
     if (CameraController* camera = Camera()) camera->Freeze = false;
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kPlayer);
     SetBodyInWorld(true);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/DataDocument.h"
+#include "support/FixtureLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ protected:
     }
     std::unique_ptr<Component> Make(const char* name) { return registry.FindComponent(name)->create(); }
 
+    test::FixtureLayers layers;
     World world;
     ComponentRegistry registry;
     ContentLibrary library{registry, FixtureRoot()};
