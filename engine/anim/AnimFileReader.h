@@ -61,7 +61,7 @@ public:
         if (!value.IsAbsent()) At(key, [&] { read(value); });
     }
 
-    // `read()` at `object[key]`, `object` at `index`.
+    // Runs `read()` with the location one field, or one list element, deeper.
     template <typename F>
     auto At(const char* key, F read) {
         Scope scope(*this, key);
@@ -104,7 +104,8 @@ R ReadAnimFile(const std::string& text, const std::string& file, const char* kin
 template <typename R, typename F>
 R LoadAnimFile(const std::filesystem::path& file, F parse) {
     std::string text, error;
-    if (!ContentPaths::ReadFile(file, text, error)) return {nullptr, file.string() + ": cannot be read (" + error + ")"};
+    if (!ContentPaths::ReadFile(file, text, error))
+        return {nullptr, file.string() + ": cannot be read (" + error + ")"};
     return parse(text, file.string());
 }
 

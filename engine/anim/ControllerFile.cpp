@@ -45,7 +45,8 @@ std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const DataValu
             e.function = r.At("function", [&] { return r.Text(function); });
             r.Optional(ev, "string", [&](const DataValue& v) { e.stringParameter = r.Text(v); });
             r.Optional(ev, "float", [&](const DataValue& v) { e.floatParameter = r.Number(v); });
-            r.Optional(ev, "int", [&](const DataValue& v) { e.intParameter = static_cast<int>(r.Number(v)); });
+            r.Optional(ev, "int",
+                       [&](const DataValue& v) { e.intParameter = static_cast<int>(r.Number(v)); });
             clip->events.push_back(std::move(e));
         });
         clip->SortEvents();
@@ -110,7 +111,8 @@ public:
             if (layer.defaultState < 0) _r.Fail("no state named \"" + name + "\"");
         });
         _r.Optional(lj, "transitions", [&](const DataValue& ts) {
-            _r.Each(ts, "expected a list", [&](const DataValue& t) { layer.transitions.push_back(Transition(t, layer)); });
+            _r.Each(ts, "expected a list",
+                    [&](const DataValue& t) { layer.transitions.push_back(Transition(t, layer)); });
         });
         return layer;
     }
@@ -147,16 +149,19 @@ private:
                 s.blendParameter = _r.At("parameter", [&] { return Parameter(parameter); });
                 DataValue children = _r.Member(b, "children");
                 _r.At("children", [&] {
-                    if (!children.IsArray() || children.Size() == 0) _r.Fail("expected [threshold, clip] pairs");
+                    if (!children.IsArray() || children.Size() == 0)
+                        _r.Fail("expected [threshold, clip] pairs");
                     _r.Each(children, "", [&](const DataValue& child) {
                         if (!child.IsArray() || child.Size() != 2) _r.Fail("expected [threshold, clip]");
                         float threshold = _r.At(std::size_t{0}, [&] { return _r.Number(child[0]); });
-                        s.blend.push_back({threshold, _r.At(std::size_t{1}, [&] { return ClipNamed(child[1]); })});
+                        s.blend.push_back(
+                            {threshold, _r.At(std::size_t{1}, [&] { return ClipNamed(child[1]); })});
                     });
                 });
             });
-            std::stable_sort(s.blend.begin(), s.blend.end(),
-                             [](const BlendChild& a, const BlendChild& b) { return a.threshold < b.threshold; });
+            std::stable_sort(s.blend.begin(), s.blend.end(), [](const BlendChild& a, const BlendChild& b) {
+                return a.threshold < b.threshold;
+            });
         } else {
             _r.Fail("needs a \"clip\" or a \"blend\"");
         }
@@ -221,14 +226,16 @@ std::shared_ptr<AnimatorController> ParseController(AnimFileReader& r) {
     r.At("layers", [&] {
         if (!layers.IsArray() || layers.Size() == 0) r.Fail("expected at least one layer");
         LayerReader reader(*c, clips, r);
-        r.Each(layers, "", [&](const DataValue& l) { c->layers.push_back(reader.Read(l, c->layers.size())); });
+        r.Each(layers, "",
+               [&](const DataValue& l) { c->layers.push_back(reader.Read(l, c->layers.size())); });
     });
     return c;
 }
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> ControllerFile::Read(const std::string& jsonText, const std::string& file) {
+std::shared_ptr<AnimatorController> ControllerFile::Read(const std::string& jsonText,
+                                                         const std::string& file) {
     AnimFileReader reader(jsonText, file, "an animator controller");
     return ParseController(reader);
 }

@@ -34,7 +34,8 @@ public:
     // A whole file; false with the reason in `error`. Every content read (data files, images, fonts,
     // sounds, voxel models) comes through here, so a packaged build swaps where the bytes come from here.
     static bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error);
-    static bool ReadFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out, std::string& error);
+    static bool ReadFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out,
+                         std::string& error);
 };
 
 }  // namespace engine

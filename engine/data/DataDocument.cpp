@@ -4,7 +4,8 @@
 
 namespace engine {
 
-DataDocument::DataDocument(const std::string& text, std::string file) : _document(std::make_unique<JsonDocument>()) {
+DataDocument::DataDocument(const std::string& text, std::string file)
+    : _document(std::make_unique<JsonDocument>()) {
     _document->file = std::move(file);
     JsonDocument::Parse(text, *_document);
 }

@@ -5,7 +5,8 @@
 namespace Vantora {
 
 void GameLayers::Install() {
-    engine::Layers::SetProjectLayers({{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}}, {}});
+    engine::Layers::SetProjectLayers(
+        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}}, {}});
 }
 
 }  // namespace Vantora

@@ -9,7 +9,9 @@ namespace test {
 
 class FixtureLayers {
   public:
-    FixtureLayers() { engine::Layers::SetProjectLayers({{{8, "Player"}, {9, "UICamera"}, {10, "Ground"}}, {}}); }
+    FixtureLayers() {
+        engine::Layers::SetProjectLayers({{{8, "Player"}, {9, "UICamera"}, {10, "Ground"}}, {}});
+    }
     ~FixtureLayers() { engine::Layers::SetProjectLayers({}); }
     FixtureLayers(const FixtureLayers&) = delete;
     FixtureLayers& operator=(const FixtureLayers&) = delete;

@@ -80,8 +80,10 @@ TEST_F(LayerTable, MasksByName) {
 // The project's own layers and matrix come back with every Reset, over the engine's built-in names.
 TEST_F(LayerTable, ProjectLayersSurviveResetAndRefuseClashes) {
     LogCapture log;
-    Layers::SetProjectLayers({{{8, "Hero"}, {11, "UI"}, {0, "Zero"}, {12, "Hero"}, {40, "Far"}}, {{8, 3}, {2, 33}}});
-    EXPECT_EQ(log.Count(LogLevel::Error), 5) << "UI is built in, 0 is Default, Hero is taken, 40 and 33 are out";
+    Layers::SetProjectLayers(
+        {{{8, "Hero"}, {11, "UI"}, {0, "Zero"}, {12, "Hero"}, {40, "Far"}}, {{8, 3}, {2, 33}}});
+    EXPECT_EQ(log.Count(LogLevel::Error), 5)
+        << "UI is built in, 0 is Default, Hero is taken, 40 and 33 are out";
     Layers::SetLayerName(8, "Other");
     Layers::IgnoreLayerCollision(8, 3, false);
     Layers::Reset();

@@ -14,8 +14,9 @@
 using namespace engine;
 
 TEST(DataDocument, WrittenTextAndNumbersReadBackUnchanged) {
-    for (const std::string& text : std::vector<std::string>{"", "plain", "He said \"hi\"", "back\\slash", "two\nlines",
-                                                            "caf\xc3\xa9", std::string("nul\0inside", 10), "\x01\x1f"}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "plain", "He said \"hi\"", "back\\slash", "two\nlines", "caf\xc3\xa9",
+                                  std::string("nul\0inside", 10), "\x01\x1f"}) {
         SCOPED_TRACE(text);
         DataDocument doc("[" + DataText::Quote(text) + "]", "t.json");
         EXPECT_EQ(doc.Root()[0].AsString(), text);
@@ -26,7 +27,8 @@ TEST(DataDocument, WrittenTextAndNumbersReadBackUnchanged) {
         EXPECT_EQ(doc.Root()[0].AsNumber(), number);
         EXPECT_FALSE(doc.Root()[0].IsIntegerLiteral()) << "a double stays a double, 1.0 too";
     }
-    for (long long number : {0LL, -7LL, std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()}) {
+    for (long long number :
+         {0LL, -7LL, std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()}) {
         SCOPED_TRACE(number);
         DataDocument doc("[" + DataText::Number(number) + "]", "t.json");
         EXPECT_TRUE(doc.Root()[0].IsIntegerLiteral());
@@ -37,7 +39,8 @@ TEST(DataDocument, WrittenTextAndNumbersReadBackUnchanged) {
 }
 
 TEST(DataDocument, ValuesShowAsTheirTextAndWholeNumbersKeepHowTheyWereWritten) {
-    DataDocument doc(R"({"list": [1, 2.5, "x", null, {"b": 1, "a": 2}], "three": 3, "threePointO": 3.0})", "t.json");
+    DataDocument doc(R"({"list": [1, 2.5, "x", null, {"b": 1, "a": 2}], "three": 3, "threePointO": 3.0})",
+                     "t.json");
     EXPECT_EQ(doc.Root().Find("list").ToText(), R"([1,2.5,"x",null,{"b":1,"a":2}])") << "keys in file order";
     EXPECT_EQ(doc.Root().Find("missing").ToText(), "");
     EXPECT_TRUE(doc.Root().Find("three").IsIntegerLiteral());
@@ -51,7 +54,8 @@ TEST(DataDocument, ABrokenFileNamesItselfAndWhere) {
         DataDocument doc("{\n  \"a\": ", "config/settings.json");
         ADD_FAILURE() << "parsed a broken file";
     } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("config/settings.json: not valid JSON: parse error at line 2", 0), 0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind("config/settings.json: not valid JSON: parse error at line 2", 0), 0u)
             << e.what();
         EXPECT_EQ(e.file, "config/settings.json");
     }

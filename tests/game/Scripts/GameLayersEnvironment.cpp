@@ -11,6 +11,7 @@ public:
     void SetUp() override { Vantora::GameLayers::Install(); }
 };
 
-const ::testing::Environment* const kGameLayers = ::testing::AddGlobalTestEnvironment(new GameLayersEnvironment);
+const ::testing::Environment* const kGameLayers =
+    ::testing::AddGlobalTestEnvironment(new GameLayersEnvironment);
 
 }  // namespace
