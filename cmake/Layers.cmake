@@ -4,8 +4,8 @@
 # entry that is a prefix of it: engine/core/math is engine/core, engine/EngineRegistry.cpp is engine.
 set(RAZORLINE_LAYERS
   "engine/core"
-  "engine/prefs engine/data engine/jobs engine/platform engine/audio"
-  "engine/physics engine/nav engine/anim engine/render engine/input"
+  "engine/prefs engine/data engine/jobs engine/platform"
+  "engine/physics engine/nav engine/anim engine/render engine/input engine/audio"
   "engine/ui engine/rig"
   "engine"
   "sdk"

@@ -22,6 +22,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Registry.h"
+#include "game/foundation/GameLayers.h"
 #include "sdk/LocalServices.h"
 #include "sdk/ServicePump.h"
 #include "sdk/Services.h"
@@ -35,6 +36,7 @@ GameSession::GameSession(const GameOptions& options) {
     engine::Application::isHeadless = options.headless;
     if (options.seed) engine::Random::InitState(*options.seed);
     engine::ContentPaths::SetRoot(options.contentFolder);
+    Vantora::GameLayers::Install();
 
     _registry = std::make_unique<engine::ComponentRegistry>();
     engine::RegisterEngineComponents(*_registry);

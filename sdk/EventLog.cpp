@@ -1,11 +1,13 @@
 #include "sdk/EventLog.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/DataDocument.h"
+#include "engine/data/DataText.h"
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/SqliteFile.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <mutex>
 #include <optional>
@@ -28,33 +30,48 @@ using engine::SqliteFile;
 using engine::SqliteStatement;
 
 std::string ParamsToJson(const std::vector<EventParam>& params) {
-    nlohmann::json list = nlohmann::json::array();
+    std::string list = "[";
     for (const EventParam& p : params) {
-        nlohmann::json value;
-        std::visit([&](const auto& v) { value = v; }, p.value);
-        list.push_back(nlohmann::json::array({p.name, value}));
+        if (list.size() > 1) list += ',';
+        list += '[' + engine::DataText::Quote(p.name) + ',';
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    list += engine::DataText::Quote(v);
+                else
+                    list += engine::DataText::Number(v);
+            },
+            p.value);
+        list += ']';
     }
-    return list.dump();
+    return list + ']';
 }
 
 std::vector<EventParam> ParamsFromJson(const std::string& text) {
     std::vector<EventParam> params;
-    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-    if (!list.is_array()) return params;
-    for (const auto& pair : list) {
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string()) continue;
-        const auto& v = pair[1];
+    std::optional<engine::DataDocument> document;
+    try {
+        document.emplace(text, "event parameters");
+    } catch (const engine::ContentError&) {
+        return params;
+    }
+    engine::DataValue list = document->Root();
+    if (!list.IsArray()) return params;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        engine::DataValue pair = list[i];
+        if (!pair.IsArray() || pair.Size() != 2 || !pair[0].IsString()) continue;
+        engine::DataValue v = pair[1];
         ParamValue value;
-        if (v.is_number_integer()) {
-            value = v.get<long long>();
-        } else if (v.is_number()) {
-            value = v.get<double>();
-        } else if (v.is_string()) {
-            value = v.get<std::string>();
+        if (v.IsIntegerLiteral()) {
+            value = static_cast<long long>(v.AsInteger());
+        } else if (v.IsNumber()) {
+            value = v.AsNumber();
+        } else if (v.IsString()) {
+            value = v.AsString();
         } else {
-            value = v.dump();
+            value = v.ToText();
         }
-        params.push_back({pair[0].get<std::string>(), std::move(value)});
+        params.push_back({pair[0].AsString(), std::move(value)});
     }
     return params;
 }
@@ -230,7 +247,7 @@ bool PrintEventLog(std::ostream& out, const std::filesystem::path& file) {
             std::visit(
                 [&](const auto& v) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
-                        line += fmt::format(" {}={}", p.name, nlohmann::json(v).dump());
+                        line += fmt::format(" {}={}", p.name, engine::DataText::Quote(v));
                     } else {
                         line += fmt::format(" {}={}", p.name, v);
                     }

@@ -2,37 +2,42 @@
 
 #include "sdk/attribution/LocalAttribution.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentPaths.h"
+#include "engine/data/DataDocument.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
-#include <sstream>
 
 namespace sdk {
 
 namespace {
 
-using nlohmann::json;
+using engine::DataValue;
 
 // Reads the fields of one object, reporting each bad one by its dotted path and leaving its target
 // as it was; names it never asked for are reported as unknown when it is done.
 class FieldReader {
 public:
-    FieldReader(const json& object, std::string file, std::string path, std::vector<std::string>& errors)
+    FieldReader(const DataValue& object, std::string file, std::string path, std::vector<std::string>& errors)
         : _object(object), _file(std::move(file)), _path(std::move(path)), _errors(errors) {}
     ~FieldReader() {
-        for (auto& [name, value] : _object.items())
+        // Reported in name order, whatever order the file wrote them in.
+        std::vector<std::string> names = _object.Keys();
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
             if (!_asked.count(name)) Error(name, "unknown field");
     }
 
     void Number(const char* name, double& out, double min, double max) {
-        Read(name, [&](const json& v) -> std::string {
-            if (!v.is_number()) return "must be a number";
-            double d = v.get<double>();
+        Read(name, [&](const DataValue& v) -> std::string {
+            if (!v.IsNumber()) return "must be a number";
+            double d = v.AsNumber();
             if (!std::isfinite(d) || d < min || d > max)
                 return fmt::format("must be from {} to {}", min, max);
             out = d;
@@ -40,26 +45,26 @@ public:
         });
     }
     void Integer(const char* name, int& out, int min, int max) {
-        Read(name, [&](const json& v) -> std::string {
-            if (!v.is_number_integer()) return "must be a whole number";
-            auto i = v.get<long long>();
+        Read(name, [&](const DataValue& v) -> std::string {
+            if (!v.IsIntegerLiteral()) return "must be a whole number";
+            auto i = v.AsInteger();
             if (i < min || i > max) return fmt::format("must be from {} to {}", min, max);
             out = static_cast<int>(i);
             return {};
         });
     }
     void Bool(const char* name, bool& out) {
-        Read(name, [&](const json& v) -> std::string {
-            if (!v.is_boolean()) return "must be true or false";
-            out = v.get<bool>();
+        Read(name, [&](const DataValue& v) -> std::string {
+            if (!v.IsBool()) return "must be true or false";
+            out = v.AsBool();
             return {};
         });
     }
     void Text(const char* name, std::string& out,
               const std::function<std::string(const std::string&)>& check = {}) {
-        Read(name, [&](const json& v) -> std::string {
-            if (!v.is_string()) return "must be text";
-            std::string s = v.get<std::string>();
+        Read(name, [&](const DataValue& v) -> std::string {
+            if (!v.IsString()) return "must be text";
+            std::string s = v.AsString();
             if (check)
                 if (std::string why = check(s); !why.empty()) return why;
             out = s;
@@ -69,25 +74,25 @@ public:
     // A nested object; absent is fine.
     void Object(const char* name, const std::function<void(FieldReader&)>& read) {
         _asked.insert(name);
-        auto it = _object.find(name);
-        if (it == _object.end()) return;
-        if (!it->is_object()) return Error(name, "must be an object");
-        FieldReader inner(*it, _file, Path(name), _errors);
+        DataValue value = _object.Find(name);
+        if (value.IsAbsent()) return;
+        if (!value.IsObject()) return Error(name, "must be an object");
+        FieldReader inner(value, _file, Path(name), _errors);
         read(inner);
     }
     // Hands the raw value over, for fields whose forms the caller knows best.
-    void Raw(const char* name, const std::function<std::string(const json&)>& take) { Read(name, take); }
+    void Raw(const char* name, const std::function<std::string(const DataValue&)>& take) { Read(name, take); }
 
 private:
-    void Read(const char* name, const std::function<std::string(const json&)>& take) {
+    void Read(const char* name, const std::function<std::string(const DataValue&)>& take) {
         _asked.insert(name);
-        auto it = _object.find(name);
-        if (it == _object.end()) return;
-        if (std::string why = take(*it); !why.empty())
-            Error(name, fmt::format("{} (found {})", why, Shown(*it)));
+        DataValue value = _object.Find(name);
+        if (value.IsAbsent()) return;
+        if (std::string why = take(value); !why.empty())
+            Error(name, fmt::format("{} (found {})", why, Shown(value)));
     }
-    static std::string Shown(const json& v) {
-        std::string text = v.dump();
+    static std::string Shown(const DataValue& v) {
+        std::string text = v.ToText();
         return text.size() > 60 ? text.substr(0, 60) + "..." : text;
     }
     std::string Path(const std::string& name) const { return _path.empty() ? name : _path + "." + name; }
@@ -95,7 +100,7 @@ private:
         _errors.push_back(fmt::format("{}: {}: {}", _file, Path(name), what));
     }
 
-    const json& _object;
+    DataValue _object;
     std::string _file;
     std::string _path;
     std::vector<std::string>& _errors;
@@ -131,29 +136,29 @@ void ReadAll(FieldReader& root, ServicesConfig& c) {
             r.Text("label", a.rewardLabel);
             r.Integer("amount", a.rewardAmount, 0, std::numeric_limits<int>::max());
         });
-        f.Raw("seed", [&](const json& v) -> std::string {
-            if (!v.is_number_unsigned() || v.get<unsigned long long>() > 0xFFFFFFFFull)
+        f.Raw("seed", [&](const DataValue& v) -> std::string {
+            if (!v.IsIntegerLiteral() || v.AsInteger() < 0 || v.AsInteger() > 0xFFFFFFFFll)
                 return "must be a whole number from 0 to 4294967295";
-            a.seed = static_cast<unsigned>(v.get<unsigned long long>());
+            a.seed = static_cast<unsigned>(v.AsInteger());
             return {};
         });
     });
     root.Object("gameAnalytics", [&](FieldReader& f) {
-        f.Raw("remoteConfigDelaySeconds", [&](const json& v) -> std::string {
-            if (v.is_null()) {
+        f.Raw("remoteConfigDelaySeconds", [&](const DataValue& v) -> std::string {
+            if (v.IsNull()) {
                 c.gameAnalytics.remoteConfigDelaySeconds.reset();
                 return {};
             }
-            if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > kLong)
+            if (!v.IsNumber() || v.AsNumber() < 0.0 || v.AsNumber() > kLong)
                 return "must be a number of seconds from 0 to 3600, or null for never";
-            c.gameAnalytics.remoteConfigDelaySeconds = v.get<double>();
+            c.gameAnalytics.remoteConfigDelaySeconds = v.AsNumber();
             return {};
         });
     });
     root.Object("appAnalytics", [&](FieldReader& f) {
         f.Number("checkDelaySeconds", c.appAnalytics.checkDelaySeconds, 0.0, kLong);
-        f.Raw("dependencyStatus", [&](const json& v) -> std::string {
-            auto status = v.is_string() ? DependencyStatusFromName(v.get<std::string>()) : std::nullopt;
+        f.Raw("dependencyStatus", [&](const DataValue& v) -> std::string {
+            auto status = v.IsString() ? DependencyStatusFromName(v.AsString()) : std::nullopt;
             if (!status)
                 return "must be one of available, disabled, invalid, missing, permission, updating, "
                        "update-required, other";
@@ -166,8 +171,8 @@ void ReadAll(FieldReader& root, ServicesConfig& c) {
     root.Object("review",
                 [&](FieldReader& f) { f.Number("noticeSeconds", c.review.noticeSeconds, 0.0, kLong); });
     root.Object("network", [&](FieldReader& f) {
-        f.Raw("reachability", [&](const json& v) -> std::string {
-            std::string text = v.is_string() ? v.get<std::string>() : std::string();
+        f.Raw("reachability", [&](const DataValue& v) -> std::string {
+            std::string text = v.IsString() ? v.AsString() : std::string();
             if (text == "system") {
                 c.network.reachability.reset();
                 return {};
@@ -184,19 +189,20 @@ void ReadAll(FieldReader& root, ServicesConfig& c) {
 
 bool ServicesConfig::Apply(const std::filesystem::path& file, ServicesConfig& config,
                            std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!engine::ContentPaths::ReadFile(file, text, why)) {
         errors.push_back(fmt::format("{}: cannot be read", file.string()));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded()) {
+    std::optional<engine::DataDocument> document;
+    try {
+        document.emplace(text, file.string());
+    } catch (const engine::ContentError&) {
         errors.push_back(fmt::format("{}: not valid JSON", file.string()));
         return false;
     }
-    if (!root.is_object()) {
+    DataValue root = document->Root();
+    if (!root.IsObject()) {
         errors.push_back(fmt::format("{}: must hold one JSON object", file.string()));
         return false;
     }

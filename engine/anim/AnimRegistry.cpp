@@ -6,7 +6,6 @@
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
 
 #include <memory>
@@ -20,14 +19,10 @@ void RegisterAnimComponents(ComponentRegistry& r) {
 
     // Errors name the file by its content path, as every other content error does.
     r.AddAssetKind<AnimatorController>("AnimatorController", [](const AssetSource& source) {
-        ControllerLoadResult loaded = ControllerFile::Parse(source.library.ReadText(source.path), source.path);
-        if (!loaded.controller) throw ContentError(source.path, "", "", loaded.error);
-        return std::const_pointer_cast<AnimatorController>(loaded.controller);
+        return ControllerFile::Read(source.library.ReadText(source.path), source.path);
     });
     r.AddAssetKind<Timeline>("Timeline", [](const AssetSource& source) {
-        TimelineLoadResult loaded = TimelineFile::Parse(source.library.ReadText(source.path), source.path);
-        if (!loaded.timeline) throw ContentError(source.path, "", "", loaded.error);
-        return std::const_pointer_cast<Timeline>(loaded.timeline);
+        return TimelineFile::Read(source.library.ReadText(source.path), source.path);
     });
 }
 

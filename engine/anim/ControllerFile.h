@@ -29,6 +29,8 @@ struct ControllerLoadResult {
 
 class ControllerFile {
 public:
+    // Throws ContentError naming `file` and the field.
+    static std::shared_ptr<AnimatorController> Read(const std::string& jsonText, const std::string& file);
     static ControllerLoadResult Parse(const std::string& jsonText, const std::string& sourceName);
     static ControllerLoadResult Load(const std::filesystem::path& file);
     // One shared controller per file; nullptr (after logging the error) when it does not load.

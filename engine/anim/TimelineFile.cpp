@@ -1,67 +1,74 @@
 #include "engine/anim/TimelineFile.h"
 
-#include "engine/anim/JsonRead.h"
+#include "engine/anim/AnimFileReader.h"
 
 namespace engine {
 
-using namespace animjson;
-
 namespace {
 
-std::shared_ptr<Timeline> ParseTimeline(const json& root, const std::string& file) {
-    auto t = std::make_shared<Timeline>();
-    t->duration = Number(Member(root, "duration", file), file + ": duration");
-    if (t->duration < 0.0f) Fail(file + ": duration", "must not be negative");
-    if (!root.contains("tracks")) return t;
-    const json& tracks = root["tracks"];
-    if (!tracks.is_array()) Fail(file + ": tracks", "expected a list");
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        std::string at = file + ": tracks[" + std::to_string(i) + "]";
-        const json& j = tracks[i];
-        TimelineTrack track;
-        track.target = j.contains("target") ? Text(j["target"], at + ".target") : "";
-        std::string type = Text(Member(j, "type", at), at + ".type");
-        if (type == "transform") {
-            track.kind = TimelineTrack::Kind::Transform;
-            if (j.contains("position")) track.positions = Keys<Vector3>(j["position"], at + ".position", Vec);
-            if (j.contains("rotation"))
-                track.rotations = Keys<Quaternion>(j["rotation"], at + ".rotation",
-                                                   [](const json& v, const std::string& w) { return Quaternion::Euler(Vec(v, w)); });
-        } else if (type == "activation") {
-            track.kind = TimelineTrack::Kind::Activation;
-            // Switching off the player's own object would stop the timeline halfway.
-            if (track.target.empty()) Fail(at + ".target", "an activation track needs a child object");
-            const json& spans = Member(j, "active", at);
-            if (!spans.is_array()) Fail(at + ".active", "expected a list of [start, end]");
-            for (size_t k = 0; k < spans.size(); ++k) {
-                std::string sat = at + ".active[" + std::to_string(k) + "]";
-                if (!spans[k].is_array() || spans[k].size() != 2) Fail(sat, "expected [start, end]");
-                float a = Number(spans[k][0], sat + "[0]"), b = Number(spans[k][1], sat + "[1]");
-                if (b < a) Fail(sat, "ends before it starts");
+TimelineTrack ParseTrack(const DataValue& j, AnimFileReader& r) {
+    TimelineTrack track;
+    r.Optional(j, "target", [&](const DataValue& v) { track.target = r.Text(v); });
+    DataValue typeValue = r.Member(j, "type");
+    std::string type = r.At("type", [&] { return r.Text(typeValue); });
+    if (type == "transform") {
+        track.kind = TimelineTrack::Kind::Transform;
+        r.Optional(j, "position", [&](const DataValue& v) { track.positions = r.VectorKeys(v); });
+        r.Optional(j, "rotation", [&](const DataValue& v) { track.rotations = r.EulerKeys(v); });
+    } else if (type == "activation") {
+        track.kind = TimelineTrack::Kind::Activation;
+        // Switching off the player's own object would stop the timeline halfway.
+        if (track.target.empty()) r.At("target", [&] { r.Fail("an activation track needs a child object"); });
+        DataValue spans = r.Member(j, "active");
+        r.At("active", [&] {
+            r.Each(spans, "expected a list of [start, end]", [&](const DataValue& span) {
+                if (!span.IsArray() || span.Size() != 2) r.Fail("expected [start, end]");
+                float a = r.At(std::size_t{0}, [&] { return r.Number(span[0]); });
+                float b = r.At(std::size_t{1}, [&] { return r.Number(span[1]); });
+                if (b < a) r.Fail("ends before it starts");
                 track.active.emplace_back(a, b);
-            }
-        } else if (type == "animator") {
-            track.kind = TimelineTrack::Kind::Animator;
-            const json& cues = Member(j, "states", at);
-            if (!cues.is_array()) Fail(at + ".states", "expected a list of [time, state]");
-            for (size_t k = 0; k < cues.size(); ++k) {
-                std::string cat = at + ".states[" + std::to_string(k) + "]";
-                if (!cues[k].is_array() || cues[k].size() != 2) Fail(cat, "expected [time, state]");
-                track.states.emplace_back(Number(cues[k][0], cat + "[0]"), Text(cues[k][1], cat + "[1]"));
-            }
-        } else {
-            Fail(at + ".type", "unknown track type \"" + type + "\"");
-        }
-        t->tracks.push_back(std::move(track));
+            });
+        });
+    } else if (type == "animator") {
+        track.kind = TimelineTrack::Kind::Animator;
+        DataValue cues = r.Member(j, "states");
+        r.At("states", [&] {
+            r.Each(cues, "expected a list of [time, state]", [&](const DataValue& cue) {
+                if (!cue.IsArray() || cue.Size() != 2) r.Fail("expected [time, state]");
+                float time = r.At(std::size_t{0}, [&] { return r.Number(cue[0]); });
+                track.states.emplace_back(time, r.At(std::size_t{1}, [&] { return r.Text(cue[1]); }));
+            });
+        });
+    } else {
+        r.At("type", [&] { r.Fail("unknown track type \"" + type + "\""); });
     }
+    return track;
+}
+
+std::shared_ptr<Timeline> ParseTimeline(AnimFileReader& r) {
+    DataValue root = r.Root();
+    auto t = std::make_shared<Timeline>();
+    DataValue duration = r.Member(root, "duration");
+    r.At("duration", [&] {
+        t->duration = r.Number(duration);
+        if (t->duration < 0.0f) r.Fail("must not be negative");
+    });
+    r.Optional(root, "tracks", [&](const DataValue& tracks) {
+        r.Each(tracks, "expected a list", [&](const DataValue& j) { t->tracks.push_back(ParseTrack(j, r)); });
+    });
     return t;
 }
 
 }  // namespace
 
+std::shared_ptr<Timeline> TimelineFile::Read(const std::string& jsonText, const std::string& file) {
+    AnimFileReader reader(jsonText, file, "a timeline");
+    return ParseTimeline(reader);
+}
+
 TimelineLoadResult TimelineFile::Parse(const std::string& jsonText, const std::string& sourceName) {
-    return ParseDocument<TimelineLoadResult>(jsonText, sourceName,
-                                             [&](const json& root) { return ParseTimeline(root, sourceName); });
+    return ReadAnimFile<TimelineLoadResult>(jsonText, sourceName, "a timeline",
+                                            [](AnimFileReader& r) { return ParseTimeline(r); });
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ struct TimelineLoadResult {
 
 class TimelineFile {
 public:
+    // Throws ContentError naming `file` and the field.
+    static std::shared_ptr<Timeline> Read(const std::string& jsonText, const std::string& file);
     static TimelineLoadResult Parse(const std::string& jsonText, const std::string& sourceName);
 };
 

@@ -1,5 +1,7 @@
 #include "engine/audio/WavFile.h"
 
+#include "engine/data/ContentPaths.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -36,12 +37,12 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 }  // namespace
 
 bool WavFile::Read(const std::filesystem::path& file, WavData& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ContentPaths::ReadFile(file, bytes, why)) {
         error = fmt::format("{}: cannot open the sound file", file.string());
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(bytes, file.string(), out, error);
 }
 

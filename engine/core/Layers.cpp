@@ -9,10 +9,13 @@ namespace engine {
 
 namespace {
 
+bool InRange(int layer) { return layer >= 0 && layer < Layers::kCount; }
+
 struct LayerTable {
     std::array<std::string, Layers::kCount> names;
     std::array<uint32_t, Layers::kCount> collides;
     uint32_t version = 1;
+    Layers::ProjectSetup project;
 
     LayerTable() { Reset(); }
     void Reset() {
@@ -22,10 +25,12 @@ struct LayerTable {
         names[2] = "Ignore Raycast";
         names[4] = "Water";
         names[5] = "UI";
-        names[Layers::kPlayer] = "Player";
-        names[Layers::kUICamera] = "UICamera";
-        names[Layers::kGround] = "Ground";
+        for (const auto& [layer, name] : project.names) names[layer] = name;
         collides.fill(0xFFFFFFFFu);
+        for (auto [a, b] : project.ignoredPairs) {
+            collides[a] &= ~(1u << b);
+            collides[b] &= ~(1u << a);
+        }
         ++version;
     }
 };
@@ -34,8 +39,6 @@ LayerTable& Table() {
     static LayerTable table;
     return table;
 }
-
-bool InRange(int layer) { return layer >= 0 && layer < Layers::kCount; }
 
 }  // namespace
 
@@ -96,6 +99,24 @@ bool Layers::GetIgnoreLayerCollision(int a, int b) {
 uint32_t Layers::CollisionMaskOf(int layer) { return InRange(layer) ? Table().collides[layer] : 0u; }
 
 uint32_t Layers::MatrixVersion() { return Table().version; }
+
+void Layers::SetProjectLayers(ProjectSetup setup) {
+    LayerTable& t = Table();
+    t.project = {};
+    t.Reset();
+    for (const auto& [layer, name] : setup.names) {
+        // Checked against the built-in names and the ones before it.
+        if (SetLayerName(layer, name)) t.project.names.emplace_back(layer, name);
+    }
+    for (auto [a, b] : setup.ignoredPairs) {
+        if (!InRange(a) || !InRange(b)) {
+            Log::Error("Layer collision {} / {}: layers must be in 0..31", a, b);
+            continue;
+        }
+        t.project.ignoredPairs.emplace_back(a, b);
+    }
+    t.Reset();
+}
 
 void Layers::Reset() { Table().Reset(); }
 

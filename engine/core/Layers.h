@@ -1,10 +1,13 @@
 #pragma once
-// The project's 32 render and physics layers: their names and which pairs of them collide.
-// Process-wide, like the time settings, so they survive scene loads. Data files name layers by
-// these names (or by number).
+// The 32 render and physics layers: their names and which pairs of them collide. The engine names its
+// built-in layers (Default, TransparentFX, Ignore Raycast, Water, UI); the game names its own and sets its
+// collision matrix at start-up through SetProjectLayers. Process-wide, like the time settings, so they
+// survive scene loads. Data files name layers by these names (or by number).
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -12,9 +15,12 @@ class Layers {
 public:
     static constexpr int kCount = 32;
     static constexpr int kDefault = 0;
-    static constexpr int kPlayer = 8;
-    static constexpr int kUICamera = 9;
-    static constexpr int kGround = 10;  // the drawn path accepts ground on this layer only
+
+    // A project's own layers: names by index, and the pairs of layers that never collide.
+    struct ProjectSetup {
+        std::vector<std::pair<int, std::string>> names;
+        std::vector<std::pair<int, int>> ignoredPairs;
+    };
 
     // "" for an unnamed layer or an index outside 0..31.
     static const std::string& LayerToName(int layer);
@@ -31,7 +37,10 @@ public:
     // Bumped by every change of the matrix, so the physics world knows when to re-pair.
     static uint32_t MatrixVersion();
 
-    // Back to the project's names and a full matrix (tests; a project reload).
+    // Applies the project's layers over the built-in ones and keeps them for Reset. A name SetLayerName
+    // would refuse, or a pair outside 0..31, is refused with a log line; the rest still apply.
+    static void SetProjectLayers(ProjectSetup setup);
+    // Back to the built-in names, the project's, and the project's matrix (tests; a project reload).
     static void Reset();
 };
 

@@ -4,7 +4,7 @@
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentPaths.h"
 #include "engine/data/DocumentParser.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/internal/JsonDocument.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneFile.h"
 

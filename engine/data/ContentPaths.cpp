@@ -148,4 +148,11 @@ bool ContentPaths::ReadFile(const fs::path& file, std::string& out, std::string&
     return true;
 }
 
+bool ContentPaths::ReadFile(const fs::path& file, std::vector<std::uint8_t>& out, std::string& error) {
+    std::string text;
+    if (!ReadFile(file, text, error)) return false;
+    out.assign(text.begin(), text.end());
+    return true;
+}
+
 }  // namespace engine

@@ -3,10 +3,12 @@
 // file, a streaming-asset request) into a file: it must stay inside the folder. Relative paths use '/'
 // and may not be absolute, hold "..", backslashes or NUL, or reach out through a symbolic link.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -29,8 +31,11 @@ public:
     // The same checks on the text alone, with "." segments and doubled slashes removed ("a/./b" -> "a/b").
     static std::optional<std::string> Normalize(std::string_view relative, std::string& error);
 
-    // A whole file; false with the reason in `error`.
+    // A whole file; false with the reason in `error`. Every content read (data files, images, fonts,
+    // sounds, voxel models) comes through here, so a packaged build swaps where the bytes come from here.
     static bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error);
+    static bool ReadFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out,
+                         std::string& error);
 };
 
 }  // namespace engine

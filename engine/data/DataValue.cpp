@@ -1,7 +1,7 @@
 #include "engine/data/DataValue.h"
 
 #include "engine/data/ContentError.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/internal/JsonDocument.h"
 
 #include <cmath>
 
@@ -34,6 +34,8 @@ bool DataValue::IsInteger() const {
     // Beyond 2^63 a double no longer converts to int64 safely.
     return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.2e18;
 }
+
+bool DataValue::IsIntegerLiteral() const { return _node && J(_node).is_number_integer(); }
 
 bool DataValue::AsBool() const { return IsBool() && J(_node).get<bool>(); }
 
@@ -102,6 +104,8 @@ std::string DataValue::Describe() const {
             return "an unreadable value";
     }
 }
+
+std::string DataValue::ToText() const { return _node ? J(_node).dump() : std::string(); }
 
 void JsonDocument::Parse(const std::string& text, JsonDocument& into) {
     try {

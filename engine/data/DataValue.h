@@ -23,6 +23,8 @@ public:
     bool IsNumber() const;
     // A number without a fractional part (3 and 3.0 both count).
     bool IsInteger() const;
+    // A number written without a fraction or exponent (3, not 3.0), for readers that tell them apart.
+    bool IsIntegerLiteral() const;
     bool IsString() const;
     bool IsArray() const;
     bool IsObject() const;
@@ -42,6 +44,8 @@ public:
 
     // Short text for error messages: "the number 3.5", "the text \"abc\"", "a list".
     std::string Describe() const;
+    // The whole value as data-file text ("[1,2]", "\"abc\""); empty when absent.
+    std::string ToText() const;
 
     // Stable while the document lives; loaders key per-value results on it.
     const void* Identity() const { return _node; }

@@ -4,7 +4,7 @@
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/internal/JsonDocument.h"
 #include "engine/core/Layers.h"
 #include "engine/data/ObjectEntry.h"
 #include "engine/data/ReadContext.h"

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/internal/JsonDocument.h"
 #include "engine/data/ObjectEntry.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneFile.h"

@@ -1,6 +1,6 @@
 #include "engine/data/SceneFile.h"
 
-#include "engine/data/JsonDocument.h"
+#include "engine/data/internal/JsonDocument.h"
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/ObjectEntry.h"
 

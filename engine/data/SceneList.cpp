@@ -6,7 +6,7 @@
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/ContentPaths.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/internal/JsonDocument.h"
 #include "engine/data/SceneFile.h"
 
 namespace engine {

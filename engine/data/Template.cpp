@@ -1,6 +1,6 @@
 #include "engine/data/Template.h"
 
-#include "engine/data/JsonDocument.h"
+#include "engine/data/internal/JsonDocument.h"
 #include "engine/data/ObjectEntry.h"
 
 namespace engine {

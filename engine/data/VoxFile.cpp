@@ -1,5 +1,7 @@
 #include "engine/data/VoxFile.h"
 
+#include "engine/data/ContentPaths.h"
+
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -244,14 +246,10 @@ std::optional<VoxFile> VoxFile::Parse(std::span<const uint8_t> bytes, const std:
 
 std::optional<VoxFile> VoxFile::Load(const std::string& path, std::string& error) {
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            error = fmt::format("{}: cannot open file", path);
-            return std::nullopt;
-        }
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            error = fmt::format("{}: read error", path);
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!ContentPaths::ReadFile(path, bytes, why)) {
+            error = fmt::format("{}: {}", path, why == "cannot be read" ? "read error" : "cannot open file");
             return std::nullopt;
         }
         return Parse(bytes, path, error);

@@ -1,6 +1,6 @@
 #include "engine/render/MaterialFile.h"
 
-#include "engine/render/AssetFileContext.h"
+#include "engine/data/AssetFileContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 

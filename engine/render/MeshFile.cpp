@@ -2,7 +2,7 @@
 
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Quaternion.h"
-#include "engine/render/AssetFileContext.h"
+#include "engine/data/AssetFileContext.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
 

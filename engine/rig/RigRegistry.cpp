@@ -1,7 +1,6 @@
 #include "engine/rig/RigRegistry.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/rig/Ragdoll.h"
 #include "engine/rig/SkinnedMeshFile.h"
@@ -15,9 +14,7 @@ void RegisterRigComponents(ComponentRegistry& r) {
 
     // Errors name the file by its content path, as every other content error does.
     r.AddAssetKind<SkinnedMesh>("SkinnedMesh", [](const AssetSource& source) {
-        SkinnedMeshLoadResult loaded = SkinnedMeshFile::Parse(source.library.ReadText(source.path), source.path);
-        if (!loaded.mesh) throw ContentError(source.path, "", "", loaded.error);
-        return loaded.mesh;
+        return SkinnedMeshFile::Read(source.library.ReadText(source.path), source.path);
     });
 }
 

@@ -24,6 +24,8 @@ struct SkinnedMeshLoadResult {
 
 class SkinnedMeshFile {
 public:
+    // Throws ContentError naming `file` and the field.
+    static std::shared_ptr<SkinnedMesh> Read(const std::string& jsonText, const std::string& file);
     static SkinnedMeshLoadResult Parse(const std::string& jsonText, const std::string& sourceName);
     static SkinnedMeshLoadResult Load(const std::filesystem::path& file);
 };

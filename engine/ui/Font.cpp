@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/math/Mathf.h"
+#include "engine/data/ContentPaths.h"
 #include "engine/ui/UiTexture.h"
 
 #define STBTT_STATIC
@@ -19,8 +20,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #ifndef RAZORLINE_UI_FONT
@@ -142,12 +141,12 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::str
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ContentPaths::ReadFile(file, bytes, why)) {
         if (error) *error = file.string() + ": cannot be opened";
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return FromBytes(std::move(bytes), file.string(), error);
 }
 

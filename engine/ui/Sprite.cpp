@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/math/Mathf.h"
+#include "engine/data/ContentPaths.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -18,8 +19,6 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -36,9 +35,9 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
         if (error) *error = file.string() + ": " + why;
         return nullptr;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot be opened");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ContentPaths::ReadFile(file, bytes, why)) return fail("cannot be opened");
     if (bytes.empty()) return fail("is empty");
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load_thread(1);  // textures run bottom to top

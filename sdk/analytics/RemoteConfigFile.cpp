@@ -1,30 +1,35 @@
 #include "sdk/analytics/RemoteConfigFile.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentPaths.h"
+#include "engine/data/DataDocument.h"
 
-#include <fstream>
-#include <sstream>
+#include <fmt/format.h>
 
 namespace sdk {
 
 std::optional<std::map<std::string, std::string>> RemoteConfigFile::Read(const std::filesystem::path& file,
                                                                          std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!engine::ContentPaths::ReadFile(file, text, why)) {
         error = fmt::format("{}: cannot be read", file.string());
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::optional<engine::DataDocument> document;
+    try {
+        document.emplace(text, file.string());
+    } catch (const engine::ContentError&) {
+    }
+    if (!document || !document->Root().IsObject()) {
         error = fmt::format("{}: must hold one JSON object of keys and values", file.string());
         return std::nullopt;
     }
+    engine::DataValue root = document->Root();
     std::map<std::string, std::string> values;
-    for (auto& [key, value] : root.items())
-        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    for (const std::string& key : root.Keys()) {
+        engine::DataValue value = root.Find(key);
+        values[key] = value.IsString() ? value.AsString() : value.ToText();
+    }
     return values;
 }
 

@@ -6,7 +6,6 @@
 #include "HeroSteps.h"
 #include "ScreenChecks.h"
 
-#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlTestSupport.h"
@@ -18,6 +17,7 @@
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/foundation/GameLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(Finisher, AnExecuteLevelKillReachesTheCounterTwoFramesAfterTheVictimGoes) {
         if (run.TextOf(kCounter) == "1/" + std::to_string(total)) {
             countedAt = f;
         } else if (!staged.empty()) {
-            EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kUICamera) << "frame " << f;
+            EXPECT_EQ(hero.GetGameObject().Layer(), Vantora::GameLayers::kUICamera) << "frame " << f;
         }
     }
     // A move of the unlocks, dressed for the victim's look.
@@ -77,7 +77,7 @@ TEST(Finisher, AnExecuteLevelKillReachesTheCounterTwoFramesAfterTheVictimGoes) {
     EXPECT_TRUE(staged == "Slash " + look + "(Clone)" || staged == "Spin " + look + "(Clone)") << staged;
     ASSERT_GT(goneAt, 0);
     EXPECT_EQ(countedAt, goneAt + 2);
-    EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kPlayer);
+    EXPECT_EQ(hero.GetGameObject().Layer(), Vantora::GameLayers::kPlayer);
     EXPECT_FALSE(hero.IsExecuting);
 }
 

@@ -20,6 +20,7 @@
 #include "game/Scripts/Objects/DroppedItem.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
+#include "game/foundation/GameLayers.h"
 #include "game/foundation/States/StateManager.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include "GameRun.h"
 #include "HeroSteps.h"
 
-#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/input/Input.h"
@@ -23,6 +22,7 @@
 #include "game/Scripts/UI/HealthBillboardManager.h"
 #include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/foundation/GameLayers.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
 
@@ -301,8 +301,8 @@ TEST(Hero, DamageShowsTheFadingBarDeathLeavesARagdollAndARevivePlaysOn) {
     EXPECT_LT(Vector3::Distance(ragdoll->GetTransform().Position(), fellAt), 1e-3f);
     EXPECT_NE(bar, nullptr);
     EXPECT_NE(hero.HealthUI(), nullptr) << "the hero keeps its bar for the revive";
-    EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kUICamera);
-    EXPECT_EQ(run.Find("Level 1(Clone)/Player/Hips/Spine")->Layer(), engine::Layers::kUICamera);
+    EXPECT_EQ(hero.GetGameObject().Layer(), Vantora::GameLayers::kUICamera);
+    EXPECT_EQ(run.Find("Level 1(Clone)/Player/Hips/Spine")->Layer(), Vantora::GameLayers::kUICamera);
     CameraController& camera = *CameraController::instance.Get();
     EXPECT_TRUE(camera.Freeze);
     Vector3 cameraAt = camera.GetTransform().Position();
@@ -325,8 +325,8 @@ TEST(Hero, DamageShowsTheFadingBarDeathLeavesARagdollAndARevivePlaysOn) {
     EXPECT_FALSE(hero.IsDead);
     EXPECT_EQ(hero.hp, hero.maxHP);
     EXPECT_EQ(run.Saved(Player::PREFS_PLAYER_HP, -1), -1) << "a revive saves nothing";
-    EXPECT_EQ(hero.GetGameObject().Layer(), engine::Layers::kPlayer);
-    EXPECT_EQ(run.Find("Level 1(Clone)/Player/Hips/Spine")->Layer(), engine::Layers::kPlayer);
+    EXPECT_EQ(hero.GetGameObject().Layer(), Vantora::GameLayers::kPlayer);
+    EXPECT_EQ(run.Find("Level 1(Clone)/Player/Hips/Spine")->Layer(), Vantora::GameLayers::kPlayer);
     EXPECT_FALSE(camera.Freeze);
     run.Frames(1);
     EXPECT_EQ(hero.Ragdoll(), nullptr) << "the ragdoll is gone";

@@ -3,7 +3,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/rig/SkinnedMeshRenderer.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -16,6 +15,7 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/SFXManager.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/foundation/GameLayers.h"
 
 void ExecutionPlayer::Describe(engine::Fields<ExecutionPlayer>& f) {
     f.Field("slashFX", &ExecutionPlayer::slashFX);
@@ -67,7 +67,7 @@ engine::Routine ExecutionPlayer::EndSequence() {
         if (game) game->ShowFinishLine();
         player->RotateTowardsFinishLine();
     }
-    if (player) SetGameLayerRecursive(player->GetGameObject(), engine::Layers::kPlayer);
+    if (player) SetGameLayerRecursive(player->GetGameObject(), Vantora::GameLayers::kPlayer);
     engine::Destroy(&GetGameObject());
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/rig/SkinnedMeshRenderer.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
@@ -35,6 +34,7 @@
 #include "game/Scripts/UI/HealthBillboardManager.h"
 #include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/foundation/GameLayers.h"
 #include "game/foundation/States/StateManager.h"
 
 #include <algorithm>
@@ -379,7 +379,7 @@ void Player::Die(const Vector3& dir) {
 
     if (GameManager* game = GameManager::instance.Get()) game->LevelFailed(false);
     // Out of the gameplay view: the ragdoll stands in for it.
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kUICamera);
     // Out of the ragdoll's way too: it is made where the body stands, and would be pushed off it.
     SetBodyInWorld(false);
 }
@@ -390,7 +390,7 @@ void Player::Revive() {
     if (PlayerRagdoll* ragdoll = _ragdoll.Get()) engine::Destroy(&ragdoll->GetGameObject());
     _ragdoll = nullptr;
     if (CameraController* camera = Camera()) camera->Freeze = false;
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kPlayer);
     SetBodyInWorld(true);
 }
 

@@ -4,7 +4,7 @@
 #include "game/Scripts/Entities/Player.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Layers.h"
+#include "game/foundation/GameLayers.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -67,7 +67,7 @@ void Player::DrawInput() {
             Vector3 toward = view->ScreenToWorldPoint({pointer.x, pointer.y, kRayDepth});
             engine::RaycastHit hit;
             if (engine::Physics::Get().Raycast(from, (toward - from).Normalized(), hit, kRayDepth, lineCheckLM) &&
-                hit.layer == engine::Layers::kGround) {
+                hit.layer == Vantora::GameLayers::kGround) {
                 Vector3 point{hit.point.x, GetTransform().Position().y, hit.point.z};
                 _wayPoints.push_back(point);
                 lr->SetPositionCount(_wayIndex + 1);

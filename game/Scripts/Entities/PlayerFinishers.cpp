@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/rig/SkinnedMeshRenderer.h"
-#include "engine/core/Layers.h"
+#include "game/foundation/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -87,7 +87,7 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
         co_return;
     }
 
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kUICamera);
     engine::GameObject* staged = CreateFinisher(FinisherFor(enemy->Skin), enemy->GetTransform().Position());
     ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
     ExecutionEnemy* victim = staged ? staged->GetComponentInChildren<ExecutionEnemy>(true) : nullptr;
@@ -98,7 +98,7 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
                                GetGameObject().Name(), staged->Name());
             engine::Destroy(staged);
         }
-        SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+        SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kPlayer);
         IsExecuting = false;
         enemy->Ragdoll(enemy->GetTransform().Position() - GetTransform().Position(), 1.0f);
         co_return;
@@ -142,7 +142,7 @@ engine::Routine Player::HandleBossExecution(Boss* finished) {
         co_return;
     }
 
-    SetGameLayerRecursive(GetGameObject(), engine::Layers::kUICamera);
+    SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kUICamera);
     engine::GameObject* staged = CreateFinisher(FinisherFor(EnemySkin::BUSINESSMAN), boss->GetTransform().Position());
     ExecutionPrefab* root = staged ? staged->GetComponent<ExecutionPrefab>() : nullptr;
     ExecutionPlayer* executioner = staged ? staged->GetComponentInChildren<ExecutionPlayer>(true) : nullptr;
@@ -154,7 +154,7 @@ engine::Routine Player::HandleBossExecution(Boss* finished) {
             engine::Destroy(staged);
         }
         // The boss still dies and counts, without its staged end.
-        SetGameLayerRecursive(GetGameObject(), engine::Layers::kPlayer);
+        SetGameLayerRecursive(GetGameObject(), Vantora::GameLayers::kPlayer);
         IsExecuting = false;
         if (GameManager* game = GameManager::instance.Get()) game->EnemyKilled(true);
         engine::Destroy(&boss->GetGameObject());

@@ -11,25 +11,25 @@ TEST(ControllerFile, BadFilesNameTheField) {
     };
     for (Case c : {
              Case{"{", "f.json: not valid JSON"},
-             Case{R"({"layers": []})", "f.json: layers: expected at least one layer"},
+             Case{R"({"layers": []})", "f.json: field 'layers': expected at least one layer"},
              Case{R"({"clips": {"A": {"loop": true}}, "layers": [{"states": [{"name": "S", "clip": "A"}]}]})",
-                  "clips.A: missing \"length\""},
+                  "f.json: field 'clips.A': missing \"length\""},
              Case{R"({"clips": {"A": {"length": 0}}, "layers": [{"states": [{"name": "S", "clip": "A"}]}]})",
-                  "clips.A.length: must be above 0"},
+                  "f.json: field 'clips.A.length': must be above 0"},
              Case{R"({"layers": [{"states": [{"name": "S", "clip": "Nope"}]}]})",
-                  "layers[0].states[0].clip: no clip named \"Nope\""},
+                  "f.json: field 'layers[0].states[0].clip': no clip named \"Nope\""},
              Case{R"({"clips": {"A": {"length": 1}}, "layers": [{"states": [{"name": "S", "clip": "A"}],
                      "transitions": [{"from": "S", "to": "T"}]}]})",
-                  "transitions[0].to: no state named \"T\""},
+                  "f.json: field 'layers[0].transitions[0].to': no state named \"T\""},
              Case{R"({"clips": {"A": {"length": 1}}, "layers": [{"states": [{"name": "S", "clip": "A"}],
                      "transitions": [{"from": "Any", "to": "S", "conditions": [["Go", "if"]]}]}]})",
-                  "conditions[0][0]: no parameter named \"Go\""},
+                  "f.json: field 'layers[0].transitions[0].conditions[0][0]': no parameter named \"Go\""},
              Case{R"({"clips": {"A": {"length": 1, "events": [{"time": 2, "function": "F"}]}},
                      "layers": [{"states": [{"name": "S", "clip": "A"}]}]})",
-                  "clips.A.events[0].time: outside the clip"},
+                  "f.json: field 'clips.A.events[0].time': outside the clip"},
              Case{R"({"clips": {"A": {"length": 1, "tracks": [{"path": "X", "position": [[0, [1, 2]]]}]}},
                      "layers": [{"states": [{"name": "S", "clip": "A"}]}]})",
-                  "tracks[0].position[0][1]: expected [x, y, z]"},
+                  "f.json: field 'clips.A.tracks[0].position[0][1]': expected [x, y, z]"},
          }) {
         ControllerLoadResult r = ControllerFile::Parse(c.json, "f.json");
         EXPECT_EQ(r.controller, nullptr) << c.json;

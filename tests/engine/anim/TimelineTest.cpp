@@ -78,25 +78,25 @@ TEST(Timeline, BadFiles) {
              {R"({})", "t.json: missing \"duration\""},
              {R"({"duration": 1,})", "t.json"},
              {R"([1, 2])", "t.json: missing \"duration\""},
-             {R"({"duration": -1})", "t.json: duration: must not be negative"},
-             {R"({"duration": "long"})", "t.json: duration: expected a number"},
-             {R"({"duration": 1, "tracks": {}})", "t.json: tracks: expected a list"},
-             {R"({"duration": 1, "tracks": [3]})", "t.json: tracks[0]: missing \"type\""},
-             {R"({"duration": 1, "tracks": [{"type": "sound"}]})", "tracks[0].type: unknown track type \"sound\""},
-             {R"({"duration": 1, "tracks": [{"type": "transform", "target": 4}]})", "tracks[0].target: expected a string"},
+             {R"({"duration": -1})", "t.json: field 'duration': must not be negative"},
+             {R"({"duration": "long"})", "t.json: field 'duration': expected a number"},
+             {R"({"duration": 1, "tracks": {}})", "t.json: field 'tracks': expected a list"},
+             {R"({"duration": 1, "tracks": [3]})", "t.json: field 'tracks[0]': missing \"type\""},
+             {R"({"duration": 1, "tracks": [{"type": "sound"}]})", "t.json: field 'tracks[0].type': unknown track type \"sound\""},
+             {R"({"duration": 1, "tracks": [{"type": "transform", "target": 4}]})", "t.json: field 'tracks[0].target': expected a string"},
              {R"({"duration": 1, "tracks": [{"type": "transform", "target": "A", "position": [[0, [1, 2]]]}]})",
-              "tracks[0].position[0][1]: expected [x, y, z]"},
+              "t.json: field 'tracks[0].position[0][1]': expected [x, y, z]"},
              {R"({"duration": 1, "tracks": [{"type": "transform", "target": "A", "rotation": [[1, [0,0,0]], [0.5, [0,0,0]]]}]})",
-              "tracks[0].rotation[1]: key times must not decrease"},
-             {R"({"duration": 1, "tracks": [{"type": "activation", "target": "A"}]})", "tracks[0]: missing \"active\""},
+              "t.json: field 'tracks[0].rotation[1]': key times must not decrease"},
+             {R"({"duration": 1, "tracks": [{"type": "activation", "target": "A"}]})", "t.json: field 'tracks[0]': missing \"active\""},
              {R"({"duration": 1, "tracks": [{"type": "activation", "target": "A", "active": [[2, 1]]}]})",
-              "active[0]: ends before it starts"},
+              "t.json: field 'tracks[0].active[0]': ends before it starts"},
              {R"({"duration": 1, "tracks": [{"type": "activation", "target": "A", "active": [0.5]}]})",
-              "active[0]: expected [start, end]"},
+              "t.json: field 'tracks[0].active[0]': expected [start, end]"},
              {R"({"duration": 1, "tracks": [{"type": "activation", "active": [[0, 1]]}]})",
-              "tracks[0].target: an activation track needs a child object"},
+              "t.json: field 'tracks[0].target': an activation track needs a child object"},
              {R"({"duration": 1, "tracks": [{"type": "animator", "target": "A", "states": [[0.5, 2]]}]})",
-              "tracks[0].states[0][1]: expected a string"},
+              "t.json: field 'tracks[0].states[0][1]': expected a string"},
          }) {
         SCOPED_TRACE(text);
         auto r = TimelineFile::Parse(text, "t.json");
@@ -184,7 +184,7 @@ TEST_F(TimelineContent, ABadTimelineFileNamesItselfAndTheField) {
     };
     for (const Case& c : {Case{"timelines/Short.json", R"({"tracks": []})", "timelines/Short.json: missing \"duration\""},
                           Case{"timelines/Odd.json", R"({"duration": 1, "tracks": [{"type": "sound"}]})",
-                               "timelines/Odd.json: tracks[0].type: unknown track type"}}) {
+                               "timelines/Odd.json: field 'tracks[0].type': unknown track type"}}) {
         SCOPED_TRACE(c.file);
         Write(c.file, c.text);
         library.Clear();

@@ -76,3 +76,26 @@ TEST_F(LayerTable, MasksByName) {
     EXPECT_TRUE(fromContent.Contains(10));
     EXPECT_TRUE(fromContent.Contains(1));
 }
+
+// The project's own layers and matrix come back with every Reset, over the engine's built-in names.
+TEST_F(LayerTable, ProjectLayersSurviveResetAndRefuseClashes) {
+    LogCapture log;
+    Layers::SetProjectLayers(
+        {{{8, "Hero"}, {11, "UI"}, {0, "Zero"}, {12, "Hero"}, {40, "Far"}}, {{8, 3}, {2, 33}}});
+    EXPECT_EQ(log.Count(LogLevel::Error), 5)
+        << "UI is built in, 0 is Default, Hero is taken, 40 and 33 are out";
+    Layers::SetLayerName(8, "Other");
+    Layers::IgnoreLayerCollision(8, 3, false);
+    Layers::Reset();
+    EXPECT_EQ(Layers::LayerToName(8), "Hero");
+    EXPECT_EQ(Layers::LayerToName(5), "UI");
+    EXPECT_EQ(Layers::LayerToName(0), "Default");
+    EXPECT_EQ(Layers::LayerToName(11), "");
+    EXPECT_EQ(Layers::LayerToName(12), "");
+    EXPECT_TRUE(Layers::GetIgnoreLayerCollision(3, 8));
+    EXPECT_FALSE(Layers::GetIgnoreLayerCollision(2, 8));
+
+    Layers::SetProjectLayers({});
+    EXPECT_EQ(Layers::LayerToName(8), "");
+    EXPECT_FALSE(Layers::GetIgnoreLayerCollision(3, 8));
+}

@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/SceneFile.h"
+#include "support/FixtureLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ void Load(ContentLibrary& library, const Broken& b) {
 }
 
 TEST(BrokenFiles, EachGivesOneClearError) {
+    test::FixtureLayers layers;
     World world;
     ComponentRegistry registry;
     RegisterTestTypes(registry);
@@ -107,6 +109,7 @@ TEST(BrokenFiles, EachGivesOneClearError) {
 }
 
 TEST(BrokenFiles, NothingIsBuiltFromAFileThatFailsItsCheck) {
+    test::FixtureLayers layers;
     World world;
     ComponentRegistry registry;
     RegisterTestTypes(registry);

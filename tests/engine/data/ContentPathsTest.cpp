@@ -66,6 +66,23 @@ TEST(ContentPathsTest, SymbolicLinksMayNotLeadOut) {
     EXPECT_EQ(*inside, std::filesystem::canonical(content / "inner" / "file.txt"));
 }
 
+// The one read every content file goes through: bytes exactly as stored, or why not.
+TEST(ContentPathsTest, ReadFileGivesTheBytesOrTheReason) {
+    test::TempFolder folder;
+    const std::string stored("\x89PNG\0\r\n\xff", 8);
+    std::ofstream(folder / "image.png", std::ios::binary) << stored;
+    std::vector<std::uint8_t> bytes;
+    std::string text, error;
+    ASSERT_TRUE(ContentPaths::ReadFile(folder / "image.png", bytes, error)) << error;
+    EXPECT_EQ(bytes, std::vector<std::uint8_t>(stored.begin(), stored.end()));
+    ASSERT_TRUE(ContentPaths::ReadFile(folder / "image.png", text, error)) << error;
+    EXPECT_EQ(text, stored);
+    EXPECT_FALSE(ContentPaths::ReadFile(folder / "missing.png", bytes, error));
+    EXPECT_EQ(error, "does not exist");
+    EXPECT_FALSE(ContentPaths::ReadFile(folder.Path(), bytes, error));
+    EXPECT_EQ(error, "is not a file");
+}
+
 TEST(StreamingAssetsTest, ReadsFilesInsideItsFolderOnly) {
     ASSERT_TRUE(StreamingAssets::Initialise(datatest::FixtureRoot()));
     EXPECT_TRUE(StreamingAssets::Exists("Models/a_0.txt"));

@@ -2,7 +2,8 @@
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/DataDocument.h"
+#include "support/FixtureLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,7 @@ protected:
 
     // Reads `json` (an object of field values) into `target` through its registered type; "" or the error.
     std::string Read(const std::string& json, Component& target) {
-        JsonDocument doc;
-        doc.file = "test.json";
-        JsonDocument::Parse(json, doc);
+        DataDocument doc(json, "test.json");
         TextContext ctx(library);
         ctx.SetComponent(registry.NameOf(typeid(target)));
         try {
@@ -50,6 +49,7 @@ protected:
     }
     std::unique_ptr<Component> Make(const char* name) { return registry.FindComponent(name)->create(); }
 
+    test::FixtureLayers layers;
     World world;
     ComponentRegistry registry;
     ContentLibrary library{registry, FixtureRoot()};

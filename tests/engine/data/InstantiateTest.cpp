@@ -4,6 +4,7 @@
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/SceneList.h"
+#include "support/FixtureLayers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
         return t->GetGameObject();
     }
 
+    test::FixtureLayers layers;
     World world;
     ComponentRegistry registry;
     ContentLibrary library{registry, FixtureRoot()};

@@ -7,6 +7,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsRegistry.h"
+#include "support/FixtureLayers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ class PhysicsData : public ::testing::Test {
         return Instantiate(library.LoadTemplate("templates/Thing.json"));
     }
 
+    test::FixtureLayers layers;
     World world;
     ComponentRegistry registry;
     TempFolder folder;

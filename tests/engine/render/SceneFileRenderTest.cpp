@@ -23,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "support/FixtureLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ public:
         return false;
     }
 
+    test::FixtureLayers layers;
     ComponentRegistry registry;
     ContentLibrary library{registry, kFixture};
     SceneList list;

@@ -98,17 +98,17 @@ TEST(SkinnedMeshFile, ReadsPartsAndNamesTheFieldOfEveryFault) {
     };
     for (Case c : {
              Case{"[", "m.json: not valid JSON"},
-             Case{R"({"parts": []})", "m.json: parts: expected a list of at least one part"},
-             Case{R"({"parts": [{"size": [1, 1, 1]}]})", "parts[0]: missing \"shape\""},
-             Case{R"({"parts": [{"shape": "Blob", "size": [1, 1, 1]}]})", "parts[0].shape: unknown shape \"Blob\""},
-             Case{R"({"parts": [{"shape": "Box"}]})", "parts[0]: missing \"size\""},
-             Case{R"({"parts": [{"shape": "Box", "size": [1, 1]}]})", "parts[0].size: expected [x, y, z]"},
-             Case{R"({"parts": [{"shape": "Box", "size": [1, 1, 1], "color": "red"}]})", "parts[0].color: expected"},
+             Case{R"({"parts": []})", "m.json: field 'parts': expected a list of at least one part"},
+             Case{R"({"parts": [{"size": [1, 1, 1]}]})", "m.json: field 'parts[0]': missing \"shape\""},
+             Case{R"({"parts": [{"shape": "Blob", "size": [1, 1, 1]}]})", "m.json: field 'parts[0].shape': unknown shape \"Blob\""},
+             Case{R"({"parts": [{"shape": "Box"}]})", "m.json: field 'parts[0]': missing \"size\""},
+             Case{R"({"parts": [{"shape": "Box", "size": [1, 1]}]})", "m.json: field 'parts[0].size': expected [x, y, z]"},
+             Case{R"({"parts": [{"shape": "Box", "size": [1, 1, 1], "color": "red"}]})", "m.json: field 'parts[0].color': expected"},
              Case{R"({"parts": [{"shape": "Box", "size": [1, 1, 1], "segments": 2}]})",
-                  "parts[0].segments: expected a whole number from 3 to 64"},
+                  "m.json: field 'parts[0].segments': expected a whole number from 3 to 64"},
              Case{R"({"parts": [{"shape": "Box", "size": [1, 1, 1]}, {"shape": "Box", "size": [1, 1, 1], "colour": "#FFF"}]})",
-                  "parts[1].colour: unknown key"},
-             Case{R"({"parts": [{"shape": "Box", "size": [1, 1, 1], "bone": 3}]})", "parts[0].bone: expected a string"},
+                  "m.json: field 'parts[1].colour': unknown key"},
+             Case{R"({"parts": [{"shape": "Box", "size": [1, 1, 1], "bone": 3}]})", "m.json: field 'parts[0].bone': expected a string"},
          }) {
         SkinnedMeshLoadResult r = SkinnedMeshFile::Parse(c.json, "m.json");
         EXPECT_EQ(r.mesh, nullptr) << c.json;

@@ -5,13 +5,13 @@
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/EngineRegistry.h"
+#include "engine/data/DataDocument.h"
 #include "engine/data/SceneList.h"
 #include "game/Registry.h"
 #include "game/Scripts/Data/AdData.h"
 #include "game/Scripts/Data/LevelData.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -62,9 +62,9 @@ TEST_F(ContentFiles, EveryRecordAndTemplateLoads) {
                     ++templates;
                     continue;
                 }
-                auto json = nlohmann::json::parse(library.ReadText(path), nullptr, false);
-                ASSERT_TRUE(json.is_object() && json["type"].is_string()) << "not a record";
-                const RecordType* type = registry.FindRecord(json["type"].get<std::string>());
+                DataDocument json(library.ReadText(path), path);
+                ASSERT_TRUE(json.Root().IsObject() && json.Root().Find("type").IsString()) << "not a record";
+                const RecordType* type = registry.FindRecord(json.Root().Find("type").AsString());
                 ASSERT_NE(type, nullptr) << "unknown record type";
                 std::string error;
                 EXPECT_TRUE(library.LoadAsset(type->type, path, error).strong) << error;

@@ -11,7 +11,6 @@
 #include "ScriptsUiWorld.h"
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Layers.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/data/Instantiate.h"
@@ -21,6 +20,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/foundation/GameLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ class HeroWorld : public HeroContent, public FlowWorld {
         world.AddSubsystem<engine::AnimationSystem>();
 
         ground = engine::GameObject::Create("Ground");
-        ground->SetLayer(engine::Layers::kGround);
+        ground->SetLayer(Vantora::GameLayers::kGround);
         auto* floor = ground->AddComponent<engine::BoxCollider>();
         floor->SetCenter({0, -0.5f, 0});
         floor->SetSize({40, 1, 80});

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
-#include "engine/data/JsonDocument.h"
+#include "engine/data/DataDocument.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/VoxFile.h"
 #include "engine/jobs/JobSystem.h"
@@ -445,9 +445,7 @@ TEST_F(VoxelObjectTest, ReadsItsSettingsFromADataFile) {
                                          {"Persistent", engine::Allocator::Persistent}});
     registry.Add<VO>("VoxelObject");
     auto read = [&](const std::string& json, engine::Component& target) -> std::string {
-        engine::JsonDocument doc;
-        doc.file = "Building.json";
-        engine::JsonDocument::Parse(json, doc);
+        engine::DataDocument doc(json, "Building.json");
         FieldsOnly ctx(registry);
         ctx.SetComponent("VoxelObject");
         try {

@@ -7,7 +7,6 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,6 +18,7 @@
 #include "game/Scripts/Entities/ExecutionPrefab.h"
 #include "game/Scripts/Managers/ExecutionUnlockManager.h"
 #include "game/Scripts/Objects/FinishLine.h"
+#include "game/foundation/GameLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(Finisher, TheKillCountsTwoFramesAfterTheClipAndDelayWithTheHeroHiddenUntilT
             if (freeAt < 0 && !s.hero->IsExecuting) freeAt = f;
             if (s.game->EnemiesKilled() == 1) killedAt = f;
             if (createdAt >= 0 && killedAt < 0) {
-                EXPECT_EQ(s.hero->GetGameObject().Layer(), engine::Layers::kUICamera) << "frame " << f;
+                EXPECT_EQ(s.hero->GetGameObject().Layer(), Vantora::GameLayers::kUICamera) << "frame " << f;
             }
         }
         ASSERT_GT(createdAt, 0);
@@ -122,7 +122,7 @@ TEST(Finisher, TheKillCountsTwoFramesAfterTheClipAndDelayWithTheHeroHiddenUntilT
         EXPECT_NEAR((goneAt - (createdAt + 1)) * kFrame, wait, kFrame);
         EXPECT_EQ(freeAt, goneAt + 1);
         EXPECT_EQ(killedAt, goneAt + 2);
-        EXPECT_EQ(s.hero->GetGameObject().Layer(), engine::Layers::kPlayer);
+        EXPECT_EQ(s.hero->GetGameObject().Layer(), Vantora::GameLayers::kPlayer);
         EXPECT_FALSE(executioner) << "the hero double is removed with the kill";
         test::ExpectNear(Vector3{s.hero->GetTransform().Position().x, 0, s.hero->GetTransform().Position().z},
                          Vector3{doubleEnd.x, 0, doubleEnd.z}, 0.05f);
@@ -227,12 +227,12 @@ TEST(Finisher, TheTemplateStandsOnTheProbedGroundOrAtHeightZeroWhenTheProbeMisse
         engine::LayerMask mask;
         float expected;
     };
-    for (const Case& c : {Case{"a platform", engine::LayerMask(1u << engine::Layers::kGround), 2.0f},
+    for (const Case& c : {Case{"a platform", engine::LayerMask(1u << Vantora::GameLayers::kGround), 2.0f},
                           Case{"nothing hit", engine::LayerMask(1u << 30), 0.0f}}) {
         SCOPED_TRACE(c.name);
         FinisherScene s;
         engine::GameObject* platform = engine::GameObject::Create("Platform");
-        platform->SetLayer(engine::Layers::kGround);
+        platform->SetLayer(Vantora::GameLayers::kGround);
         platform->GetTransform().SetPosition({0, 1, 20});
         platform->AddComponent<engine::BoxCollider>()->SetSize({6, 2, 6});
         s.hero->GetTransform().SetPosition({0, 2.05f, 19});
@@ -291,7 +291,7 @@ TEST(Finisher, GoesOnWhenTheVictimIsGoneTheColourIsWrongOrTheHeroStandsOnTheVict
         ASSERT_GT(s.RunToKill(), 0);
         s.Frames(1);
         EXPECT_FALSE(s.hero->IsExecuting);
-        EXPECT_EQ(s.hero->GetGameObject().Layer(), engine::Layers::kPlayer);
+        EXPECT_EQ(s.hero->GetGameObject().Layer(), Vantora::GameLayers::kPlayer);
         EXPECT_FALSE(s.Executioner());
         EXPECT_TRUE(Finite(s.hero->GetTransform().Position()));
     }

@@ -18,6 +18,7 @@
 #include "game/Scripts/Entities/PlayerRagdoll.h"
 #include "game/Scripts/Managers/UpgradeManager.h"
 #include "game/Scripts/Objects/Obstacle.h"
+#include "game/foundation/GameLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -445,7 +446,7 @@ TEST(Player, DeathLeavesARagdollInTheHerosLookAndSwordAndHidesTheHero) {
     EXPECT_FALSE(swords->Find("Lightsaber")->GetGameObject().ActiveSelf());
     auto* look = ragdoll->GetComponent<engine::SkinnedMeshRenderer>();
     EXPECT_EQ(look->SharedMesh(), hero->GetComponent<engine::SkinnedMeshRenderer>()->SharedMesh());
-    EXPECT_EQ(hero->GetGameObject().Layer(), engine::Layers::kUICamera);
+    EXPECT_EQ(hero->GetGameObject().Layer(), Vantora::GameLayers::kUICamera);
     EXPECT_TRUE(camera->Freeze);
     scene.Frames(1);
     EXPECT_TRUE(game->Finished) << "the level is lost";
@@ -453,7 +454,7 @@ TEST(Player, DeathLeavesARagdollInTheHerosLookAndSwordAndHidesTheHero) {
     hero->Revive();
     scene.Frames(1);
     EXPECT_EQ(hero->Ragdoll(), nullptr);
-    EXPECT_EQ(hero->GetGameObject().Layer(), engine::Layers::kPlayer);
+    EXPECT_EQ(hero->GetGameObject().Layer(), Vantora::GameLayers::kPlayer);
     EXPECT_FALSE(camera->Freeze);
     EXPECT_EQ(hero->hp, hero->maxHP);
 }

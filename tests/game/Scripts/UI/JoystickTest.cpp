@@ -14,9 +14,11 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -322,11 +324,11 @@ TEST(JoystickTuning, AStickWithoutARadiusIsReportedAndStaysOff) {
         std::filesystem::create_directories(content / "templates/ui");
         std::filesystem::copy(std::filesystem::path(RAZORLINE_CONTENT_DIR) / "sprites", content / "sprites");
         std::ifstream in(std::filesystem::path(RAZORLINE_CONTENT_DIR) / "templates/ui/Joystick.json");
-        nlohmann::json doc = nlohmann::json::parse(in);
-        for (auto& child : doc["root"]["children"])
-            for (auto& component : child["components"])
-                if (component.value("type", "") == "Joystick") component["fields"]["_stickExtents"] = extents;
-        std::ofstream(content / "templates/ui/Joystick.json") << doc.dump();
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::regex stick(R"re("_stickExtents"\s*:\s*[-+0-9.eE]+)re");
+        ASSERT_TRUE(std::regex_search(text, stick)) << "the template sets the stick's extents";
+        text = std::regex_replace(text, stick, "\"_stickExtents\": " + std::to_string(extents));
+        std::ofstream(content / "templates/ui/Joystick.json") << text;
 
         test::ScriptsUiWorld scene(content.Path());
         scene.AddGameManager();

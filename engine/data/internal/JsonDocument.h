@@ -1,6 +1,7 @@
 #pragma once
-// Internal to engine/data: one parsed data file. The JSON text is kept so that views (DataValue) and
-// per-value results stay valid for as long as the document is shared.
+// Private to engine/data, so the JSON library stays out of every other module: one parsed data file.
+// The JSON text is kept so that views (DataValue) and per-value results stay valid for as long as the
+// document is shared. Code outside engine/data parses through DataDocument.
 
 #include "engine/data/AssetHandle.h"
 #include "engine/data/DataValue.h"

@@ -1,8 +1,18 @@
-#include "engine/render/AssetFileContext.h"
+#include "engine/data/AssetFileContext.h"
 
-#include "engine/data/JsonDocument.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/internal/JsonDocument.h"
 
 namespace engine {
+
+namespace {
+
+const ComponentRegistry& NoTypes() {
+    static const ComponentRegistry none;
+    return none;
+}
+
+}  // namespace
 
 AssetFileContext::AssetFileContext(const std::string& text, std::string file, const ComponentRegistry& registry,
                                    std::string kind)
@@ -11,6 +21,9 @@ AssetFileContext::AssetFileContext(const std::string& text, std::string file, co
     _document->registry = &registry;
     JsonDocument::Parse(text, *_document);
 }
+
+AssetFileContext::AssetFileContext(const std::string& text, std::string file, std::string kind)
+    : AssetFileContext(text, std::move(file), NoTypes(), std::move(kind)) {}
 
 AssetFileContext::~AssetFileContext() = default;
 

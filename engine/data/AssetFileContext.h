@@ -1,7 +1,7 @@
 #pragma once
-// Reads one self-contained asset file (a material, a mesh file) through field tables, so its faults
-// read like every other content error: "materials/Glass.json: field 'surface': ...". Such files hold
-// values only: naming a scene object or another asset is a fault.
+// Reads one self-contained asset file (a material, a mesh, an animator controller) through field tables
+// or by hand, so its faults read like every other content error: "materials/Glass.json: field 'surface':
+// ...". Such files hold values only: naming a scene object or another asset is a fault.
 
 #include "engine/data/Fields.h"
 #include "engine/data/ReadContext.h"
@@ -20,6 +20,8 @@ public:
     // messages ("a material file").
     AssetFileContext(const std::string& text, std::string file, const ComponentRegistry& registry,
                      std::string kind);
+    // For files read by hand that name no registered enum.
+    AssetFileContext(const std::string& text, std::string file, std::string kind);
     ~AssetFileContext() override;
 
     DataValue Root() const;

@@ -1,0 +1,12 @@
+#include "game/foundation/GameLayers.h"
+
+#include "engine/core/Layers.h"
+
+namespace Vantora {
+
+void GameLayers::Install() {
+    engine::Layers::SetProjectLayers(
+        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}}, {}});
+}
+
+}  // namespace Vantora

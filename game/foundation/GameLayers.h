@@ -1,0 +1,18 @@
+#pragma once
+// The game's own render and physics layers, named in the engine's layer table at start-up so content
+// files can name them.
+
+namespace Vantora {
+
+class GameLayers {
+public:
+    static constexpr int kPlayer = 8;
+    static constexpr int kUICamera = 9;  // sword models, and the hero while a finisher is staged
+    static constexpr int kGround = 10;   // the drawn path accepts ground on this layer only
+
+    // Names the layers and sets which pairs collide (all of them, for now); the game session calls it, and
+    // so does every test that plays without one. Layers::Reset comes back to this.
+    static void Install();
+};
+
+}  // namespace Vantora
