@@ -2,6 +2,8 @@
 
 #include "sdk/attribution/LocalAttribution.h"
 
+#include "engine/data/JsonTextCheck.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -191,9 +193,19 @@ bool ServicesConfig::Apply(const std::filesystem::path& file, ServicesConfig& co
     }
     std::stringstream text;
     text << in.rdbuf();
-    json root = json::parse(text.str(), nullptr, false);
-    if (root.is_discarded()) {
-        errors.push_back(fmt::format("{}: not valid JSON", file.string()));
+    std::string body = text.str();
+    if (auto fault = engine::JsonTextCheck::Find(body)) {
+        errors.push_back(engine::JsonTextCheck::Describe(file.string(), *fault));
+        return false;
+    }
+    json root;
+    try {
+        root = json::parse(body);
+    } catch (const json::parse_error& e) {
+        errors.push_back(file.string() + ": " + engine::JsonTextCheck::SyntaxFault(body, e.byte, e.what()).message);
+        return false;
+    } catch (const json::exception& e) {
+        errors.push_back(fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
         return false;
     }
     if (!root.is_object()) {

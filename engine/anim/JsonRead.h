@@ -2,6 +2,7 @@
 // Small readers shared by the animation data files; every failure names the field it is about.
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/data/JsonTextCheck.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,9 +27,10 @@ struct LoadError : std::runtime_error {
 
 inline float Number(const json& j, const std::string& where) {
     if (!j.is_number()) Fail(where, "expected a number");
-    float v = j.get<float>();
-    if (!std::isfinite(v)) Fail(where, "expected a finite number");
-    return v;
+    // Through double: a value beyond a float's range must not reach the conversion.
+    double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > 3.4e38) Fail(where, "expected a finite number");
+    return static_cast<float>(v);
 }
 
 inline Vector3 Vec(const json& j, const std::string& where) {
@@ -64,6 +66,7 @@ std::vector<Keyframe<T>> Keys(const json& j, const std::string& where, F value) 
 // after `source`. R is a {pointer, error} result type.
 template <typename R, typename F>
 R ParseDocument(const std::string& text, const std::string& source, F build) {
+    if (auto fault = JsonTextCheck::Find(text)) return {nullptr, JsonTextCheck::Describe(source, *fault)};
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) return {nullptr, source + ": not valid JSON"};
     try {
@@ -71,6 +74,8 @@ R ParseDocument(const std::string& text, const std::string& source, F build) {
     } catch (const LoadError& e) {
         return {nullptr, e.what()};
     } catch (const json::exception& e) {
+        return {nullptr, source + ": " + e.what()};
+    } catch (const std::exception& e) {
         return {nullptr, source + ": " + e.what()};
     }
 }

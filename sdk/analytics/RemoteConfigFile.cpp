@@ -1,5 +1,7 @@
 #include "sdk/analytics/RemoteConfigFile.h"
 
+#include "engine/data/JsonTextCheck.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -17,8 +19,22 @@ std::optional<std::map<std::string, std::string>> RemoteConfigFile::Read(const s
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::string body = text.str();
+    if (auto fault = engine::JsonTextCheck::Find(body)) {
+        error = engine::JsonTextCheck::Describe(file.string(), *fault);
+        return std::nullopt;
+    }
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(body);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file.string() + ": " + engine::JsonTextCheck::SyntaxFault(body, e.byte, e.what()).message;
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        error = fmt::format("{}: not valid JSON: {}", file.string(), e.what());
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
         error = fmt::format("{}: must hold one JSON object of keys and values", file.string());
         return std::nullopt;
     }
