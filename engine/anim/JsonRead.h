@@ -2,6 +2,7 @@
 // Small readers shared by the animation data files; every failure names the field it is about.
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/data/ContentError.h"
 #include "engine/data/JsonTextCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,9 @@ struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] inline void Fail(const std::string& where, const std::string& what) { throw LoadError(where + ": " + what); }
+[[noreturn]] inline void Fail(const std::string& where, const std::string& what) {
+    throw LoadError(ContentError::OneLine(where + ": " + what));
+}
 
 inline float Number(const json& j, const std::string& where) {
     if (!j.is_number()) Fail(where, "expected a number");

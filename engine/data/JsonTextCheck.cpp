@@ -1,5 +1,7 @@
 #include "engine/data/JsonTextCheck.h"
 
+#include "engine/data/ContentError.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
@@ -68,20 +70,7 @@ std::string DecodeKey(std::string_view raw) {
     return key;
 }
 
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string Printable(std::string_view text) { return ContentError::OneLine(std::string(text)); }
 
 class Scanner {
 public:

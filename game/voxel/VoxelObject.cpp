@@ -205,7 +205,8 @@ void VoxelObject::Load() {
     _destructionCount = 0;
     if (!engine::StreamingAssets::IsInitialised()) engine::StreamingAssets::Initialise();
     if (!engine::StreamingAssets::Exists(path)) {
-        engine::Log::Warning("File with path {0} not found! \n Checked path: {0}", path);
+        engine::Log::Warning("File with path {} not found! (voxel object '{}', in the streaming assets)", path,
+                             Name());
         return;
     }
     if (debug) engine::Log::Info("Reading Model...");
@@ -782,6 +783,13 @@ void VoxelObject::ProcessFragments(const std::string& text, const std::string& f
         return;
     }
     const std::vector<FragmentEntry> entries = FragmentFile::Parse(text, _data.CellCount(), fileName);
+    // Every voxel of the model lies in one fragment; fewer means the file was cut short (its end
+    // carries no mark of its own). The missing part does not break off.
+    int covered = FragmentFile::CoveredCount(entries, _data.CellCount(),
+                                             [&](int cell) { return (*_data.Blocks)[cell].active; });
+    if (covered < _data.Blocks->ActiveCount())
+        engine::Log::Warning("Voxel object '{}': {} covers {} of the model's {} voxels; is the file cut short?",
+                             Name(), fileName, covered, _data.Blocks->ActiveCount());
     CreateFragmentParent();
     for (const FragmentEntry& entry : entries) BuildFragmentBody(entry.number, entry.cells);
 }

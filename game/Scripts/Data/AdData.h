@@ -3,6 +3,7 @@
 // service holds several and picks one by remote configuration.
 
 #include "engine/data/Fields.h"
+#include "engine/data/RecordCheck.h"
 
 class AdData {
 public:
@@ -11,5 +12,6 @@ public:
     float LoadingScreenTime = 6.0f;      // seconds the loading overlay fills its bar
     int ShowReviewPromptOnLevel = 3;     // displayed level from which the review prompt is offered
 
+    void Validate(engine::RecordCheck& check) const;
     static void Describe(engine::Fields<AdData>& f);
 };
