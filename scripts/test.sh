@@ -16,7 +16,10 @@ run_ctest() {
 
 for preset in release debug; do
   echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
+  # The release build also builds the fuzz targets; ctest replays their corpora.
+  fuzz=OFF
+  [ "$preset" = release ] && fuzz=ON
+  cmake --preset "$preset" -DRAZORLINE_BUILD_FUZZ=$fuzz >/dev/null
   cmake --build --preset "$preset" -- -j"$jobs"
   echo "== $preset tests"
   run_ctest "$preset"

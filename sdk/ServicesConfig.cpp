@@ -197,8 +197,9 @@ bool ServicesConfig::Apply(const std::filesystem::path& file, ServicesConfig& co
     std::optional<engine::DataDocument> document;
     try {
         document.emplace(text, file.string());
-    } catch (const engine::ContentError&) {
-        errors.push_back(fmt::format("{}: not valid JSON", file.string()));
+    } catch (const engine::ContentError& e) {
+        // The parser's message names the file, the line and the field.
+        errors.push_back(e.what());
         return false;
     }
     DataValue root = document->Root();

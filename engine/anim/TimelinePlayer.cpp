@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 
@@ -54,6 +55,19 @@ void TimelinePlayer::OnDisable() {
 
 void TimelinePlayer::Play() {
     if (!_timeline) return;
+    // A track naming no object below this one would do nothing without a word; said once per player.
+    if (!_checkedTargets) {
+        _checkedTargets = true;
+        std::string missing;
+        for (size_t i = 0; i < _timeline->tracks.size(); ++i) {
+            const std::string& target = _timeline->tracks[i].target;
+            if (!target.empty() && !GetTransform().Find(target))
+                missing += (missing.empty() ? "" : ", ") + ("tracks[" + std::to_string(i) + "] \"" + target + "\"");
+        }
+        if (!missing.empty())
+            Log::Error("TimelinePlayer on '{}': timeline {} names objects not below it: {}; those tracks do nothing",
+                       Name(), _timelineAsset.Path().empty() ? "(set in code)" : _timelineAsset.Path(), missing);
+    }
     _playing = true;
     _time = 0.0f;
     Evaluate(-1.0f, 0.0f);

@@ -37,6 +37,7 @@ private:
     AssetRef<const Timeline> _timelineAsset;  // what data files set; copies carry it
     bool _playing = false;
     bool _playedOnAwake = false;
+    bool _checkedTargets = false;
     float _time = 0.0f;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/data/DataValue.h"
 
 #include "engine/data/ContentError.h"
+#include "engine/data/JsonTextCheck.h"
 #include "engine/data/internal/JsonDocument.h"
 
 #include <cmath>
@@ -108,15 +109,18 @@ std::string DataValue::Describe() const {
 std::string DataValue::ToText() const { return _node ? J(_node).dump() : std::string(); }
 
 void JsonDocument::Parse(const std::string& text, JsonDocument& into) {
+    // Depth, range and repeated keys first: the library aborts on the range and the ordered map's copies
+    // recurse as deep as the file nests.
+    if (auto fault = JsonTextCheck::Find(text)) {
+        throw ContentError(into.file, "", fault->field, JsonTextCheck::Describe(into.file, *fault));
+    }
     try {
         into.root = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        // The library's text reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-        std::string what = e.what();
-        auto at = what.find("parse error");
-        throw ContentError(
-            into.file, "", "",
-            into.file + ": not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
+        JsonTextCheck::Fault fault = JsonTextCheck::SyntaxFault(text, e.byte, e.what());
+        throw ContentError(into.file, "", fault.field, into.file + ": " + fault.message);
+    } catch (const Json::exception& e) {
+        throw ContentError(into.file, "", "", into.file + ": not valid JSON: " + e.what());
     }
 }
 

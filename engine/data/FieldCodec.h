@@ -192,6 +192,10 @@ struct FieldCodec<Color> {
         }
         float v[4] = {0, 0, 0, 1};
         detail::ReadFloats(value, v, 3, 4, "a colour [r, g, b] or [r, g, b, a] or \"#RRGGBB\"", ctx);
+        for (std::size_t i = 0; i < value.Size(); ++i)
+            if (!(v[i] >= 0.0f && v[i] <= 1.0f))
+                ctx.Fail("colour parts run from 0 to 1, got " + value[i].Describe() + " at [" + std::to_string(i) +
+                         "]");
         out = {v[0], v[1], v[2], v[3]};
     }
     static void Remap(Color&, const CloneMap&) {}

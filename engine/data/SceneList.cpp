@@ -65,6 +65,19 @@ SceneList SceneList::Load(ContentLibrary& library, const std::string& path) {
         }
         out._entries.push_back({name.AsString(), *normal});
     }
+    // A missing scene file is named here, where the list names it, rather than at its first load.
+    for (size_t i = 0; i < out._entries.size(); ++i) {
+        const Entry& e = out._entries[i];
+        try {
+            library.ResolveFile(e.file);
+        } catch (const ContentError& error) {
+            FieldScope at(ctx, i);
+            FieldScope field(ctx, "file");
+            std::string why = error.what();
+            if (why.rfind(e.file + ": ", 0) == 0) why = why.substr(e.file.size() + 2);
+            ctx.Fail("the scene \"" + e.name + "\" names \"" + e.file + "\": " + why);
+        }
+    }
     return out;
 }
 

@@ -46,14 +46,111 @@ struct PreferenceStore::Impl {
     SqliteStatement eraseOne;
     SqliteStatement eraseAll;
     std::map<std::string, Value, std::less<>> values;  // mirrors the file; changed only after a commit
+    // The file was read but cannot be written (a full or read-only disk, or a newer version's file):
+    // the values live here for the run, and unless the file is newer each Save tries the disk again.
+    bool readOnly = false;
+    bool newer = false;
+    bool unsaved = false;  // changes since the file was last written
 
     void Close() {
+        CloseFile();
+        file.clear();
+        values.clear();
+        readOnly = newer = unsaved = false;
+    }
+
+    void CloseFile() {
         upsert = {};
         eraseOne = {};
         eraseAll = {};
         db.Close();
-        file.clear();
+    }
+
+    // Reads the file without writing a byte of it, then lets it go. A newer version's file is read
+    // as far as its rows are still ours.
+    std::optional<Problem> ReadOnly(const std::filesystem::path& path, bool newerFile) {
         values.clear();
+        bool fresh = false;
+        std::optional<Problem> problem;
+        if (!db.Open(path, true)) {
+            problem = SqliteFile::Problem{false, "open read-only: " + db.Error()};
+        } else {
+            problem = db.CheckFormat(kFormat, fresh);
+        }
+        if (problem && !problem->damaged) {
+            // Not even the log's index could be made: read the file as it stands.
+            if (!db.OpenImmutable(path)) return SqliteFile::Problem{false, "open read-only: " + db.Error()};
+            problem = db.CheckFormat(kFormat, fresh);
+        }
+        if (problem && !(newerFile && problem->newer)) {
+            CloseFile();
+            return problem;
+        }
+        problem = Load(path);
+        CloseFile();
+        if (problem) values.clear();
+        return problem;
+    }
+
+    // Switches to keeping values in memory over a file that was read; said once, in one line.
+    void EnterReadOnly(const std::filesystem::path& path, const std::string& reason) {
+        CloseFile();
+        file = path;
+        readOnly = true;
+        if (newer) {
+            Log::Warning(
+                "Preferences file {} was written by a newer version ({}); reading it without changing it, "
+                "new changes last only this run",
+                path.string(), reason);
+        } else {
+            Log::Warning(
+                "Preferences file {} cannot be written ({}); showing what it holds, keeping new changes in "
+                "memory and trying the disk again at each save",
+                path.string(), reason);
+        }
+    }
+
+    // Back on a writable disk: the file takes every value of the run in one transaction.
+    bool Retry() {
+        auto kept = values;
+        std::optional<Problem> problem = TryOpen(file);
+        values = std::move(kept);
+        if (problem) {
+            CloseFile();
+            return false;
+        }
+        if (unsaved && !WriteAll()) {
+            CloseFile();
+            return false;
+        }
+        readOnly = unsaved = false;
+        Log::Info("Preferences file {} can be written again; saved this run's changes", file.string());
+        return true;
+    }
+
+    bool WriteAll() {
+        if (!db.Exec("BEGIN IMMEDIATE")) return false;
+        bool ok = eraseAll.Run();
+        for (auto it = values.begin(); ok && it != values.end(); ++it) {
+            BindUpsert(it->first, it->second);
+            ok = upsert.Run();
+        }
+        if (ok && db.Exec("COMMIT")) return true;
+        db.Exec("ROLLBACK");
+        return false;
+    }
+
+    void BindUpsert(std::string_view key, const Value& value) {
+        SqliteStatement& s = upsert;
+        s.BindText(1, key);
+        s.BindInt(2, static_cast<int>(value.index()) + 1);
+        if (auto* i = std::get_if<int>(&value)) {
+            s.BindInt(3, *i);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            s.BindDouble(3, *f);
+        } else {
+            s.BindText(3, std::get<std::string>(value));
+        }
     }
 
     std::optional<Problem> Prepare(const char* sql, SqliteStatement& into) {
@@ -147,6 +244,27 @@ struct PreferenceStore::Impl {
             return false;
         }
         std::optional<Problem> failure = TryOpen(path);
+        if (failure && failure->newer) {
+            Close();
+            newer = true;
+            if (auto unreadable = ReadOnly(path, true)) {
+                Log::Warning("Preferences file {} was written by a newer version and cannot be read ({}); "
+                             "it is kept as it is, preferences stay in memory for this run",
+                             path.string(), unreadable->reason);
+                newer = false;
+                return false;
+            }
+            EnterReadOnly(path, failure->reason);
+            return false;
+        }
+        if (failure && !failure->damaged && std::filesystem::exists(path, ec)) {
+            // A full or read-only disk: the progress in the file is still shown.
+            Close();
+            if (!ReadOnly(path, false)) {
+                EnterReadOnly(path, failure->reason);
+                return false;
+            }
+        }
         if (failure && failure->damaged) {
             Close();
             if (!MoveAside(path, failure->reason)) return false;
@@ -163,37 +281,52 @@ struct PreferenceStore::Impl {
         return true;
     }
 
-    // Runs a prepared write as its own transaction. On failure logs what was lost and where.
+    // Runs a prepared write as its own transaction. On failure logs what was lost and where; a disk
+    // that takes no more writes switches the store to memory over the file (kept = true).
     template <typename... Args>
-    bool Write(SqliteStatement& s, fmt::format_string<Args...> what, Args&&... args) {
+    bool Write(SqliteStatement& s, bool& kept, fmt::format_string<Args...> what, Args&&... args) {
+        kept = false;
         if (s.Run()) return true;
+        if (s.CannotWrite()) {
+            std::string reason = s.Error();
+            EnterReadOnly(file, reason);
+            kept = unsaved = true;
+            return false;
+        }
         Log::Error("Preferences file {}: could not {}: {}", file.string(),
                    fmt::format(what, std::forward<Args>(args)...), s.Error());
         return false;
     }
 
+    // False when the change did not reach the file; true when it is to be made in memory.
+    template <typename... Args>
+    bool Change(SqliteStatement& s, fmt::format_string<Args...> what, Args&&... args) {
+        if (readOnly) {
+            unsaved = true;
+            return true;
+        }
+        if (!db.IsOpen()) return true;
+        bool kept = false;
+        return Write(s, kept, what, std::forward<Args>(args)...) || kept;
+    }
+
     bool Set(std::string_view key, Value value) {
         std::lock_guard lock(mutex);
-        if (db.IsOpen()) {
-            SqliteStatement& s = upsert;
-            s.BindText(1, key);
-            s.BindInt(2, static_cast<int>(value.index()) + 1);
-            if (auto* i = std::get_if<int>(&value)) {
-                s.BindInt(3, *i);
-            } else if (auto* f = std::get_if<float>(&value)) {
-                s.BindDouble(3, *f);
-            } else {
-                s.BindText(3, std::get<std::string>(value));
-            }
-            if (!Write(s, "save {} \"{}\"", KindName(value.index()), key)) return false;
+        bool written = !readOnly;
+        if (!readOnly && db.IsOpen()) {
+            BindUpsert(key, value);
+            bool kept = false;
+            written = Write(upsert, kept, "save {} \"{}\"", KindName(value.index()), key);
+            if (!written && !kept) return false;
         }
+        if (readOnly) unsaved = true;
         auto it = values.find(key);
         if (it != values.end()) {
             it->second = std::move(value);
         } else {
             values.emplace(std::string(key), std::move(value));
         }
-        return true;
+        return written;
     }
 
     template <typename T>
@@ -260,21 +393,21 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 void PreferenceStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_impl->mutex);
     auto it = _impl->values.find(key);
-    if (_impl->db.IsOpen()) {
-        _impl->eraseOne.BindText(1, key);
-        if (!_impl->Write(_impl->eraseOne, "delete \"{}\"", key)) return;
-    }
+    if (!_impl->readOnly && _impl->db.IsOpen()) _impl->eraseOne.BindText(1, key);
+    if (!_impl->Change(_impl->eraseOne, "delete \"{}\"", key)) return;
     if (it != _impl->values.end()) _impl->values.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {
     std::lock_guard lock(_impl->mutex);
-    if (_impl->db.IsOpen() && !_impl->Write(_impl->eraseAll, "delete all keys")) return;
+    if (!_impl->Change(_impl->eraseAll, "delete all keys")) return;
     _impl->values.clear();
 }
 
 bool PreferenceStore::Save() {
     std::lock_guard lock(_impl->mutex);
+    // Said once when the store went read-only: a retry that fails again stays quiet.
+    if (_impl->readOnly) return !_impl->newer && _impl->Retry() && _impl->db.Checkpoint();
     if (!_impl->db.IsOpen()) return true;
     // The file alone then holds everything: the log is folded in, synced and emptied.
     if (!_impl->db.Checkpoint()) {
@@ -283,6 +416,11 @@ bool PreferenceStore::Save() {
         return false;
     }
     return true;
+}
+
+bool PreferenceStore::IsReadOnly() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->readOnly;
 }
 
 bool PreferenceStore::IsPersistent() const {

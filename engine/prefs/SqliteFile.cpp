@@ -62,11 +62,25 @@ SqliteFile::~SqliteFile() {
 }
 
 bool SqliteFile::Open(const std::filesystem::path& file, bool readOnly) {
+    return OpenWith(file.string(), readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool SqliteFile::OpenImmutable(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return OpenWith(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+bool SqliteFile::OpenWith(const std::string& name, int flags) {
     Close();
-    int flags =
-        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     _impl->db = raw;
     if (rc != SQLITE_OK) {
         Fail(rc);
@@ -75,6 +89,8 @@ bool SqliteFile::Open(const std::filesystem::path& file, bool readOnly) {
         return false;
     }
     sqlite3_extended_result_codes(raw, 1);
+    // Checks and sorts need scratch space; on a full disk it must not be a file.
+    sqlite3_exec(raw, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     return true;
 }
 
@@ -151,7 +167,8 @@ std::optional<SqliteFile::Problem> SqliteFile::CheckFormat(const Format& format,
     if (auto problem = QueryOne(*this, "PRAGMA user_version", cell)) return problem;
     auto* version = std::get_if<int64_t>(&cell);
     if (!version || *version != format.schemaVersion) {
-        return Problem{true, fmt::format("unknown schema version {}", version ? *version : -1)};
+        return Problem{true, fmt::format("unknown schema version {}", version ? *version : -1),
+                       version && *version > format.schemaVersion};
     }
     SqliteStatement table = Prepare("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1");
     table.BindText(1, format.table);
@@ -246,6 +263,16 @@ std::string SqliteFile::OneLine(std::string text) {
     }
     if (text.size() > kMax) text = text.substr(0, kMax) + "...";
     return text;
+}
+
+bool SqliteFile::IsNoWriteCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_READONLY || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN;
+}
+
+bool SqliteFile::CannotWrite() const {
+    return IsNoWriteCode(_impl->code);
 }
 
 bool SqliteFile::IsDamageCode(int code) {

@@ -33,6 +33,9 @@ class SqliteFile {
     struct Problem {
         bool damaged = false;
         std::string reason;  // one line
+        // A later version of the program wrote it (its schema version is above ours): damaged for us,
+        // but a caller may keep it and read what it can.
+        bool newer = false;
     };
 
     // Where MoveAside put a damaged file, or why it could not.
@@ -54,6 +57,9 @@ class SqliteFile {
     // Closes any open database, then opens the file (creating it, or read-only) without checking it.
     // False with the reason in Error().
     bool Open(const std::filesystem::path& file, bool readOnly = false);
+    // Read-only, for media where not even the log's index can be made (a read-only mount): the file is
+    // read as it stands, without locks and without a log left beside it.
+    bool OpenImmutable(const std::filesystem::path& file);
     // Closes any open database and starts an empty one in memory.
     bool OpenInMemory();
     // Closes, then opens the file as one of ours: checks it (CheckFormat), switches to the write-ahead
@@ -92,10 +98,15 @@ class SqliteFile {
     static MovedAside MoveAside(const std::filesystem::path& file);
     // Line breaks become spaces and long texts are cut, so a reason fits one log line.
     static std::string OneLine(std::string text);
+    // The last failure says the disk is full, read-only or failing: the file may still be read.
+    bool CannotWrite() const;
 
   private:
     friend class SqliteStatement;
     static bool IsDamageCode(int code);
+    static bool IsNoWriteCode(int code);
+    // `flags` are SQLite's open flags.
+    bool OpenWith(const std::string& name, int flags);
     void Fail(int code);
     // The last failure, as Failure(statement, what) makes it.
     Problem Failure(std::string_view what) const;

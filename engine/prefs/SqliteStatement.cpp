@@ -155,6 +155,10 @@ bool SqliteStatement::Failed() const {
     return !_impl || _impl->code != SQLITE_OK;
 }
 
+bool SqliteStatement::CannotWrite() const {
+    return _impl && SqliteFile::IsNoWriteCode(_impl->code);
+}
+
 bool SqliteStatement::Damaged() const {
     return _impl && SqliteFile::IsDamageCode(_impl->code);
 }

@@ -46,6 +46,8 @@ class SqliteStatement {
     bool Failed() const;
     // The failure says the file itself is not a readable database (to be moved aside).
     bool Damaged() const;
+    // The failure says the disk is full, read-only or failing.
+    bool CannotWrite() const;
     // The failure's reason on one line; empty when nothing failed.
     const std::string& Error() const;
 

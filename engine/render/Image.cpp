@@ -3,7 +3,51 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The decoder's memory goes through here so that its peak can be measured. Each block carries its size.
+std::atomic<std::size_t> g_decoderLive{0};
+std::atomic<std::size_t> g_decoderPeak{0};
+constexpr std::size_t kBlockHeader = 16;  // keeps the decoder's blocks aligned as malloc's are
+
+void NotePeak(std::size_t live) {
+    std::size_t peak = g_decoderPeak.load();
+    while (live > peak && !g_decoderPeak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void* DecoderRealloc(void* block, std::size_t size) {
+    std::size_t old = 0;
+    char* base = nullptr;
+    if (block) {
+        base = static_cast<char*>(block) - kBlockHeader;
+        std::memcpy(&old, base, sizeof old);
+    }
+    char* grown = static_cast<char*>(std::realloc(base, size + kBlockHeader));
+    if (!grown) return nullptr;
+    std::memcpy(grown, &size, sizeof size);
+    NotePeak(g_decoderLive += size - old);
+    return grown + kBlockHeader;
+}
+
+void* DecoderMalloc(std::size_t size) { return DecoderRealloc(nullptr, size); }
+
+void DecoderFree(void* block) {
+    if (!block) return;
+    char* base = static_cast<char*>(block) - kBlockHeader;
+    std::size_t size = 0;
+    std::memcpy(&size, base, sizeof size);
+    g_decoderLive -= size;
+    std::free(base);
+}
+
+}  // namespace
 
 // Private copies (static functions), so another module's stb build cannot clash with ours.
 #define STB_IMAGE_WRITE_STATIC
@@ -12,7 +56,21 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_TGA
+#define STBI_MALLOC(size) DecoderMalloc(size)
+#define STBI_REALLOC(block, size) DecoderRealloc(block, size)
+#define STBI_FREE(block) DecoderFree(block)
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
 #include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace engine {
 
@@ -59,10 +117,34 @@ bool Image::WritePng(const std::filesystem::path& path) const {
 }
 
 std::optional<Image> Image::ReadPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto image = in ? Decode(bytes, error) : std::nullopt;
+    if (!image) Log::Error("Image: could not read {} ({})", path.string(), in ? error : "cannot be opened");
+    return image;
+}
+
+std::optional<Image> Image::Decode(std::span<const uint8_t> bytes, std::string& error) {
+    if (bytes.size() > size_t(INT32_MAX)) {
+        error = "is larger than 2 GB";
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+        error = std::string("is not a readable image (") + stbi_failure_reason() + ")";
+        return std::nullopt;
+    }
+    if (w > kMaxDecodeSide || h > kMaxDecodeSide) {
+        error = "is larger than " + std::to_string(kMaxDecodeSide) + " pixels on a side (" + std::to_string(w) +
+                " x " + std::to_string(h) + ")";
+        return std::nullopt;
+    }
+    stbi_set_flip_vertically_on_load_thread(0);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("Image: could not read {} ({})", path.string(), stbi_failure_reason());
+        error = std::string("is not a readable image (") + stbi_failure_reason() + ")";
         return std::nullopt;
     }
     Image image(w, h);
@@ -70,5 +152,9 @@ std::optional<Image> Image::ReadPng(const std::filesystem::path& path) {
     stbi_image_free(data);
     return image;
 }
+
+std::size_t Image::DecoderPeakBytes() { return g_decoderPeak.load(); }
+
+void Image::ResetDecoderPeak() { g_decoderPeak = g_decoderLive.load(); }
 
 }  // namespace engine

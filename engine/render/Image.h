@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -34,6 +36,17 @@ public:
     // False, with the reason in the log, when the file cannot be written.
     bool WritePng(const std::filesystem::path& path) const;
     static std::optional<Image> ReadPng(const std::filesystem::path& path);
+
+    // The largest picture any file may hold, on each side.
+    static constexpr int kMaxDecodeSide = 4096;
+    // A PNG, JPEG or TGA file held in memory. The size in its header is checked before any pixel memory
+    // is taken, so a small file claiming a huge picture costs nothing. Nothing, with the reason, when the
+    // file is unreadable or too large.
+    static std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string& error);
+    // The most memory the decoder held at once since the last reset: lets tests bound what a hostile
+    // file costs.
+    static std::size_t DecoderPeakBytes();
+    static void ResetDecoderPeak();
 
 private:
     int _width = 0;

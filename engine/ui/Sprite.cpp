@@ -2,22 +2,7 @@
 
 #include "engine/core/math/Mathf.h"
 #include "engine/data/ContentPaths.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_TGA
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/render/Image.h"
 
 #include <vector>
 
@@ -39,18 +24,10 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
     std::string why;
     if (!ContentPaths::ReadFile(file, bytes, why)) return fail("cannot be opened");
     if (bytes.empty()) return fail("is empty");
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load_thread(1);  // textures run bottom to top
-    unsigned char* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!data) return fail(std::string("is not a readable image (") + stbi_failure_reason() + ")");
-    if (w > 4096 || h > 4096) {
-        stbi_image_free(data);
-        return fail("is larger than 4096 pixels on a side");
-    }
-    std::vector<std::uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
-    return FromTexture(UiTexture::FromRgba(w, h, pixels));
+    std::optional<Image> image = Image::Decode(bytes, why);
+    if (!image) return fail(why);
+    image->FlipVertically();  // textures run bottom to top
+    return FromTexture(UiTexture::FromRgba(image->Width(), image->Height(), image->Pixels()));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "game/voxel/FragmentFile.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 #include <charconv>
@@ -107,6 +109,19 @@ std::vector<FragmentEntry> FragmentFile::Parse(std::string_view text, int cellCo
         if (!bad && !fragment.cells.empty()) out.push_back(std::move(fragment));
     }
     return out;
+}
+
+int FragmentFile::CoveredCount(const std::vector<FragmentEntry>& entries, int cellCount,
+                               const std::function<bool(int cell)>& active) {
+    std::vector<bool> seen(static_cast<size_t>(std::max(cellCount, 0)), false);
+    int covered = 0;
+    for (const FragmentEntry& e : entries)
+        for (int c : e.cells) {
+            if (c < 0 || c >= cellCount || seen[static_cast<size_t>(c)]) continue;
+            seen[static_cast<size_t>(c)] = true;
+            if (active(c)) ++covered;
+        }
+    return covered;
 }
 
 std::string FragmentFile::Format(const std::vector<std::vector<int>>& fragments) {

@@ -9,6 +9,7 @@
 // grid is dropped with a warning (its entry keeps the rest). Nothing in a file can make a read go outside
 // the grid.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     static std::vector<FragmentEntry> Parse(std::string_view text, int cellCount, const std::string& name);
 
     static std::string Format(const std::vector<std::vector<int>>& fragments);
+    // How many distinct cells for which `active` holds the entries cover: a whole file covers every
+    // active voxel of its model, a file cut short fewer.
+    static int CoveredCount(const std::vector<FragmentEntry>& entries, int cellCount,
+                            const std::function<bool(int cell)>& active);
 };
 
 }  // namespace Shardwell

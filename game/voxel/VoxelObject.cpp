@@ -119,7 +119,8 @@ void VoxelObject::Load() {
     _destructionCount = 0;
     if (!engine::StreamingAssets::IsInitialised()) engine::StreamingAssets::Initialise();
     if (!engine::StreamingAssets::Exists(path)) {
-        engine::Log::Warning("File with path {0} not found! \n Checked path: {0}", path);
+        engine::Log::Warning("File with path {} not found! (voxel object '{}', in the streaming assets)", path,
+                             Name());
         return;
     }
     if (debug) engine::Log::Info("Reading Model...");

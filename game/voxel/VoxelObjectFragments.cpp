@@ -52,6 +52,13 @@ void VoxelObject::ProcessFragments(const std::string& text, const std::string& f
         return;
     }
     const std::vector<FragmentEntry> entries = FragmentFile::Parse(text, _data.CellCount(), fileName);
+    // Every voxel of the model lies in one fragment; fewer means the file was cut short (its end
+    // carries no mark of its own). The missing part does not break off.
+    int covered = FragmentFile::CoveredCount(entries, _data.CellCount(),
+                                             [&](int cell) { return (*_data.Blocks)[cell].active; });
+    if (covered < _data.Blocks->ActiveCount())
+        engine::Log::Warning("Voxel object '{}': {} covers {} of the model's {} voxels; is the file cut short?",
+                             Name(), fileName, covered, _data.Blocks->ActiveCount());
     CreateFragmentParent();
     for (const FragmentEntry& entry : entries) BuildFragmentBody(entry.number, entry.cells);
 }

@@ -18,9 +18,11 @@ std::optional<std::map<std::string, std::string>> RemoteConfigFile::Read(const s
     std::optional<engine::DataDocument> document;
     try {
         document.emplace(text, file.string());
-    } catch (const engine::ContentError&) {
+    } catch (const engine::ContentError& e) {
+        error = e.what();
+        return std::nullopt;
     }
-    if (!document || !document->Root().IsObject()) {
+    if (!document->Root().IsObject()) {
         error = fmt::format("{}: must hold one JSON object of keys and values", file.string());
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include "sdk/ServicesConfig.h"
+#include "sdk/analytics/RemoteConfigFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,9 @@ TEST(ServicesConfig, BadFieldsAreNamedAndKeepTheValueBelow) {
          "attribution.sdkKey: must be 32 upper-case letters and digits (found \"abc\")"},
         {R"({"network": {"reachability": "wifi"}})",
          "network.reachability: must be one of system, none, carrier, local (found \"wifi\")"},
-        {R"({"ads": )", "not valid JSON"},
+        {R"({"ads": )",
+         "not valid JSON: parse error at line 1, column 9, field 'ads': syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
         {R"([1, 2])", "must hold one JSON object"},
     };
     for (const Case& c : cases) {
@@ -108,6 +111,38 @@ TEST(ServicesConfig, BadFieldsAreNamedAndKeepTheValueBelow) {
         EXPECT_EQ(errors[0], (folder / "services.json").string() + ": " + c.expectedError);
         EXPECT_EQ(config.ads.fillRate, 0.75) << c.overrideText;
         EXPECT_EQ(config.attribution.sdkKey, kKey) << c.overrideText;
+    }
+}
+
+// Inputs that once aborted the program or read as "not valid JSON" with no place given.
+TEST(ServicesConfig, HostileNumbersAndNestingGiveOneLineNamingTheField) {
+    struct Hostile {
+        std::string text;
+        std::string expected;  // after "<file>: "
+    };
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const Hostile cases[] = {
+        {R"({"ads": {"fillRate": 1e400}, "review": {}})",
+         "line 1, field 'ads.fillRate': the number 1e400 is beyond the range of a number"},
+        {R"({"ads": {"fillRate": -1e400}, "review": {}})",
+         "line 1, field 'ads.fillRate': the number -1e400 is beyond the range of a number"},
+        {"{\"ads\": " + deep + ", \"review\": {}}", "line 1, field 'ads[0][0][0]"},
+        {R"({"ads": {}, "ads": {}})", "line 1, field 'ads': the key \"ads\" is given twice in one object"},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.expected);
+        test::TempFolder folder;
+        Write(folder / "services.json", c.text);
+        sdk::ServicesConfig config;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(sdk::ServicesConfig::Apply(folder / "services.json", config, errors));
+        ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+        EXPECT_EQ(errors[0].rfind((folder / "services.json").string() + ": " + c.expected, 0), 0u) << errors[0];
+        EXPECT_EQ(errors[0].find('\n'), std::string::npos);
+
+        std::string error;
+        EXPECT_FALSE(sdk::RemoteConfigFile::Read(folder / "services.json", error).has_value());
+        EXPECT_EQ(error.rfind((folder / "services.json").string() + ": " + c.expected, 0), 0u) << error;
     }
 }
 

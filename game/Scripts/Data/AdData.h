@@ -5,7 +5,8 @@
 namespace engine {
 template <typename T>
 class Fields;
-}
+class RecordCheck;
+}  // namespace engine
 
 class AdData {
 public:
@@ -14,5 +15,6 @@ public:
     float LoadingScreenTime = 6.0f;      // seconds the loading overlay fills its bar
     int ShowReviewPromptOnLevel = 3;     // displayed level from which the review prompt is offered
 
+    void Validate(engine::RecordCheck& check) const;
     static void Describe(engine::Fields<AdData>& f);
 };

@@ -3,6 +3,7 @@
 #include "engine/anim/ControllerFile.h"
 #include "engine/anim/TimelineFile.h"
 #include "engine/anim/TimelinePlayer.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
@@ -57,6 +58,28 @@ TEST(Timeline, TracksTakeTheirValuesAtGivenTimes) {
         EXPECT_TRUE(hero->GetCurrentStateInfo().IsName(c.state)) << c.frames;
     }
     EXPECT_FALSE(player->IsPlaying());
+}
+
+// A track naming no object below the player is said once, naming the track; the other tracks still play.
+TEST(Timeline, ATrackNamingNoObjectIsSaidOnce) {
+    World world;
+    auto parsed = TimelineFile::Parse(R"({ "duration": 1.0, "tracks": [
+        {"type": "transform", "target": "Lift", "position": [[0, [0,0,0]], [1, [0,2,0]]]},
+        {"type": "activation", "target": "Dor", "active": [[0.5, 1.5]]} ]})",
+                                      "t.json");
+    ASSERT_TRUE(parsed.timeline) << parsed.error;
+    GameObject* root = GameObject::Create("Stage");
+    Transform* lift = &GameObject::Create("Lift", &root->GetTransform())->GetTransform();
+    auto* player = root->AddComponent<TimelinePlayer>();
+    player->SetTimeline(parsed.timeline);
+    LogCapture log;
+    player->Play();
+    player->Play();
+    world.StepFrames(90);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "TimelinePlayer on 'Stage'"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "tracks[1] \"Dor\""));
+    EXPECT_NEAR(lift->LocalPosition().y, 2.0f, 1e-3f);
 }
 
 TEST(Timeline, TimeStopsWithTheGame) {

@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "support/FailingDisk.h"
 #include "support/RawSqlite.h"
 #include "support/TempFolder.h"
 
@@ -469,6 +470,109 @@ TEST(PreferenceStoreFile, OpenInMemoryLeavesTheFileAlone) {
     EXPECT_FALSE(store.HasKey("Coins"));
     EXPECT_TRUE(store.SetInt("Coins", 2));
     EXPECT_EQ(PreferenceStore(file).GetInt("Coins"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+int CountWarningsAndErrors(const LogCapture& log) {
+    return log.Count(LogLevel::Warning) + log.Count(LogLevel::Error);
+}
+
+// Space runs out during play, or the disk turns read-only before it: the progress already saved stays
+// on screen, the run's changes are kept, said once, and reach the file as soon as it takes writes again.
+TEST(PreferenceStoreFile, AnUnwritableDiskShowsTheFileKeepsChangesAndWritesThemLater) {
+    struct Case {
+        const char* name;
+        test::FailingDisk::Mode mode;
+        bool openAfterFailure;  // the store is opened after the disk stopped taking writes
+    };
+    const Case cases[] = {
+        {"disk fills during play", test::FailingDisk::Mode::Full, false},
+        {"disk full when the game starts", test::FailingDisk::Mode::Full, true},
+        {"read-only disk when the game starts", test::FailingDisk::Mode::ReadOnly, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        fs::path file = folder / "prefs.db";
+        {
+            PreferenceStore store(file);
+            ASSERT_TRUE(store.SetInt("Coins", 5));
+            ASSERT_TRUE(store.SetString("Name", "Kai"));
+            ASSERT_TRUE(store.SetInt("Level", 2));
+            ASSERT_TRUE(store.Save());
+        }
+        test::FailingDisk disk;
+        std::unique_ptr<PreferenceStore> store;
+        if (!c.openAfterFailure) store = std::make_unique<PreferenceStore>(file);
+        disk.Set(c.mode);
+        LogCapture log;
+        if (c.openAfterFailure) store = std::make_unique<PreferenceStore>(file);
+
+        EXPECT_EQ(store->GetInt("Coins"), 5);
+        EXPECT_EQ(store->GetString("Name"), "Kai");
+        store->SetInt("Coins", 6);
+        store->SetFloat("Volume", 0.5f);
+        store->DeleteKey("Level");
+        EXPECT_TRUE(store->IsReadOnly());
+        EXPECT_EQ(store->File(), file);
+        EXPECT_EQ(store->GetInt("Coins"), 6);
+        EXPECT_FALSE(store->HasKey("Level"));
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(CountWarningsAndErrors(log), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, file.string()));
+        EXPECT_TRUE(DamagedCopies(folder.Path()).empty());
+
+        // Another reader meanwhile still sees the saved progress.
+        EXPECT_EQ(PreferenceStore(file).GetInt("Coins"), 5);
+
+        disk.Set(test::FailingDisk::Mode::Working);
+        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->IsReadOnly());
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->SetInt("Gems", 1));
+        store.reset();
+        PreferenceStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("Coins"), 6);
+        EXPECT_EQ(reopened.GetString("Name"), "Kai");
+        EXPECT_EQ(reopened.GetFloat("Volume"), 0.5f);
+        EXPECT_FALSE(reopened.HasKey("Level"));
+        EXPECT_EQ(reopened.GetInt("Gems"), 1);
+        EXPECT_TRUE(DamagedCopies(folder.Path()).empty());
+    }
+}
+
+// Going back a version: the newer file's progress shows, the file is never changed nor moved aside.
+TEST(PreferenceStoreFile, ANewerVersionsFileIsReadAndNeverWritten) {
+    test::TempFolder folder;
+    fs::path file = folder / "prefs.db";
+    {
+        PreferenceStore store(file);
+        ASSERT_TRUE(store.SetInt("Coins", 40));
+        ASSERT_TRUE(store.SetString("Name", "Kai"));
+    }
+    RawSql(file, "PRAGMA user_version = 2");
+    const std::string before = ReadBytes(file);
+
+    LogCapture log;
+    {
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.GetInt("Coins"), 40);
+        EXPECT_EQ(store.GetString("Name"), "Kai");
+        store.SetInt("Coins", 41);
+        EXPECT_EQ(store.GetInt("Coins"), 41);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "newer version"));
+    EXPECT_TRUE(DamagedCopies(folder.Path()).empty());
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(PreferenceStore(file).GetInt("Coins"), 40);
 }
 
 }  // namespace

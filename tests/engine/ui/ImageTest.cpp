@@ -2,11 +2,16 @@
 
 #include "UiTestSupport.h"
 
+#include "engine/render/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -151,6 +156,67 @@ TEST(SpriteFiles, MissingOrBrokenFilesSayWhy) {
     EXPECT_NE(error.find("cannot be opened"), std::string::npos);
     EXPECT_EQ(Sprite::Load(RAZORLINE_SOURCE_DIR "/CMakeLists.txt", &error), nullptr);
     EXPECT_NE(error.find("not a readable image"), std::string::npos);
+}
+
+// A PNG of a few dozen bytes whose header claims a picture of `side` x `side` grey pixels, with a valid
+// (empty) image stream: a decoder that trusts the header asks for side * side bytes at once.
+std::vector<unsigned char> PngClaiming(std::uint32_t side) {
+    auto crc = [](const unsigned char* p, size_t n) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto be32 = [&](std::vector<unsigned char>& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    auto chunk = [&](const char* type, std::vector<unsigned char> data) {
+        be32(png, static_cast<std::uint32_t>(data.size()));
+        std::vector<unsigned char> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        be32(png, crc(body.data(), body.size()));
+    };
+    std::vector<unsigned char> header;
+    be32(header, side);
+    be32(header, side);
+    header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, no interlace
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // zlib of nothing
+    chunk("IEND", {});
+    return png;
+}
+
+TEST(SpriteFiles, AHugePictureIsRefusedFromItsHeaderAlone) {
+    test::TempFolder folder;
+    // Control: a real picture does go through the measured decoder.
+    Image small(8, 8);
+    ASSERT_TRUE(small.WritePng(folder / "small.png"));
+    Image::ResetDecoderPeak();
+    std::string error;
+    ASSERT_NE(Sprite::Load(folder / "small.png", &error), nullptr) << error;
+    EXPECT_GT(Image::DecoderPeakBytes(), 0u);
+
+    // 16384 x 16384 would decode to a quarter of a gigabyte of grey, a gigabyte as RGBA.
+    std::vector<unsigned char> bomb = PngClaiming(16384);
+    std::ofstream(folder / "bomb.png", std::ios::binary).write(reinterpret_cast<const char*>(bomb.data()),
+                                                               static_cast<std::streamsize>(bomb.size()));
+    Image::ResetDecoderPeak();
+    EXPECT_EQ(Sprite::Load(folder / "bomb.png", &error), nullptr);
+    EXPECT_EQ(error, (folder / "bomb.png").string() + ": is larger than 4096 pixels on a side (16384 x 16384)");
+    EXPECT_FALSE(Image::ReadPng(folder / "bomb.png").has_value());
+    EXPECT_LT(Image::DecoderPeakBytes(), size_t(1) << 20);
+
+    // Right at the limit the header passes: the decoder then finds the stream too short.
+    Image::ResetDecoderPeak();
+    std::vector<unsigned char> edge = PngClaiming(4096);
+    std::ofstream(folder / "edge.png", std::ios::binary).write(reinterpret_cast<const char*>(edge.data()),
+                                                               static_cast<std::streamsize>(edge.size()));
+    EXPECT_EQ(Sprite::Load(folder / "edge.png", &error), nullptr);
+    EXPECT_NE(error.find("is not a readable image"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -172,13 +172,14 @@ TEST_F(FragmentBodyTest, FragmentFileEntriesBecomeHiddenBodies) {
         int warnings;
     };
     const Case cases[] = {
-        {"empty entry skipped", "0,1;;2", {"Tower Fragment 0", "Tower Fragment 2"}, {{0, 1}, {2}}, 0},
+        // A file leaving a voxel of the model out is also said (once): it may have been cut short.
+        {"empty entry skipped", "0,1;;2", {"Tower Fragment 0", "Tower Fragment 2"}, {{0, 1}, {2}}, 1},
         {"blanks and a closing line break", " 0 , 1 ; \n;3;2\n", {"Tower Fragment 0", "Tower Fragment 2", "Tower Fragment 3"},
          {{0, 1}, {3}, {2}}, 0},
         {"a bad entry is skipped, the building stands", "0,x;1;2,3", {"Tower Fragment 1", "Tower Fragment 2"},
-         {{1}, {2, 3}}, 1},
+         {{1}, {2, 3}}, 2},
         {"an index past the grid is dropped", "0,99;1,-1;2", {"Tower Fragment 0", "Tower Fragment 1", "Tower Fragment 2"},
-         {{0}, {1}, {2}}, 2},
+         {{0}, {1}, {2}}, 3},
     };
     for (const Case& c : cases) {
         WriteText("Buildings/row_0.txt", c.text);

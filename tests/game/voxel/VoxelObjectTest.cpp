@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 using namespace Shardwell;
@@ -568,3 +571,50 @@ TEST_F(VoxelObjectTest, TeardownWithJobsInFlightReleasesEveryBuilder) {
         b->AddDestruction(2.0f, b->GridToScene({30, 30, 30}), Vector3::up);
     }
 }
+
+namespace {
+
+// A model file that is missing and a fragment file cut short are each said once, on one line naming the
+// file; a whole fragment file says nothing.
+TEST_F(VoxelObjectTest, AMissingModelOrAShortFragmentFileIsSaidInOneLine) {
+    const std::string shipped = std::string(RAZORLINE_CONTENT_DIR) + "/StreamingAssets/Buildings/";
+    std::filesystem::copy_file(shipped + "house.vox", folder / "StreamingAssets/Buildings/house.vox");
+    std::ifstream in(shipped + "house_0.txt", std::ios::binary);
+    const std::string fragments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(fragments.empty());
+
+    struct Case {
+        const char* name;
+        const char* path;
+        double kept;          // the share of the fragment file read; 0 reads none
+        const char* warning;  // nullptr: no warning
+    };
+    const Case cases[] = {
+        {"missing model", "Buildings/nowhere.vox", 0.0, "File with path Buildings/nowhere.vox not found! (voxel"},
+        {"whole fragment file", "Buildings/house.vox", 1.0, nullptr},
+        {"fragment file cut in half", "Buildings/house.vox", 0.5,
+         "Buildings/house_0.txt covers "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        VoxelObject* b = Building(c.name, c.path, {}, true);
+        if (c.kept > 0.0)
+            b->ProcessFragments(fragments.substr(0, size_t(double(fragments.size()) * c.kept)),
+                                "Buildings/house_0.txt");
+        auto lines = log.Lines();
+        int warnings = 0;
+        for (const auto& line : lines) {
+            EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+            if (line.level != engine::LogLevel::Warning) continue;
+            ++warnings;
+            if (c.warning) {
+                EXPECT_NE(line.text.find(c.warning), std::string::npos) << line.text;
+            }
+        }
+        EXPECT_EQ(warnings, c.warning ? 1 : 0);
+        ClearScene();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Faults content files once passed without a word: each is now one error naming the file and the field.
+
+#include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentLibrary.h"
+#include "engine/EngineRegistry.h"
+#include "engine/data/SceneList.h"
+#include "engine/render/Material.h"
+#include "game/Registry.h"
+#include "game/Scripts/Data/AdData.h"
+#include "game/Scripts/Data/ExecutionUnlockOrder.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+enum class Kind { AdRecord, UnlockRecord, Scene, Material, SceneList };
+
+struct Fault {
+    const char* name;
+    Kind kind;
+    const char* file;
+    std::string text;
+    std::string expected;  // the whole message, from the start
+};
+
+const Fault kFaults[] = {
+    {"interstitials before the first level", Kind::AdRecord, "records/Ads.json",
+     R"({"type": "AdData", "fields": {"ShowInterstitialAfterLevel": -5}})",
+     "records/Ads.json: field 'ShowInterstitialAfterLevel': must be a level number from 1"},
+    {"negative interstitial pacing", Kind::AdRecord, "records/Ads.json",
+     R"({"type": "AdData", "fields": {"InterstitialTimer": -1}})",
+     "records/Ads.json: field 'InterstitialTimer': must not be negative (seconds between interstitials)"},
+    {"fewer than no moves unlocked", Kind::UnlockRecord, "records/Unlocks.json",
+     R"({"type": "ExecutionUnlockOrder", "fields": {"executions": [{"Executions": ["templates/Move.json"]}],
+         "startingUnlockedExecutions": -3}})",
+     "records/Unlocks.json: field 'startingUnlockedExecutions': must be from 0 to the number of moves (1)"},
+    {"more moves unlocked than there are", Kind::UnlockRecord, "records/Unlocks.json",
+     R"({"type": "ExecutionUnlockOrder", "fields": {"executions": [{"Executions": ["templates/Move.json"]}],
+         "startingUnlockedExecutions": 2}})",
+     "records/Unlocks.json: field 'startingUnlockedExecutions': must be from 0 to the number of moves (1)"},
+    {"an unlock bar step over 100 percent", Kind::UnlockRecord, "records/Unlocks.json",
+     R"({"type": "ExecutionUnlockOrder", "fields": {"executions": [{"Executions": ["templates/Move.json"]}],
+         "progressIncrease": 150}})",
+     "records/Unlocks.json: field 'progressIncrease': must be a percent from 0 to 100"},
+    {"the same key twice", Kind::Scene, "scenes/Twice.json", R"({"objects": [{"name": "A", "name": "B"}]})",
+     "scenes/Twice.json: line 1, field 'objects[0].name': the key \"name\" is given twice in one object"},
+    {"a colour part above 1", Kind::Material, "materials/Bright.json", R"({"color": [1.5, 0, 0]})",
+     "materials/Bright.json: field 'color': colour parts run from 0 to 1, got the number 1.5 at [0]"},
+    {"a negative colour part", Kind::Material, "materials/Dark.json", R"({"color": [1, 0, 0, -0.5]})",
+     "materials/Dark.json: field 'color': colour parts run from 0 to 1, got the number -0.5 at [3]"},
+    {"a listed scene file that is missing", Kind::SceneList, "scenes/scenes.json",
+     R"({"scenes": [{"name": "Loading", "file": "scenes/Move.json"}, {"name": "Arena", "file": "scenes/Nope.json"}]})",
+     "scenes/scenes.json: field 'scenes[1].file': the scene \"Arena\" names \"scenes/Nope.json\": the file does "
+     "not exist"},
+    // The escaped NUL is written back as an escape, and the message goes on past it.
+    {"a path with an escaped NUL", Kind::Scene, "scenes/Nul.json",
+     R"({"objects": [{"template": "templates/a\u0000b.json"}]})",
+     "scenes/Nul.json: field 'template': cannot load \"templates/a\\u0000b.json\": "},
+};
+
+TEST(ContentFaults, EachIsOneErrorNamingFileAndField) {
+    World world;
+    ComponentRegistry registry;
+    RegisterEngineComponents(registry);
+    RegisterGameComponents(registry);
+    test::TempFolder folder;
+    auto write = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((folder / path).parent_path());
+        std::ofstream(folder / path, std::ios::binary) << text;
+    };
+    write("templates/Move.json", R"({"root": {"name": "Move"}})");
+    write("scenes/Move.json", R"({"objects": []})");
+    for (const Fault& f : kFaults) {
+        SCOPED_TRACE(f.name);
+        write(f.file, f.text);
+        ContentLibrary library(registry, folder.Path());
+        std::string error;
+        try {
+            switch (f.kind) {
+                case Kind::AdRecord: library.Load<AdData>(f.file).Shared(); break;
+                case Kind::UnlockRecord: library.Load<ExecutionUnlockOrder>(f.file).Shared(); break;
+                case Kind::Scene: library.LoadScene(f.file); break;
+                case Kind::Material: library.Load<Material>(f.file).Shared(); break;
+                case Kind::SceneList: SceneList::Load(library, f.file); break;
+            }
+            ADD_FAILURE() << "read without an error";
+        } catch (const ContentError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.substr(0, f.expected.size()), f.expected) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(std::string(error.c_str()), error) << "the message holds a NUL";
+    }
+}
+
+}  // namespace
