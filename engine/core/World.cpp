@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -14,18 +15,6 @@ namespace engine {
 namespace {
 
 World* g_world = nullptr;
-
-// One behaviour's failure is logged and never stops the frame for the others.
-template <typename F>
-void Guarded(Behaviour& b, const char* step, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error("{} of '{}' failed: {}", step, b.Name(), e.what());
-    } catch (...) {
-        Log::Error("{} of '{}' failed", step, b.Name());
-    }
-}
 
 void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsImpl.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 
@@ -19,18 +20,6 @@ namespace {
 // this gap so resting contacts do not flicker between enter and exit. Triggers need real overlap.
 constexpr btScalar kCollisionContactGap = 0.01f;
 constexpr btScalar kTriggerContactGap = 0.0f;
-
-// One behaviour's failure in a contact report is logged and never stops the others.
-template <typename F>
-void Guarded(Behaviour& b, const char* what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error("{} of '{}' failed: {}", what, b.Name(), e.what());
-    } catch (...) {
-        Log::Error("{} of '{}' failed", what, b.Name());
-    }
-}
 
 }  // namespace
 
