@@ -11,6 +11,7 @@
 
 #include "engine/data/AssetRef.h"
 #include "engine/data/Fields.h"
+#include "engine/data/PlacementCheck.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/rig/SkinnedMesh.h"
@@ -24,6 +25,8 @@ class SkinnedMeshRenderer : public Renderer {
 public:
     SkinnedMeshRenderer();
     static void Describe(Fields<SkinnedMeshRenderer>& f);
+    // A part on a bone that is not at or below the root bone fails the load.
+    static void CheckPlacement(PlacementCheck& check);
 
     std::shared_ptr<const SkinnedMesh> SharedMesh() const { return _mesh.Shared(); }
     void SetSharedMesh(std::shared_ptr<const SkinnedMesh> mesh);
