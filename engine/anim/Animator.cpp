@@ -52,7 +52,8 @@ void Animator::CheckPlacement(PlacementCheck& check) {
     if (!check.Read("controller", controller) || !controller) return;
     std::vector<const AnimationClip*> clips;
     auto add = [&](const std::shared_ptr<const AnimationClip>& clip) {
-        if (clip && std::find(clips.begin(), clips.end(), clip.get()) == clips.end()) clips.push_back(clip.get());
+        if (clip && std::find(clips.begin(), clips.end(), clip.get()) == clips.end())
+            clips.push_back(clip.get());
     };
     for (const AnimatorLayer& layer : controller->layers)
         for (const AnimatorState& state : layer.states) {

@@ -11,7 +11,8 @@ std::optional<PlacedObject> PlacedObject::Find(std::string_view path) const {
     size_t start = 0;
     while (true) {
         size_t slash = path.find('/', start);
-        std::string_view name = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view name =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const ObjectEntry* next = nullptr;
         for (const ObjectEntry* c : ExpandedChildren(*current))
             if (c->name == name) {
@@ -34,7 +35,8 @@ std::optional<PlacedObject> PlacedObject::FindNamed(std::string_view name) const
 
 std::string PlacedObject::ChildNames() const {
     std::string names;
-    for (const ObjectEntry* c : ExpandedChildren(*_entry)) names += (names.empty() ? "\"" : ", \"") + c->name + "\"";
+    for (const ObjectEntry* c : ExpandedChildren(*_entry))
+        names += (names.empty() ? "\"" : ", \"") + c->name + "\"";
     return names.empty() ? "no objects" : names;
 }
 

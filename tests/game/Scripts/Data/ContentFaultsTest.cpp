@@ -47,7 +47,8 @@ const char* const kWalk = R"({"clips": {"Walk": {"length": 1, "tracks": [
     {"path": "Hips", "rotation": [[0, [0, 0, 0]]]}, {"path": "Hips/Knee", "rotation": [[0, [0, 0, 0]]]}]}},
     "layers": [{"states": [{"name": "Walk", "clip": "Walk"}]}]})";
 
-const char* const kBody = R"({"name": "Body", "parts": [{"name": "Torso", "bone": "Hips", "shape": "Box", "size": [0.3, 0.4, 0.2]},
+const char* const kBody = R"({"name": "Body", "parts": [
+    {"name": "Torso", "bone": "Hips", "shape": "Box", "size": [0.3, 0.4, 0.2]},
     {"name": "Face", "bone": "Head", "shape": "Sphere", "size": [0.2, 0.2, 0.2]}]})";
 
 const Fault kFaults[] = {
@@ -108,8 +109,8 @@ const Fault kFaults[] = {
      "move nothing",
      {{"anim/Walk.json", kWalk}}},
     {"a body part on a bone the rig lacks", Kind::Template, "templates/Dummy.json",
-     R"({"root": {"name": "Dummy", "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": "meshes/Body.json"}}],
-         "children": [{"name": "Hips"}]}})",
+     R"({"root": {"name": "Dummy", "components": [{"type": "SkinnedMeshRenderer",
+         "fields": {"mesh": "meshes/Body.json"}}], "children": [{"name": "Hips"}]}})",
      "templates/Dummy.json: object 'Dummy', component 'SkinnedMeshRenderer', field 'mesh': meshes/Body.json, "
      "field 'parts[1].bone': no bone \"Head\" at or below 'Dummy'; the part would ride on 'Dummy'",
      {{"meshes/Body.json", kBody}}},
