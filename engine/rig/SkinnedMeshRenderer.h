@@ -7,7 +7,8 @@
 // With no material assigned it draws with a shared vertex-colour material, so the parts show their own
 // colours; a plain lit material (a hit flash, a colour level) paints the whole body in its colour.
 //
-// A bone the mesh names that the rig lacks is reported once and its parts ride on the root bone.
+// A bone the mesh names that the rig lacks fails the load of a file that sets both (CheckPlacement); set
+// from code, it is reported once and its parts ride on the root bone.
 
 #include "engine/data/AssetRef.h"
 #include "engine/data/Fields.h"
