@@ -121,6 +121,34 @@ struct EventLog::Impl {
         }
         return problem;
     }
+
+    // Going back a version: the later version's events are copied into memory, where this run's join
+    // them, and its file is left exactly as it is. An empty reason on success.
+    std::string OpenNewer(const std::filesystem::path& path) {
+        OpenMemory();
+        SqliteFile source;
+        bool fresh = false;
+        if (auto problem = source.OpenToRead(path, kFormat, fresh); problem && !problem->newer) return problem->reason;
+        SqliteStatement from = source.Prepare(
+            "SELECT id, recorded_at, service, kind, name, params FROM events ORDER BY id");
+        if (!db.Exec("BEGIN")) return db.Error();
+        SqliteStatement into = db.Prepare(
+            "INSERT INTO events (id, recorded_at, service, kind, name, params) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        while (from.Next()) {
+            into.BindInt(1, from.ColumnInt(0));
+            for (int column = 1; column < 6; ++column) into.BindText(column + 1, from.ColumnText(column));
+            if (!into.Run()) break;
+        }
+        std::string error = from.Failed() ? from.Error() : into.Failed() ? into.Error() : std::string();
+        if (!error.empty()) {
+            into = {};
+            OpenMemory();
+            return error;
+        }
+        db.Exec("COMMIT");
+        file = path;
+        return {};
+    }
 };
 
 EventLog::EventLog() : _impl(std::make_unique<Impl>()) {
@@ -138,6 +166,19 @@ bool EventLog::Open(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     auto problem = _impl->TryOpen(file);
+    if (problem && problem->newer) {
+        _impl->db.Close();
+        std::string unreadable = _impl->OpenNewer(file);
+        if (unreadable.empty())
+            engine::Log::Warning("Event log {} was written by a newer version ({}); reading it without changing "
+                                 "it, new events last only this run",
+                                 file.string(), problem->reason);
+        else
+            engine::Log::Warning("Event log {} was written by a newer version and cannot be read ({}); it is "
+                                 "kept as it is, events stay in memory for this run",
+                                 file.string(), unreadable);
+        return false;
+    }
     if (problem && problem->damaged) {
         _impl->db.Close();
         SqliteFile::MovedAside moved = SqliteFile::MoveAside(file);
@@ -225,14 +266,14 @@ bool PrintEventLog(std::ostream& out, const std::filesystem::path& file) {
         return true;
     }
     SqliteFile db;
-    if (!db.Open(file, true)) {
-        engine::Log::Error("Event log {}: cannot be opened ({})", file.string(), db.Error());
-        return false;
-    }
     bool fresh = false;
-    if (auto problem = db.CheckFormat(kFormat, fresh)) {
-        engine::Log::Error("Event log {}: {}", file.string(), problem->reason);
-        return false;
+    if (auto problem = db.OpenToRead(file, kFormat, fresh)) {
+        if (!problem->newer) {
+            engine::Log::Error("Event log {}: {}", file.string(), problem->reason);
+            return false;
+        }
+        engine::Log::Warning("Event log {} was written by a newer version ({}); listing what it holds",
+                             file.string(), problem->reason);
     }
     std::string error;
     auto events = fresh ? std::vector<LoggedEvent>() : ReadEvents(db, {}, &error);

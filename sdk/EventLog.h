@@ -4,7 +4,8 @@
 // printed by `razorline --events`. Each event has a service, a kind, a name and named parameters in
 // the order given. All calls are serialised, so any thread may append. A file that is not a
 // readable event log of ours is moved aside ("<name>.damaged-<YYYYmmdd-HHMMSS>") and a fresh one
-// begins; if even that fails the log keeps events in memory for this run (logged).
+// begins; if even that fails the log keeps events in memory for this run (logged). A log a newer
+// version wrote is never moved: its events are read and this run's are kept in memory with them.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,7 +44,8 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // False when even a fresh file could not be made; events then stay in memory.
+    // False when events stay in memory: even a fresh file could not be made, or a newer version's file
+    // is read without being changed.
     bool Open(const std::filesystem::path& file);
     void OpenInMemory();
 

@@ -47,6 +47,30 @@ void Blend(Pose& into, const Pose& other, float t) {
 
 }  // namespace
 
+void Animator::CheckPlacement(PlacementCheck& check) {
+    AssetRef<const AnimatorController> controller;
+    if (!check.Read("controller", controller) || !controller) return;
+    std::vector<const AnimationClip*> clips;
+    auto add = [&](const std::shared_ptr<const AnimationClip>& clip) {
+        if (clip && std::find(clips.begin(), clips.end(), clip.get()) == clips.end())
+            clips.push_back(clip.get());
+    };
+    for (const AnimatorLayer& layer : controller->layers)
+        for (const AnimatorState& state : layer.states) {
+            add(state.clip);
+            for (const BlendChild& child : state.blend) add(child.clip);
+        }
+    for (const AnimationClip* clip : clips)
+        for (size_t i = 0; i < clip->tracks.size(); ++i) {
+            const std::string& path = clip->tracks[i].path;
+            if (path.empty() || check.Object().Find(path)) continue;
+            check.Fail("controller", controller.Path() + ", field 'clips." + clip->name + ".tracks[" +
+                                         std::to_string(i) + "].path': no bone \"" + path + "\" below '" +
+                                         check.Object().Name() + "' (it holds " + check.Object().ChildNames() +
+                                         "); the track would move nothing");
+        }
+}
+
 void Animator::Describe(Fields<Animator>& f) {
     f.Field("controller", &Animator::_controllerAsset);
     f.Field("speed", &Animator::speed, 1.0f);

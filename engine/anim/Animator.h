@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/data/AssetRef.h"
 #include "engine/data/Fields.h"
+#include "engine/data/PlacementCheck.h"
 
 #include <limits>
 #include <memory>
@@ -33,6 +34,8 @@ class Animator : public Behaviour {
 public:
     // Data fields: "controller" (a content path under anim/), "speed", "applyRootMotion".
     static void Describe(Fields<Animator>& f);
+    // A clip track naming no bone below the animator fails the load.
+    static void CheckPlacement(PlacementCheck& check);
 
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 

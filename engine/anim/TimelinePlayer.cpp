@@ -32,6 +32,18 @@ void TimelinePlayer::Describe(Fields<TimelinePlayer>& f) {
     f.Field("playOnAwake", &TimelinePlayer::playOnAwake, false);
 }
 
+void TimelinePlayer::CheckPlacement(PlacementCheck& check) {
+    AssetRef<const Timeline> timeline;
+    if (!check.Read("timeline", timeline) || !timeline) return;
+    for (size_t i = 0; i < timeline->tracks.size(); ++i) {
+        const std::string& target = timeline->tracks[i].target;
+        if (target.empty() || check.Object().Find(target)) continue;
+        check.Fail("timeline", timeline.Path() + ", field 'tracks[" + std::to_string(i) + "].target': no object \"" +
+                                   target + "\" below '" + check.Object().Name() + "' (it holds " +
+                                   check.Object().ChildNames() + "); the track would do nothing");
+    }
+}
+
 void TimelinePlayer::Awake() {
     if (_timelineAsset.Get() != _timeline.get()) _timeline = _timelineAsset.Shared();
 }

@@ -5,12 +5,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/data/AssetRef.h"
 #include "engine/data/Fields.h"
+#include "engine/data/PlacementCheck.h"
 
 namespace engine {
 
 class TimelinePlayer : public Behaviour {
 public:
     static void Describe(Fields<TimelinePlayer>& f);
+    // A track naming no object below the player fails the load.
+    static void CheckPlacement(PlacementCheck& check);
 
     void Awake() override;
     void OnEnable() override;

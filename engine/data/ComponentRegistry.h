@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentType.h"
 #include "engine/data/Fields.h"
+#include "engine/data/PlacementCheck.h"
 #include "engine/data/RecordCheck.h"
 
 #include <cstdint>
@@ -86,6 +87,8 @@ public:
             FieldsOf<T>().Read(static_cast<T&>(c), fields, ctx);
         };
         t.check = [](const DataValue& fields, ReadContext& ctx) { FieldsOf<T>().Check(fields, ctx); };
+        if constexpr (requires(PlacementCheck& check) { T::CheckPlacement(check); })
+            t.checkPlacement = [](PlacementCheck& check) { T::CheckPlacement(check); };
         t.copy = [](const Component& from, Component& to, const CloneMap& map) {
             FieldsOf<T>().Copy(static_cast<const T&>(from), static_cast<T&>(to), map);
         };

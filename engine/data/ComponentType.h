@@ -13,6 +13,7 @@ namespace engine {
 class CloneMap;
 class Component;
 class DataValue;
+class PlacementCheck;
 class ReadContext;
 struct ComponentQuery;
 
@@ -28,6 +29,8 @@ struct ComponentType {
     std::function<void(Component& target, const DataValue& fields, ReadContext& ctx)> read;
     // Reads into scratch values only, so a file is checked without making the component.
     std::function<void(const DataValue& fields, ReadContext& ctx)> check;
+    // The type's check against the objects around it (PlacementCheck.h); empty for most types.
+    std::function<void(PlacementCheck& check)> checkPlacement;
     // Copies every described field from `from` to `to`, then points references at copies.
     std::function<void(const Component& from, Component& to, const CloneMap& map)> copy;
     // Throws a null pointer of the registered type, so IsA can ask "is it a U?" without an instance:

@@ -7,6 +7,7 @@
 #include "engine/data/internal/JsonDocument.h"
 #include "engine/core/Layers.h"
 #include "engine/data/ObjectEntry.h"
+#include "engine/data/PlacementCheck.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/Template.h"
@@ -71,6 +72,7 @@ public:
         : ReadContext(document.file, library.Registry()), _library(library), _document(document) {}
 
     void SetScope(SpecScope scope) { _scope = scope; }
+    const SpecScope& Scope() const { return _scope; }
 
     GameObject* ResolveObject(const std::string& path) override {
         FindSpec(_scope, path, *this);
@@ -193,6 +195,7 @@ public:
             _ctx.SetComponent(c.type->name);
             _ctx.ClearFields();
             c.type->check(c.fields, _ctx);
+            CheckPlacement(*c.type, spec, {{c.fields, _ctx.Scope()}});
         }
         for (const OverrideSpec& o : spec.overrides) {
             std::string where = o.objectPath == "." ? spec.path : spec.path + "/" + o.objectPath;
@@ -210,11 +213,31 @@ public:
             _ctx.SetComponent(o.type->name);
             _ctx.ClearFields();
             o.type->check(o.fields, _ctx);
+            // Fields the override leaves out keep the template's, whose paths start at the instance.
+            std::vector<std::pair<DataValue, SpecScope>> sources{{o.fields, _ctx.Scope()}};
+            for (const ComponentSpec* c : components)
+                if (c->type == o.type) {
+                    sources.emplace_back(c->fields, SpecScope{&spec, nullptr});
+                    break;
+                }
+            CheckPlacement(*o.type, *target, sources);
         }
         for (const ObjectEntry& child : spec.children) CheckTree(child);
     }
 
 private:
+    void CheckPlacement(const ComponentType& type, const ObjectEntry& at,
+                        const std::vector<std::pair<DataValue, SpecScope>>& given) {
+        if (!type.checkPlacement) return;
+        std::vector<PlacementCheck::Source> sources;
+        for (const auto& [fields, scope] : given)
+            sources.push_back({fields, [this, scope](const std::string& path) -> std::optional<PlacedObject> {
+                                   return PlacedObject(*FindSpec(scope, path, _ctx));
+                               }});
+        PlacementCheck check(_ctx, PlacedObject(at), std::move(sources));
+        type.checkPlacement(check);
+    }
+
     [[noreturn]] void FailAt(const char* key, const std::string& message) {
         _ctx.ClearFields();
         _ctx.PushField(key);

@@ -71,17 +71,7 @@ struct PreferenceStore::Impl {
     std::optional<Problem> ReadOnly(const std::filesystem::path& path, bool newerFile) {
         values.clear();
         bool fresh = false;
-        std::optional<Problem> problem;
-        if (!db.Open(path, true)) {
-            problem = SqliteFile::Problem{false, "open read-only: " + db.Error()};
-        } else {
-            problem = db.CheckFormat(kFormat, fresh);
-        }
-        if (problem && !problem->damaged) {
-            // Not even the log's index could be made: read the file as it stands.
-            if (!db.OpenImmutable(path)) return SqliteFile::Problem{false, "open read-only: " + db.Error()};
-            problem = db.CheckFormat(kFormat, fresh);
-        }
+        std::optional<Problem> problem = db.OpenToRead(path, kFormat, fresh);
         if (problem && !(newerFile && problem->newer)) {
             CloseFile();
             return problem;

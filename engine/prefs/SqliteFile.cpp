@@ -98,6 +98,20 @@ bool SqliteFile::OpenInMemory() {
     return Open(":memory:");
 }
 
+std::optional<SqliteFile::Problem> SqliteFile::OpenToRead(const std::filesystem::path& file, const Format& format,
+                                                          bool& fresh) {
+    std::optional<Problem> problem;
+    if (!Open(file, true))
+        problem = Problem{false, "open read-only: " + Error()};
+    else
+        problem = CheckFormat(format, fresh);
+    if (problem && !problem->damaged) {
+        if (!OpenImmutable(file)) return Problem{false, "open read-only: " + Error()};
+        problem = CheckFormat(format, fresh);
+    }
+    return problem;
+}
+
 std::optional<SqliteFile::Problem> SqliteFile::OpenFormatted(
     const std::filesystem::path& file, const Format& format,
     const std::function<std::optional<Problem>()>& verify) {

@@ -60,6 +60,10 @@ class SqliteFile {
     // Read-only, for media where not even the log's index can be made (a read-only mount): the file is
     // read as it stands, without locks and without a log left beside it.
     bool OpenImmutable(const std::filesystem::path& file);
+    // Closes, then opens the file read-only and checks it (CheckFormat) without writing a byte; where
+    // not even the log's index can be made, the file is read as it stands (OpenImmutable). On a problem
+    // the database may stay open: a newer version's file can still be read.
+    std::optional<Problem> OpenToRead(const std::filesystem::path& file, const Format& format, bool& fresh);
     // Closes any open database and starts an empty one in memory.
     bool OpenInMemory();
     // Closes, then opens the file as one of ours: checks it (CheckFormat), switches to the write-ahead

@@ -18,6 +18,19 @@ void SkinnedMeshRenderer::Describe(Fields<SkinnedMeshRenderer>& f) {
     f.Field("rootBone", &SkinnedMeshRenderer::_rootBone);
 }
 
+void SkinnedMeshRenderer::CheckPlacement(PlacementCheck& check) {
+    AssetRef<const SkinnedMesh> mesh;
+    if (!check.Read("mesh", mesh) || !mesh) return;
+    PlacedObject root = check.ObjectAt("rootBone").value_or(check.Object());
+    const auto& parts = mesh->Parts();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].bone.empty() || root.FindNamed(parts[i].bone)) continue;
+        check.Fail("mesh", mesh.Path() + ", field 'parts[" + std::to_string(i) + "].bone': no bone \"" +
+                               parts[i].bone + "\" at or below '" + root.Name() + "'; the part would ride on '" +
+                               root.Name() + "'");
+    }
+}
+
 std::shared_ptr<Material> SkinnedMeshRenderer::DefaultMaterial() {
     static const std::shared_ptr<Material> material = Material::Create(Shader::VertexColor(), Color::white, "Body");
     return material;

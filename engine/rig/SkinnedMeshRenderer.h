@@ -7,10 +7,12 @@
 // With no material assigned it draws with a shared vertex-colour material, so the parts show their own
 // colours; a plain lit material (a hit flash, a colour level) paints the whole body in its colour.
 //
-// A bone the mesh names that the rig lacks is reported once and its parts ride on the root bone.
+// A bone the mesh names that the rig lacks fails the load of a file that sets both (CheckPlacement); set
+// from code, it is reported once and its parts ride on the root bone.
 
 #include "engine/data/AssetRef.h"
 #include "engine/data/Fields.h"
+#include "engine/data/PlacementCheck.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/rig/SkinnedMesh.h"
@@ -24,6 +26,8 @@ class SkinnedMeshRenderer : public Renderer {
 public:
     SkinnedMeshRenderer();
     static void Describe(Fields<SkinnedMeshRenderer>& f);
+    // A part on a bone that is not at or below the root bone fails the load.
+    static void CheckPlacement(PlacementCheck& check);
 
     std::shared_ptr<const SkinnedMesh> SharedMesh() const { return _mesh.Shared(); }
     void SetSharedMesh(std::shared_ptr<const SkinnedMesh> mesh);

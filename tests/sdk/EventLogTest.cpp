@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -107,6 +108,87 @@ TEST_F(EventLogTest, AnotherProgramsDatabaseIsMovedAsideWhole) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "keep me");
     sqlite3_finalize(s);
     sqlite3_close(db);
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int DamagedCopies(const std::filesystem::path& folder) {
+    int asides = 0;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos) ++asides;
+    return asides;
+}
+
+// Going back a version: the newer version's log is read as far as it can be, this run's events stay in
+// memory, and the file is neither changed nor moved aside.
+TEST_F(EventLogTest, ANewerVersionsLogIsReadAndNeverChanged) {
+    struct Case {
+        const char* what;
+        const char* change;  // what the newer version did to the file
+        int readable;        // of its two events
+        const char* warning;
+    };
+    for (const Case& c : {Case{"the same table", "PRAGMA user_version = 2", 2, "reading it without changing it"},
+                          Case{"a table of its own", "ALTER TABLE events RENAME TO events_v2; PRAGMA user_version = 2",
+                               0, "cannot be read"}}) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder here;
+        auto file = here / "events.db";
+        {
+            sdk::EventLog log(file);
+            ASSERT_TRUE(log.Append("game_analytics", "progression", "Level_001", {{"status", std::string("Start")}}));
+            ASSERT_TRUE(log.Append("review", "request", "review"));
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string before = Bytes(file);
+
+        engine::LogCapture capture;
+        {
+            sdk::EventLog log(file);
+            EXPECT_FALSE(log.IsPersistent());
+            auto events = log.Read();
+            ASSERT_EQ(static_cast<int>(events.size()), c.readable);
+            if (c.readable > 0) {
+                EXPECT_EQ(events[0].name, "Level_001");
+                EXPECT_EQ(events[0].params, (std::vector<EventParam>{{"status", std::string("Start")}}));
+            }
+            EXPECT_TRUE(log.Append("review", "request", "review"));
+            EXPECT_EQ(log.Count(), c.readable + 1);
+            EXPECT_EQ(log.Count("review"), c.readable / 2 + 1);
+        }
+        EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "newer version"));
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, c.warning));
+        EXPECT_EQ(DamagedCopies(here.Path()), 0);
+        EXPECT_EQ(Bytes(file), before);
+    }
+}
+
+TEST_F(EventLogTest, PrintingANewerVersionsLogListsItWithAWarning) {
+    auto file = folder / "events.db";
+    {
+        sdk::EventLog log(file);
+        log.Append("review", "request", "review");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = Bytes(file);
+    engine::LogCapture capture;
+    std::ostringstream out;
+    EXPECT_TRUE(sdk::PrintEventLog(out, file));
+    EXPECT_NE(out.str().find("1 event in "), std::string::npos) << out.str();
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "newer version"));
+    EXPECT_EQ(Bytes(file), before);
 }
 
 TEST_F(EventLogTest, ManyThreadsMayAppendAtOnce) {

@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 
 namespace {
 
-enum class Kind { AdRecord, UnlockRecord, Scene, Material, SceneList };
+enum class Kind { AdRecord, UnlockRecord, Scene, Material, SceneList, Template };
 
 struct Fault {
     const char* name;
@@ -28,7 +30,26 @@ struct Fault {
     const char* file;
     std::string text;
     std::string expected;  // the whole message, from the start
+    std::vector<std::pair<const char*, std::string>> assets = {};  // files `text` names, written first
 };
+
+// A gate with two doors, for the faults between an object tree and the names its assets give.
+const char* const kGate = R"({"root": {"name": "Gate", "components": [{"type": "TimelinePlayer",
+    "fields": {"timeline": "timelines/Open.json"}}], "children": [{"name": "Left", "children": [{"name": "Bar"}]},
+    {"name": "Right"}]}})";
+
+std::string TimelineOf(const std::string& target) {
+    return R"({"duration": 1, "tracks": [{"type": "transform", "target": "Left", "position": [[0, [0, 0, 0]]]},
+        {"type": "activation", "target": ")" + target + R"(", "active": [[0, 1]]}]})";
+}
+
+const char* const kWalk = R"({"clips": {"Walk": {"length": 1, "tracks": [
+    {"path": "Hips", "rotation": [[0, [0, 0, 0]]]}, {"path": "Hips/Knee", "rotation": [[0, [0, 0, 0]]]}]}},
+    "layers": [{"states": [{"name": "Walk", "clip": "Walk"}]}]})";
+
+const char* const kBody = R"({"name": "Body", "parts": [
+    {"name": "Torso", "bone": "Hips", "shape": "Box", "size": [0.3, 0.4, 0.2]},
+    {"name": "Face", "bone": "Head", "shape": "Sphere", "size": [0.2, 0.2, 0.2]}]})";
 
 const Fault kFaults[] = {
     {"interstitials before the first level", Kind::AdRecord, "records/Ads.json",
@@ -63,6 +84,43 @@ const Fault kFaults[] = {
     {"a path with an escaped NUL", Kind::Scene, "scenes/Nul.json",
      R"({"objects": [{"template": "templates/a\u0000b.json"}]})",
      "scenes/Nul.json: field 'template': cannot load \"templates/a\\u0000b.json\": "},
+    {"a timeline track naming no object", Kind::Template, "templates/Gate.json", kGate,
+     "templates/Gate.json: object 'Gate', component 'TimelinePlayer', field 'timeline': timelines/Open.json, "
+     "field 'tracks[1].target': no object \"Middle\" below 'Gate' (it holds \"Left\", \"Right\"); the track "
+     "would do nothing",
+     {{"timelines/Open.json", TimelineOf("Middle")}}},
+    {"a timeline track whose last step names nothing", Kind::Template, "templates/Gate.json", kGate,
+     "templates/Gate.json: object 'Gate', component 'TimelinePlayer', field 'timeline': timelines/Open.json, "
+     "field 'tracks[1].target': no object \"Left/Bolt\" below 'Gate'",
+     {{"timelines/Open.json", TimelineOf("Left/Bolt")}}},
+    // The override's timeline is checked against the instance it lands on.
+    {"an overriding timeline naming no object", Kind::Scene, "scenes/Gate.json",
+     R"({"objects": [{"template": "templates/Gate.json", "name": "Exit", "overrides": [{"type": "TimelinePlayer",
+         "fields": {"timeline": "timelines/Far.json"}}]}]})",
+     "scenes/Gate.json: object 'Exit', component 'TimelinePlayer', field 'timeline': timelines/Far.json, "
+     "field 'tracks[1].target': no object \"Far\" below 'Exit'",
+     {{"timelines/Open.json", TimelineOf("Left/Bar")}, {"timelines/Far.json", TimelineOf("Far")},
+      {"templates/Gate.json", kGate}}},
+    {"a clip track naming no bone", Kind::Template, "templates/Walker.json",
+     R"({"root": {"name": "Walker", "components": [{"type": "Animator", "fields": {"controller": "anim/Walk.json"}}],
+         "children": [{"name": "Hips"}]}})",
+     "templates/Walker.json: object 'Walker', component 'Animator', field 'controller': anim/Walk.json, field "
+     "'clips.Walk.tracks[1].path': no bone \"Hips/Knee\" below 'Walker' (it holds \"Hips\"); the track would "
+     "move nothing",
+     {{"anim/Walk.json", kWalk}}},
+    {"a body part on a bone the rig lacks", Kind::Template, "templates/Dummy.json",
+     R"({"root": {"name": "Dummy", "components": [{"type": "SkinnedMeshRenderer",
+         "fields": {"mesh": "meshes/Body.json"}}], "children": [{"name": "Hips"}]}})",
+     "templates/Dummy.json: object 'Dummy', component 'SkinnedMeshRenderer', field 'mesh': meshes/Body.json, "
+     "field 'parts[1].bone': no bone \"Head\" at or below 'Dummy'; the part would ride on 'Dummy'",
+     {{"meshes/Body.json", kBody}}},
+    // Bones are looked for below the root bone only, as the renderer binds them.
+    {"a body part on a bone outside the root bone", Kind::Template, "templates/Dummy.json",
+     R"({"root": {"name": "Dummy", "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": "meshes/Body.json",
+         "rootBone": "Hips"}}], "children": [{"name": "Hips"}, {"name": "Head"}]}})",
+     "templates/Dummy.json: object 'Dummy', component 'SkinnedMeshRenderer', field 'mesh': meshes/Body.json, "
+     "field 'parts[1].bone': no bone \"Head\" at or below 'Hips'; the part would ride on 'Hips'",
+     {{"meshes/Body.json", kBody}}},
 };
 
 TEST(ContentFaults, EachIsOneErrorNamingFileAndField) {
@@ -79,6 +137,7 @@ TEST(ContentFaults, EachIsOneErrorNamingFileAndField) {
     write("scenes/Move.json", R"({"objects": []})");
     for (const Fault& f : kFaults) {
         SCOPED_TRACE(f.name);
+        for (const auto& [path, text] : f.assets) write(path, text);
         write(f.file, f.text);
         ContentLibrary library(registry, folder.Path());
         std::string error;
@@ -89,6 +148,7 @@ TEST(ContentFaults, EachIsOneErrorNamingFileAndField) {
                 case Kind::Scene: library.LoadScene(f.file); break;
                 case Kind::Material: library.Load<Material>(f.file).Shared(); break;
                 case Kind::SceneList: SceneList::Load(library, f.file); break;
+                case Kind::Template: library.LoadTemplate(f.file).Shared(); break;
             }
             ADD_FAILURE() << "read without an error";
         } catch (const ContentError& e) {
