@@ -64,6 +64,17 @@
 #include "game/Scripts/Objects/LevelSettings.h"
 #include "game/Scripts/Objects/Obstacle.h"
 #include "game/Scripts/Objects/LevelType.h"
+#include "game/Scripts/Entities/SniperEnemy.h"
+#include "game/Scripts/Entities/StationaryEnemy.h"
+#include "game/Scripts/Entities/VisionCone.h"
+#include "game/Scripts/Objects/Bullet.h"
+#include "game/Scripts/Objects/DeathObstacle.h"
+#include "game/Scripts/Objects/FallingBlock.h"
+#include "game/Scripts/Objects/FallingBlockSpawner.h"
+#include "game/Scripts/Objects/Flamethrower.h"
+#include "game/Scripts/Objects/Grenade.h"
+#include "game/Scripts/Objects/GrenadeSpawner.h"
+#include "game/Scripts/Objects/TrainManager.h"
 #include "game/Scripts/UI/CutoutMask.h"
 #include "game/Scripts/UI/HealthBillboardManager.h"
 #include "game/Scripts/UI/Joystick.h"
@@ -289,4 +300,18 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.AddRecord<SwordData>("SwordData");
     r.AddRecord<OfflineEarningsData>("OfflineEarningsData");
     r.AddRecord<ExecutionUnlockOrder>("ExecutionUnlockOrder");
+
+    // ---- Guards, shooters and hazards (one block, to move into its folder's register file) ----
+    r.Add<VisionCone>("VisionCone");
+    r.Add<StationaryEnemy>("StationaryEnemy");
+    r.Add<SniperEnemy>("SniperEnemy");
+    r.Add<Bullet>("Bullet");
+    r.Add<Grenade>("Grenade");
+    r.Add<GrenadeSpawner>("GrenadeSpawner");
+    r.Add<DeathObstacle>("DeathObstacle");
+    r.Add<FallingBlock>("FallingBlock");
+    r.Add<FallingBlockSpawner>("FallingBlockSpawner");
+    r.Add<Flamethrower>("Flamethrower");
+    r.Add<TrainManager>("TrainManager");
+    // ---- end of guards, shooters and hazards ----
 }

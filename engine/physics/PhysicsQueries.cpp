@@ -181,6 +181,58 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask, QueryTr
     return Raycast(ray, hit, maxDistance, mask, triggers);
 }
 
+void Physics::RaycastDistances(const Vector3& origin, std::span<const Vector3> directions, float maxDistance,
+                               LayerMask mask, QueryTriggerInteraction triggers, std::span<float> distances) {
+    size_t n = std::min(directions.size(), distances.size());
+    if (directions.size() != distances.size())
+        Log::Error("Physics.RaycastDistances: {} directions but room for {} distances", directions.size(),
+                   distances.size());
+    if (!IsFinite(origin) || std::isnan(maxDistance)) {
+        Log::Error("Physics.RaycastDistances: non-finite ray refused");
+        return;
+    }
+    float length = Mathf::Min(maxDistance, kMaxQueryDistance);
+    for (size_t k = 0; k < n; ++k) distances[k] = maxDistance;
+    if (n == 0 || length <= 0.0f) return;
+    _impl->Flush();
+    bool includeTriggers = _impl->IncludeTriggers(triggers);
+
+    // Everything whose box meets the box around all the rays.
+    btVector3 from = ToBt(origin);
+    btVector3 lo = from, hi = from;
+    for (size_t k = 0; k < n; ++k) {
+        btVector3 to = ToBt(origin + directions[k].Normalized() * length);
+        lo.setMin(to);
+        hi.setMax(to);
+    }
+    struct Gather : btBroadphaseAabbCallback {
+        uint32_t mask;
+        bool triggers;
+        std::vector<btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (Impl::MayHit(o, mask, triggers)) found.push_back(o);
+            return true;
+        }
+    } gather;
+    gather.mask = mask.value;
+    gather.triggers = includeTriggers;
+    _impl->world.getBroadphase()->aabbTest(lo, hi, gather);
+    if (gather.found.empty()) return;
+
+    btTransform fromT(btQuaternion::getIdentity(), from);
+    for (size_t k = 0; k < n; ++k) {
+        Vector3 dir = directions[k].Normalized();
+        if (!IsFinite(dir) || dir.SqrMagnitude() == 0.0f) continue;
+        btVector3 to = ToBt(origin + dir * length);
+        btTransform toT(btQuaternion::getIdentity(), to);
+        Impl::RayCollector cb(*_impl, mask.value, includeTriggers, true, from, to);
+        for (btCollisionObject* o : gather.found)
+            btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        for (const auto& f : cb.found) distances[k] = Mathf::Min(distances[k], f.fraction * length);
+    }
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;

@@ -303,3 +303,31 @@ TEST_F(Queries, QueriesSeeCollidersAndMovesMadeThisFrame) {
     box->SetEnabled(false);
     EXPECT_FALSE(PhysicsOf().Raycast(Ray(Vector3::zero, Vector3::forward)));
 }
+
+// A fan of rays in one call meets what single rays meet: boxes, a sphere, a body, and a box the fan
+// starts inside (not hit, as for single rays); rays that miss read the full length.
+TEST_F(Queries, ABatchOfRaysFromOnePointMeasuresWhatSingleRaysMeasure) {
+    Box("Wall", {0, 0, 6}, {8, 2, 1});
+    Box("Crate", {4, 0, 2}, {1, 2, 1}, BodyKind::Kinematic);
+    Box("Dynamic", {-3, 0, 3}, {1, 2, 1}, BodyKind::Dynamic);
+    Box("Around", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Box("Far", {30, 0, 0}, {1, 2, 1});
+    std::vector<Vector3> dirs;
+    for (int k = 0; k < 90; ++k) {
+        float a = static_cast<float>(k) * 4.0f * 0.017453292f;
+        dirs.push_back({std::sin(a), 0, std::cos(a)});
+    }
+    std::vector<float> batch(dirs.size(), -1.0f);
+    PhysicsOf().RaycastDistances({0, 0, 0}, dirs, 10.0f, LayerMask::Everything(), QueryTriggerInteraction::Ignore,
+                                 batch);
+    int hits = 0;
+    for (size_t k = 0; k < dirs.size(); ++k) {
+        RaycastHit hit;
+        bool single = PhysicsOf().Raycast(Ray({0, 0, 0}, dirs[k]), hit, 10.0f, LayerMask::Everything(),
+                                          QueryTriggerInteraction::Ignore);
+        EXPECT_NEAR(batch[k], single ? hit.distance : 10.0f, 1e-4f) << "ray " << k;
+        hits += single ? 1 : 0;
+    }
+    EXPECT_GT(hits, 20);
+    EXPECT_LT(hits, 90);
+}
