@@ -11,9 +11,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/GunEnemy.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/SniperEnemy.h"
 #include "game/Scripts/Entities/VisionCone.h"
+#include "game/Scripts/Objects/Flamethrower.h"
+#include "game/Scripts/Objects/TrainManager.h"
 #include "game/foundation/States/StateManager.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +45,7 @@ GunEnemy* Guard(test::GameRun& run, const std::string& name) {
 }
 
 TEST(Guards, TheGuardLevelsAreWonByTheScriptedPlayer) {
-    for (int level : {2, 10, 11, 12}) {
+    for (int level : {2, 10, 11, 12, 13}) {
         SCOPED_TRACE(level);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
         test::StartRegular(run, level);
@@ -121,6 +125,109 @@ TEST(Guards, TheHeroShotDeadByAGuardRevivesAndPlaysOn) {
     EXPECT_EQ(result.revives, 1) << result.note;
     EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
     EXPECT_EQ(shotWhileDead, 0) << "no shot lands on a dead hero";
+}
+
+// Level 13's flamethrower: the hero standing in the flame loses a hit point at once and one every tick
+// until the flame stops; then nothing.
+TEST(Hazards, AHeroInTheFlameTakesATickAtOnceAndEveryTickWhileItBurns) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    test::StartRegular(run, 13);
+    run.TouchPlayfield();
+    Flamethrower* flame = run.Find("Level 13(Clone)/Flamethrower")->GetComponent<Flamethrower>();
+    ASSERT_NE(flame, nullptr);
+    // Into the flame the frame it lights.
+    ASSERT_TRUE(run.RunUntil([&] { return !flame->IsFiring(); }, 600));
+    ASSERT_TRUE(run.RunUntil([&] { return flame->IsFiring(); }, 600));
+    PlaceHero(run, run.InLevel({-2.7f, 0, 0}));
+    int hp = run.Hero().hp;
+    struct Check {
+        float seconds;  // after the hero was put there
+        int lost;
+    };
+    float t = 0;
+    // Ticks every 0.4 s from the entry: at 0, 0.4, 0.8 and 1.2; the flame burns 1.6 s.
+    for (const Check c : {Check{0.1f, 1}, Check{0.35f, 1}, Check{0.45f, 2}, Check{0.85f, 3}, Check{1.25f, 4},
+                          Check{2.4f, 4}}) {
+        run.Seconds(c.seconds - t);
+        t = c.seconds;
+        EXPECT_EQ(hp - run.Hero().hp, c.lost) << "at " << c.seconds << " s";
+    }
+    EXPECT_FALSE(flame->IsFiring());
+}
+
+// Level 12's first thrower lobs its grenade at the marked spot: a hero standing there dies; the marker
+// goes when the grenade bursts.
+TEST(Hazards, AGrenadeKillsTheHeroOnItsMarkAndTheMarkGoes) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    test::StartRegular(run, 12);
+    run.TouchPlayfield();
+    GrenadeEnemy* thrower = run.Find("Level 12(Clone)/Grenade Thrower 1")->GetComponent<GrenadeEnemy>();
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_TRUE(run.RunUntil([&] { return thrower->TargetMarker()->ActiveSelf(); }, 600));
+    engine::Transform& mark = thrower->TargetMarker()->GetTransform();
+    EXPECT_NEAR(mark.LossyScale().x, 1.6f, 1e-3f) << "the marker is as wide as the blast";
+    PlaceHero(run, mark.Position());
+    ASSERT_TRUE(run.RunUntil([&] { return run.Hero().IsDead; }, 400)) << "the grenade lands on the mark";
+    run.Frames(2);
+    EXPECT_FALSE(thrower->TargetMarker()->ActiveSelf());
+}
+
+// Level 11's sniper follows the hero before the start without firing; from the start it fires every
+// two seconds, and a bullet that reaches the hero costs a hit point.
+TEST(Hazards, TheSniperAimsBeforeTheStartAndFiresAtItsRateAfter) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    test::StartRegular(run, 11);
+    SniperEnemy* sniper = run.Find("Level 11(Clone)/Sniper")->GetComponent<SniperEnemy>();
+    ASSERT_NE(sniper, nullptr);
+    PlaceHero(run, run.InLevel({3, 0, -13}));
+    run.Seconds(1.0f);
+    Vector3 toHero = run.Hero().GetTransform().Position() - sniper->GetTransform().Position();
+    toHero.y = 0;
+    EXPECT_LT(Vector3::Angle(sniper->GetTransform().Forward(), toHero), 2.0f);
+    EXPECT_EQ(sniper->Shots(), 0) << "no shot before the start";
+    run.TouchPlayfield();
+    run.Frames(1);
+    PlaceHero(run, run.InLevel({3, 0, -13}));
+    int hp = run.Hero().hp;
+    run.Seconds(1.9f);
+    EXPECT_EQ(sniper->Shots(), 0);
+    run.Seconds(0.2f);
+    EXPECT_EQ(sniper->Shots(), 1);
+    run.Seconds(1.0f);
+    EXPECT_EQ(run.Hero().hp, hp - 1) << "the bullet found the hero";
+}
+
+// Level 13's other hazards, each met by a hero standing in its way: the sliding blade, the train and the
+// block bridge over the pit (the blocks blink, drop, and the hero falls to the pit's floor).
+TEST(Hazards, TheBladeTheTrainAndThePitKillTheHeroInTheirWay) {
+    struct Case {
+        const char* name;
+        Vector3 at;  // in the level
+        float seconds;  // enough for the hazard to come round
+    };
+    for (const Case& c : {Case{"sliding blade", {0, 0, -5}, 4}, Case{"train", {0, 0, 5.5f}, 5},
+                          Case{"falling blocks", {0, 0, 10}, 3}}) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 13);
+        run.TouchPlayfield();
+        run.Frames(1);
+        PlaceHero(run, run.InLevel(c.at));
+        EXPECT_TRUE(run.RunUntil([&] { return run.Hero().IsDead; }, static_cast<int>(c.seconds * 60)));
+    }
+}
+
+TEST(Hazards, TheTrainStartsOverAtItsTracksOriginEachTimeItReachesTheEnd) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    test::StartRegular(run, 13);
+    TrainManager* track = run.Find("Level 13(Clone)/Train Track")->GetComponent<TrainManager>();
+    ASSERT_NE(track, nullptr);
+    int restarts = track->Restarts();
+    // 22 units at 7 a second: a little over 3 s a run.
+    ASSERT_TRUE(run.RunUntil([&] { return track->Restarts() > restarts; }, 240));
+    EXPECT_LT(track->train->LocalPosition().z, 0.2f);
+    run.Seconds(1.0f);
+    EXPECT_NEAR(track->train->LocalPosition().z, 7.0f, 0.3f);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/math/Mathf.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -14,6 +16,7 @@
 #include "game/Scripts/Entities/VisionCone.h"
 #include "game/Scripts/Objects/LevelSettings.h"
 
+#include <cmath>
 #include <limits>
 
 using engine::Vector3;
@@ -210,8 +213,13 @@ void GunEnemy::TurnToward(const Vector3& point, float factor) {
     engine::Transform& t = GetTransform();
     Vector3 to = Flat(point - t.Position());
     if (to.SqrMagnitude() == 0.0f) return;
-    Vector3 facing = Flat(Vector3::Slerp(t.Forward(), to.Normalized(), factor));
-    if (facing.SqrMagnitude() > 0.0f) t.SetForward(facing);
+    // A turn about the vertical: a target straight behind still turns the guard (one way round), where an
+    // interpolation between opposite directions would leave it facing away for good.
+    Vector3 facing = Flat(t.Forward());
+    if (facing.SqrMagnitude() == 0.0f) facing = to;
+    float angle = Vector3::SignedAngle(facing, to, Vector3::up);
+    if (std::fabs(angle) > 179.9f) angle = 180.0f;
+    t.SetForward(engine::Quaternion::AngleAxis(angle * engine::Mathf::Clamp01(factor), Vector3::up) * facing);
 }
 
 void GunEnemy::FaceAtOnce(const Vector3& point) {
