@@ -220,16 +220,88 @@ void Physics::RaycastDistances(const Vector3& origin, std::span<const Vector3> d
     _impl->world.getBroadphase()->aabbTest(lo, hi, gather);
     if (gather.found.empty()) return;
 
+    // Boxes and spheres on their own are met analytically; anything else (bodies of several colliders,
+    // capsules, meshes) goes through Bullet, after a bounding-sphere test that most rays fail.
+    enum class Kind { Box, Sphere, Other };
+    struct Candidate {
+        Kind kind;
+        btTransform toShape;  // world to the shape's frame
+        btVector3 half;       // box half extents, or the sphere's radius in x
+        btVector3 centre;
+        btScalar radius;      // of the bounding sphere
+        btCollisionObject* object;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(gather.found.size());
+    for (btCollisionObject* o : gather.found) {
+        btVector3 aMin, aMax;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), aMin, aMax);
+        Candidate cand{Kind::Other, btTransform::getIdentity(), btVector3(0, 0, 0), (aMin + aMax) * 0.5f,
+                       (aMax - aMin).length() * 0.5f, o};
+        if (o->getUserIndex() == kColliderObject) {
+            auto* c = static_cast<ColliderRecord*>(o->getUserPointer());
+            if (!c || !c->shape || !Impl::CanHit(*c, mask.value, includeTriggers)) continue;
+            if (_impl->Contains(*c, from)) continue;  // a ray starting inside a convex collider does not hit it
+            int type = c->shape->getShapeType();
+            if (type == BOX_SHAPE_PROXYTYPE) {
+                cand.kind = Kind::Box;
+                cand.half = static_cast<const btBoxShape&>(*c->shape).getHalfExtentsWithMargin();
+            } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+                cand.kind = Kind::Sphere;
+                cand.half = btVector3(static_cast<const btSphereShape&>(*c->shape).getRadius(), 0, 0);
+            }
+            if (cand.kind != Kind::Other) cand.toShape = _impl->ShapeWorldPose(*c).inverse();
+        }
+        candidates.push_back(cand);
+    }
+
     btTransform fromT(btQuaternion::getIdentity(), from);
     for (size_t k = 0; k < n; ++k) {
-        Vector3 dir = directions[k].Normalized();
-        if (!IsFinite(dir) || dir.SqrMagnitude() == 0.0f) continue;
-        btVector3 to = ToBt(origin + dir * length);
-        btTransform toT(btQuaternion::getIdentity(), to);
-        Impl::RayCollector cb(*_impl, mask.value, includeTriggers, true, from, to);
-        for (btCollisionObject* o : gather.found)
-            btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
-        for (const auto& f : cb.found) distances[k] = Mathf::Min(distances[k], f.fraction * length);
+        Vector3 unit = directions[k].Normalized();
+        if (!IsFinite(unit) || unit.SqrMagnitude() == 0.0f) continue;
+        btVector3 dir = ToBt(unit);
+        btScalar best = length;
+        for (const Candidate& cand : candidates) {
+            // Skip what lies off this ray or beyond the nearest hit so far.
+            btVector3 toCentre = cand.centre - from;
+            btScalar along = toCentre.dot(dir);
+            if (along + cand.radius < 0 || along - cand.radius > best) continue;
+            if ((toCentre - dir * along).length2() > cand.radius * cand.radius) continue;
+            if (cand.kind == Kind::Box) {
+                btVector3 o = cand.toShape * from, d = cand.toShape.getBasis() * dir;
+                btScalar t0 = 0, t1 = best;
+                bool miss = false;
+                for (int a = 0; a < 3 && !miss; ++a) {
+                    if (btFabs(d[a]) < 1e-9f) {
+                        miss = btFabs(o[a]) > cand.half[a];
+                        continue;
+                    }
+                    btScalar inv = 1 / d[a];
+                    btScalar ta = (-cand.half[a] - o[a]) * inv, tb = (cand.half[a] - o[a]) * inv;
+                    if (ta > tb) std::swap(ta, tb);
+                    t0 = std::max(t0, ta);
+                    t1 = std::min(t1, tb);
+                    miss = t0 > t1;
+                }
+                if (!miss && t0 < best) best = t0;
+            } else if (cand.kind == Kind::Sphere) {
+                btVector3 o = cand.toShape * from;
+                btScalar r = cand.half.x(), b = o.dot(cand.toShape.getBasis() * dir), c = o.length2() - r * r;
+                btScalar disc = b * b - c;
+                if (disc < 0) continue;
+                btScalar t = -b - btSqrt(disc);
+                if (t >= 0 && t < best) best = t;
+            } else {
+                btVector3 to = from + dir * best;
+                Impl::RayCollector cb(*_impl, mask.value, includeTriggers, true, from, to);
+                btTransform toT(btQuaternion::getIdentity(), to);
+                btCollisionWorld::rayTestSingle(fromT, toT, cand.object, cand.object->getCollisionShape(),
+                                                cand.object->getWorldTransform(), cb);
+                btScalar reach = best;
+                for (const auto& f : cb.found) best = std::min(best, f.fraction * reach);
+            }
+        }
+        distances[k] = std::min(distances[k], static_cast<float>(best));
     }
 }
 
