@@ -64,6 +64,8 @@
 #include "game/Scripts/Objects/LevelSettings.h"
 #include "game/Scripts/Objects/Obstacle.h"
 #include "game/Scripts/Objects/LevelType.h"
+#include "game/Scripts/Entities/FlamethrowerEnemy.h"
+#include "game/Scripts/Entities/FlamethrowerManager.h"
 #include "game/Scripts/Entities/SniperEnemy.h"
 #include "game/Scripts/Entities/StationaryEnemy.h"
 #include "game/Scripts/Entities/VisionCone.h"
@@ -303,6 +305,8 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
 
     // ---- Guards, shooters and hazards (one block, to move into its folder's register file) ----
     r.Add<VisionCone>("VisionCone");
+    r.Add<FlamethrowerEnemy>("FlamethrowerEnemy");
+    r.Add<FlamethrowerManager>("FlamethrowerManager");
     r.Add<StationaryEnemy>("StationaryEnemy");
     r.Add<SniperEnemy>("SniperEnemy");
     r.Add<Bullet>("Bullet");

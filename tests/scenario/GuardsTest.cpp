@@ -11,6 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "game/Scripts/Entities/FlamethrowerEnemy.h"
+#include "game/Scripts/Entities/FlamethrowerManager.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/GunEnemy.h"
 #include "game/Scripts/Entities/Player.h"
@@ -228,6 +230,39 @@ TEST(Hazards, TheTrainStartsOverAtItsTracksOriginEachTimeItReachesTheEnd) {
     EXPECT_LT(track->train->LocalPosition().z, 0.2f);
     run.Seconds(1.0f);
     EXPECT_NEAR(track->train->LocalPosition().z, 7.0f, 0.3f);
+}
+
+// Level 10's flamethrower guard with a hero 2 m in front of it: held still, its flames burn a hit point at
+// once and one every 0.4 s; sweeping, the guard turns while its cone stays where it faced.
+TEST(Guards, AFlamethrowerGuardInRangeSweepsItsFlamesOverTheHero) {
+    for (float sweep : {0.0f, 30.0f}) {
+        SCOPED_TRACE(sweep);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, 10);
+        run.TouchPlayfield();
+        run.Frames(1);
+        FlamethrowerEnemy* guard = run.Find("Level 10(Clone)/Flame Guard")->GetComponent<FlamethrowerEnemy>();
+        ASSERT_NE(guard, nullptr);
+        guard->patrolSpeed = 0;
+        guard->attackRotationAmount = sweep;
+        engine::Transform& g = guard->GetTransform();
+        PlaceHero(run, g.Position() + g.Forward() * 2.0f);
+        int hp = run.Hero().hp;
+        ASSERT_TRUE(run.RunUntil([&] { return guard->IsSweeping(); }, 30)) << "the hero in its cone and range";
+        EXPECT_TRUE(guard->Flames()->FlamesOn());
+        if (sweep == 0.0f) {
+            run.Seconds(0.1f);
+            EXPECT_EQ(hp - run.Hero().hp, 1) << "the first tick at once";
+            run.Seconds(0.4f);
+            EXPECT_EQ(hp - run.Hero().hp, 2) << "the next a tick later";
+        } else {
+            run.Seconds(0.05f);
+            Vector3 cone = guard->Cone()->GetTransform().Forward(), facing = g.Forward();
+            run.Seconds(0.35f);
+            EXPECT_GT(Vector3::Angle(g.Forward(), facing), 5.0f) << "the guard sweeps";
+            EXPECT_LT(Vector3::Angle(guard->Cone()->GetTransform().Forward(), cone), 0.5f) << "its cone is held";
+        }
+    }
 }
 
 }  // namespace

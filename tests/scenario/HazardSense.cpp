@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
-#include "game/Scripts/Entities/GunEnemy.h"
+#include "game/Scripts/Entities/PatrolGuard.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Entities/StationaryEnemy.h"
 #include "game/Scripts/Objects/DeathObstacle.h"
@@ -28,13 +28,16 @@ constexpr float kConeMargin = 15.0f;   // degrees kept clear of a cone's edge
 constexpr float kBladeReach = 2.6f;    // metres a sliding blade or train may cover while the hero crosses
 constexpr float kClearance = 0.7f;     // metres kept from anything deadly
 constexpr float kDetourGap = 1.0f;     // metres beside a flame's box the way round runs
+constexpr float kEndClearance = 0.3f;  // metres kept from a flame's ends
+constexpr float kCornerReached = 1.2f;
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
 
 struct FlatBox {
     float minX, maxX, minZ, maxZ;
-    bool Contains(const Vector3& p, float grow = 0.0f) const {
-        return p.x >= minX - grow && p.x <= maxX + grow && p.z >= minZ - grow && p.z <= maxZ + grow;
+    bool Contains(const Vector3& p, float grow = 0.0f, float growZ = -1.0f) const {
+        if (growZ < 0.0f) growZ = grow;
+        return p.x >= minX - grow && p.x <= maxX + grow && p.z >= minZ - growZ && p.z <= maxZ + growZ;
     }
 };
 
@@ -53,12 +56,12 @@ FlatBox BoxOf(const engine::BoxCollider& box) {
     return out;
 }
 
-// Whether the way from `from` to `to` passes through the box grown by `grow`.
-bool Crosses(const FlatBox& box, const Vector3& from, const Vector3& to, float grow) {
+// Whether the way from `from` to `to` passes through the box grown by `grow` (along z by `growZ`).
+bool Crosses(const FlatBox& box, const Vector3& from, const Vector3& to, float grow, float growZ = -1.0f) {
     float length = Flat(to - from).Magnitude();
     int steps = std::max(1, static_cast<int>(length / 0.2f));
     for (int i = 0; i <= steps; ++i)
-        if (box.Contains(Vector3::Lerp(from, to, static_cast<float>(i) / steps), grow)) return true;
+        if (box.Contains(Vector3::Lerp(from, to, static_cast<float>(i) / steps), grow, growZ)) return true;
     return false;
 }
 
@@ -82,7 +85,7 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
 
     // Cones: wait for a patrol to walk on or a sentry to turn away, unless it has the hero already.
     if (!striking) {
-        for (GunEnemy* guard : world.FindObjectsOfType<GunEnemy>()) {
+        for (PatrolGuard* guard : world.FindObjectsOfType<PatrolGuard>()) {
             if (guard->IsDead() || guard->PlayerInSightRange() || !guard->waypointsParent) continue;
             const engine::Transform& g = guard->GetTransform();
             bool turning = !guard->IsWalking() && Flat(g.Position() - at).Magnitude() < guard->sightRange + 1.5f;
@@ -133,13 +136,17 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
     for (Flamethrower* flame : world.FindObjectsOfType<Flamethrower>())
         if (auto* box = flame->GetComponent<engine::BoxCollider>()) walkRound.push_back(BoxOf(*box));
     for (const FlatBox& b : walkRound) {
-        if (!Crosses(b, at, goal, kClearance) || b.Contains(at, kClearance)) continue;
+        // Kept wide of a flame's sides, where the hero walks past it, and close to its ends, so the way
+        // round (which runs just past an end) is clear once it is taken.
+        if (!Crosses(b, at, goal, kClearance, kEndClearance) || b.Contains(at, kClearance, kEndClearance)) continue;
         // Round the side nearer the hero, to the far edge of the box.
         float left = b.minX - kDetourGap, right = b.maxX + kDetourGap;
         float x = std::fabs(at.x - left) < std::fabs(at.x - right) ? left : right;
         if (std::fabs(x) > 5.0f) x = x == left ? right : left;
         float z = goal.z > b.maxZ ? b.maxZ + kDetourGap : b.minZ - kDetourGap;
-        answer.target = {x, target.y, z};
+        Vector3 corner{x, target.y, z};
+        // At the corner already: on to the goal (a hero steered at a point it stands on only circles it).
+        if (Flat(corner - at).Magnitude() > kCornerReached) answer.target = corner;
         break;
     }
     return answer;
