@@ -15,8 +15,20 @@
 using engine::Vector3;
 
 namespace {
+
 constexpr float kDegToRad = 0.017453292f;
+
+// Cones lie flat at one height, so two that overlap would fight over the depth of the same plane: each
+// blends over the floor without writing depth.
+std::shared_ptr<engine::Material> FloorOverlay(const std::shared_ptr<engine::Material>& look) {
+    if (!look) return nullptr;
+    auto copy = std::make_shared<engine::Material>(*look);
+    copy->SetShaderPassEnabled("DepthOnly", false);
+    copy->SetInt("_ZWrite", 0);
+    return copy;
 }
+
+}  // namespace
 
 void VisionCone::Describe(engine::Fields<VisionCone>& f) {
     f.Field("patrolMaterial", &VisionCone::patrolMaterial);
@@ -38,6 +50,8 @@ std::vector<float> VisionCone::RayAngles(int count, float angleRadians) {
 
 void VisionCone::Init(float range, float angle) {
     _range = range;
+    patrolMaterial = FloorOverlay(patrolMaterial);
+    chaseMaterial = FloorOverlay(chaseMaterial);
     engine::GameObject& self = GetGameObject();
     _mr = self.GetComponent<engine::MeshRenderer>();
     if (!_mr) _mr = self.AddComponent<engine::MeshRenderer>();
