@@ -62,6 +62,11 @@ class Physics final : public Subsystem {
     bool Raycast(const Ray& ray, float maxDistance = kMaxQueryDistance,
                  LayerMask mask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::ProjectDefault);
+    // One ray from `origin` along each of `directions`; writes the nearest hit's distance into
+    // `distances` (as long as `directions`), or maxDistance where nothing is met. The colliders near the
+    // rays are gathered once for the whole batch, so a fan of short rays costs far less than single casts.
+    void RaycastDistances(const Vector3& origin, std::span<const Vector3> directions, float maxDistance,
+                          LayerMask mask, QueryTriggerInteraction triggers, std::span<float> distances);
     // Every collider the ray meets, nearest first.
     std::vector<RaycastHit> RaycastAll(
         const Ray& ray, float maxDistance = kMaxQueryDistance, LayerMask mask = kDefaultRaycastLayers,

@@ -181,6 +181,130 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask, QueryTr
     return Raycast(ray, hit, maxDistance, mask, triggers);
 }
 
+void Physics::RaycastDistances(const Vector3& origin, std::span<const Vector3> directions, float maxDistance,
+                               LayerMask mask, QueryTriggerInteraction triggers, std::span<float> distances) {
+    size_t n = std::min(directions.size(), distances.size());
+    if (directions.size() != distances.size())
+        Log::Error("Physics.RaycastDistances: {} directions but room for {} distances", directions.size(),
+                   distances.size());
+    if (!IsFinite(origin) || std::isnan(maxDistance)) {
+        Log::Error("Physics.RaycastDistances: non-finite ray refused");
+        return;
+    }
+    float length = Mathf::Min(maxDistance, kMaxQueryDistance);
+    for (size_t k = 0; k < n; ++k) distances[k] = maxDistance;
+    if (n == 0 || length <= 0.0f) return;
+    _impl->Flush();
+    bool includeTriggers = _impl->IncludeTriggers(triggers);
+
+    // Everything whose box meets the box around all the rays.
+    btVector3 from = ToBt(origin);
+    btVector3 lo = from, hi = from;
+    for (size_t k = 0; k < n; ++k) {
+        btVector3 to = ToBt(origin + directions[k].Normalized() * length);
+        lo.setMin(to);
+        hi.setMax(to);
+    }
+    struct Gather : btBroadphaseAabbCallback {
+        uint32_t mask;
+        bool triggers;
+        std::vector<btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (Impl::MayHit(o, mask, triggers)) found.push_back(o);
+            return true;
+        }
+    } gather;
+    gather.mask = mask.value;
+    gather.triggers = includeTriggers;
+    _impl->world.getBroadphase()->aabbTest(lo, hi, gather);
+    if (gather.found.empty()) return;
+
+    // Boxes and spheres on their own are met analytically; anything else (bodies of several colliders,
+    // capsules, meshes) goes through Bullet, after a bounding-sphere test that most rays fail.
+    enum class Kind { Box, Sphere, Other };
+    struct Candidate {
+        Kind kind;
+        btTransform toShape;  // world to the shape's frame
+        btVector3 half;       // box half extents, or the sphere's radius in x
+        btVector3 centre;
+        btScalar radius;      // of the bounding sphere
+        btCollisionObject* object;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(gather.found.size());
+    for (btCollisionObject* o : gather.found) {
+        btVector3 aMin, aMax;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), aMin, aMax);
+        Candidate cand{Kind::Other, btTransform::getIdentity(), btVector3(0, 0, 0), (aMin + aMax) * 0.5f,
+                       (aMax - aMin).length() * 0.5f, o};
+        if (o->getUserIndex() == kColliderObject) {
+            auto* c = static_cast<ColliderRecord*>(o->getUserPointer());
+            if (!c || !c->shape || !Impl::CanHit(*c, mask.value, includeTriggers)) continue;
+            if (_impl->Contains(*c, from)) continue;  // a ray starting inside a convex collider does not hit it
+            int type = c->shape->getShapeType();
+            if (type == BOX_SHAPE_PROXYTYPE) {
+                cand.kind = Kind::Box;
+                cand.half = static_cast<const btBoxShape&>(*c->shape).getHalfExtentsWithMargin();
+            } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+                cand.kind = Kind::Sphere;
+                cand.half = btVector3(static_cast<const btSphereShape&>(*c->shape).getRadius(), 0, 0);
+            }
+            if (cand.kind != Kind::Other) cand.toShape = _impl->ShapeWorldPose(*c).inverse();
+        }
+        candidates.push_back(cand);
+    }
+
+    btTransform fromT(btQuaternion::getIdentity(), from);
+    for (size_t k = 0; k < n; ++k) {
+        Vector3 unit = directions[k].Normalized();
+        if (!IsFinite(unit) || unit.SqrMagnitude() == 0.0f) continue;
+        btVector3 dir = ToBt(unit);
+        btScalar best = length;
+        for (const Candidate& cand : candidates) {
+            // Skip what lies off this ray or beyond the nearest hit so far.
+            btVector3 toCentre = cand.centre - from;
+            btScalar along = toCentre.dot(dir);
+            if (along + cand.radius < 0 || along - cand.radius > best) continue;
+            if ((toCentre - dir * along).length2() > cand.radius * cand.radius) continue;
+            if (cand.kind == Kind::Box) {
+                btVector3 o = cand.toShape * from, d = cand.toShape.getBasis() * dir;
+                btScalar t0 = 0, t1 = best;
+                bool miss = false;
+                for (int a = 0; a < 3 && !miss; ++a) {
+                    if (btFabs(d[a]) < 1e-9f) {
+                        miss = btFabs(o[a]) > cand.half[a];
+                        continue;
+                    }
+                    btScalar inv = 1 / d[a];
+                    btScalar ta = (-cand.half[a] - o[a]) * inv, tb = (cand.half[a] - o[a]) * inv;
+                    if (ta > tb) std::swap(ta, tb);
+                    t0 = std::max(t0, ta);
+                    t1 = std::min(t1, tb);
+                    miss = t0 > t1;
+                }
+                if (!miss && t0 < best) best = t0;
+            } else if (cand.kind == Kind::Sphere) {
+                btVector3 o = cand.toShape * from;
+                btScalar r = cand.half.x(), b = o.dot(cand.toShape.getBasis() * dir), c = o.length2() - r * r;
+                btScalar disc = b * b - c;
+                if (disc < 0) continue;
+                btScalar t = -b - btSqrt(disc);
+                if (t >= 0 && t < best) best = t;
+            } else {
+                btVector3 to = from + dir * best;
+                Impl::RayCollector cb(*_impl, mask.value, includeTriggers, true, from, to);
+                btTransform toT(btQuaternion::getIdentity(), to);
+                btCollisionWorld::rayTestSingle(fromT, toT, cand.object, cand.object->getCollisionShape(),
+                                                cand.object->getWorldTransform(), cb);
+                btScalar reach = best;
+                for (const auto& f : cb.found) best = std::min(best, f.fraction * reach);
+            }
+        }
+        distances[k] = std::min(distances[k], static_cast<float>(best));
+    }
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;

@@ -75,6 +75,7 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
         {1, 1, "Tutorial 1"}, {2, 1, "Tutorial 2"}, {3, 1, "Tutorial 3"}, {4, 1, "Level 1"},
         {4, 2, "Level 2"},    {4, 3, "Level 3"},    {4, 4, "Level 4"},    {4, 5, "Level 5"},
         {4, 6, "Level 6"},    {4, 7, "Level 7"},    {4, 8, "Level 8"},    {4, 9, "Level 9"},
+        {4, 10, "Level 10"},  {4, 11, "Level 11"},  {4, 12, "Level 12"},  {4, 13, "Level 13"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "ScriptedPlayer.h"
 
+#include "HazardSense.h"
 #include "HeroSteps.h"
 
 #include "engine/core/GameObject.h"
@@ -227,6 +228,13 @@ void ScriptedPlayer::SteerStick(const std::optional<Vector3>& target) {
         _backOffFrames = kBackOffFrames;
         _framesPressing = 0;
     }
+    if (toward.Magnitude() < 1e-3f) return;
+    HazardSense::Answer answer = HazardSense::Read(*hero, *target);
+    if (answer.hold && _backOffFrames == 0) {
+        MoveTo(kStickAnchor);
+        return;
+    }
+    toward = Flat(answer.target - hero->GetTransform().Position());
     if (toward.Magnitude() < 1e-3f) return;
     toward = toward.Normalized();
     if (_backOffFrames > 0) {

@@ -12,6 +12,7 @@
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/StationaryEnemy.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/DroppedItem.h"
 #include "game/Scripts/Objects/ElectricWall.h"
@@ -54,7 +55,7 @@ void Enemy::Start() {
     if (TriggerMinigame)
         if (engine::GameObject* fx = MinigameFX.Get()) fx->SetActive(true);
     // Grenade throwers (and the standing shooters) start awake, without showing their icon.
-    if (GetComponent<GrenadeEnemy>()) _alerted = true;
+    if (GetComponent<GrenadeEnemy>() || GetComponent<StationaryEnemy>()) _alerted = true;
 }
 
 void Enemy::Alert() {

@@ -16,6 +16,8 @@
 #include "game/Scripts/Entities/ExecutionPlayer.h"
 #include "game/Scripts/Entities/ExecutionPrefab.h"
 #include "game/Scripts/Entities/FPSPlayer.h"
+#include "game/Scripts/Entities/FlamethrowerEnemy.h"
+#include "game/Scripts/Entities/FlamethrowerManager.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/GunEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
@@ -24,6 +26,9 @@
 #include "game/Scripts/Entities/RagdollPart.h"
 #include "game/Scripts/Entities/ShootoutEnemy.h"
 #include "game/Scripts/Entities/ShootoutEnemySpawner.h"
+#include "game/Scripts/Entities/SniperEnemy.h"
+#include "game/Scripts/Entities/StationaryEnemy.h"
+#include "game/Scripts/Entities/VisionCone.h"
 #include "game/Scripts/Entities/WeaponType.h"
 
 void RegisterEntityComponents(engine::ComponentRegistry& r) {
@@ -72,8 +77,15 @@ void RegisterEntityComponents(engine::ComponentRegistry& r) {
     r.Add<AlertCollider>("AlertCollider");
     r.Add<AttackCollider>("AttackCollider");
 
-    // Stand-ins the level flow drives until their own parts land
+    // Guards and shooters
+    r.Add<VisionCone>("VisionCone");
+    r.Add<FlamethrowerEnemy>("FlamethrowerEnemy");
+    r.Add<FlamethrowerManager>("FlamethrowerManager");
+    r.Add<StationaryEnemy>("StationaryEnemy");
+    r.Add<SniperEnemy>("SniperEnemy");
     r.Add<GrenadeEnemy>("GrenadeEnemy");
+
+    // Stand-ins the level flow drives until their own parts land
     r.Add<ChasingEnemy>("ChasingEnemy");
     r.Add<Boss>("Boss");
     r.Add<Hostage>("Hostage");

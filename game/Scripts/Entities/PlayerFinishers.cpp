@@ -17,7 +17,9 @@
 #include "game/Scripts/Entities/ExecutionEnemy.h"
 #include "game/Scripts/Entities/ExecutionPlayer.h"
 #include "game/Scripts/Entities/ExecutionPrefab.h"
+#include "game/Scripts/Entities/GunEnemy.h"
 #include "game/Scripts/Entities/PlayerShared.h"
+#include "game/Scripts/Entities/VisionCone.h"
 #include "game/Scripts/Managers/ExecutionUnlockManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Utilities/CameraController.h"
@@ -63,8 +65,8 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
         Enemy* enemy = target.Get();
         bool wrongColor = enemy && (!SameColor(_color, enemy->Color()) || SameColor(_color, engine::Color::white));
         if (wrongColor) {
-            // The answer is the gun guard's shot; the guards' shooting is not there yet, so only the frame
-            // the shot takes passes.
+            // A gun guard answers with one shot; a victim without a gun lets the frame pass.
+            if (GunEnemy* guard = enemy->GetComponent<GunEnemy>()) guard->InstantAttack();
             co_await engine::NextFrame();
         }
         if (engine::LineRenderer* lr = _lr.Get()) lr->SetEnabled(false);
@@ -79,6 +81,7 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
         IsExecuting = false;
         co_return;
     }
+    if (VisionCone* cone = enemy->GetComponentInChildren<VisionCone>(true)) cone->GetGameObject().SetActive(false);
     enemy->SetEnabled(false);
     co_await TurnToHero(&enemy->GetTransform(), enemy->ExecutionRotationSpeed);
     enemy = target.Get();

@@ -2,13 +2,20 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/Objects/BossMarker.h"
+#include "game/Scripts/Objects/Bullet.h"
 #include "game/Scripts/Objects/CollectibleItem.h"
 #include "game/Scripts/Objects/CollectibleSword.h"
 #include "game/Scripts/Objects/Container.h"
+#include "game/Scripts/Objects/DeathObstacle.h"
 #include "game/Scripts/Objects/DroppedItem.h"
 #include "game/Scripts/Objects/ElectricWall.h"
+#include "game/Scripts/Objects/FallingBlock.h"
+#include "game/Scripts/Objects/FallingBlockSpawner.h"
 #include "game/Scripts/Objects/FinalPlatform.h"
 #include "game/Scripts/Objects/FinishLine.h"
+#include "game/Scripts/Objects/Flamethrower.h"
+#include "game/Scripts/Objects/Grenade.h"
+#include "game/Scripts/Objects/GrenadeSpawner.h"
 #include "game/Scripts/Objects/JumpPad.h"
 #include "game/Scripts/Objects/JumpTrigger.h"
 #include "game/Scripts/Objects/LevelSettings.h"
@@ -18,6 +25,7 @@
 #include "game/Scripts/Objects/SkinBones.h"
 #include "game/Scripts/Objects/SpawnOnAwake.h"
 #include "game/Scripts/Objects/SpeedBoost.h"
+#include "game/Scripts/Objects/TrainManager.h"
 #include "game/Scripts/Objects/WalkableArea.h"
 #include "game/Scripts/Objects/WeaponChanger.h"
 
@@ -53,4 +61,14 @@ void RegisterObjectComponents(engine::ComponentRegistry& r) {
     r.Add<ElectricWall>("ElectricWall");
     r.Add<Container>("Container");
     r.Add<Obstacle>("Obstacle");
+
+    // Projectiles and the level's hazards
+    r.Add<Bullet>("Bullet");
+    r.Add<Grenade>("Grenade");
+    r.Add<GrenadeSpawner>("GrenadeSpawner");
+    r.Add<DeathObstacle>("DeathObstacle");
+    r.Add<FallingBlock>("FallingBlock");
+    r.Add<FallingBlockSpawner>("FallingBlockSpawner");
+    r.Add<Flamethrower>("Flamethrower");
+    r.Add<TrainManager>("TrainManager");
 }

@@ -303,3 +303,34 @@ TEST_F(Queries, QueriesSeeCollidersAndMovesMadeThisFrame) {
     box->SetEnabled(false);
     EXPECT_FALSE(PhysicsOf().Raycast(Ray(Vector3::zero, Vector3::forward)));
 }
+
+// A fan of rays in one call meets what single rays meet: boxes (one turned), a sphere, bodies, and a box
+// the fan starts inside (not hit, as for single rays); rays that miss read the full length.
+TEST_F(Queries, ABatchOfRaysFromOnePointMeasuresWhatSingleRaysMeasure) {
+    Box("Wall", {0, 0, 6}, {8, 2, 1});
+    Box("Crate", {4, 0, 2}, {1, 2, 1}, BodyKind::Kinematic);
+    Box("Dynamic", {-3, 0, 3}, {1, 2, 1}, BodyKind::Dynamic);
+    Box("Around", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Box("Far", {30, 0, 0}, {1, 2, 1});
+    Box("Turned", {-5, 0, -2}, {3, 2, 0.5f})->GetTransform().SetRotation(Quaternion::Euler(0, 35, 0));
+    Sphere("Ball", {2, 0, -4}, 0.8f);
+    std::vector<Vector3> dirs;
+    for (int k = 0; k < 90; ++k) {
+        float a = (static_cast<float>(k) * 4.0f + 1.3f) * 0.017453292f;  // clear of the boxes' very edges
+        dirs.push_back({std::sin(a), 0, std::cos(a)});
+    }
+    std::vector<float> batch(dirs.size(), -1.0f);
+    PhysicsOf().RaycastDistances({0, 0, 0}, dirs, 10.0f, LayerMask::Everything(), QueryTriggerInteraction::Ignore,
+                                 batch);
+    int hits = 0;
+    for (size_t k = 0; k < dirs.size(); ++k) {
+        RaycastHit hit;
+        bool single = PhysicsOf().Raycast(Ray({0, 0, 0}, dirs[k]), hit, 10.0f, LayerMask::Everything(),
+                                          QueryTriggerInteraction::Ignore);
+        // Within a millimetre: the single ray goes through an iterative convex cast.
+        EXPECT_NEAR(batch[k], single ? hit.distance : 10.0f, 1e-3f) << "ray " << k;
+        hits += single ? 1 : 0;
+    }
+    EXPECT_GT(hits, 20);
+    EXPECT_LT(hits, 90);
+}

@@ -16,6 +16,8 @@
 #include "game/Scripts/Entities/ExecutionEnemy.h"
 #include "game/Scripts/Entities/ExecutionPlayer.h"
 #include "game/Scripts/Entities/ExecutionPrefab.h"
+#include "game/Scripts/Entities/GunEnemy.h"
+#include "game/Scripts/Entities/VisionCone.h"
 #include "game/Scripts/Managers/ExecutionUnlockManager.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/foundation/GameLayers.h"
@@ -362,6 +364,45 @@ TEST(Finisher, ABossFinisherPlaysTheBossModelAndCountsABossKill) {
         EXPECT_EQ(model->playBloodSFX, !pistols);
         ASSERT_GT(s.RunToKill(), 0);
         EXPECT_FALSE(s.hero->IsExecuting);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped gun guard, 1.5 units in front of the hero and turned away from it.
+GunEnemy* MakeGunGuard(FinisherScene& s) {
+    Vector3 at = s.hero->GetTransform().Position() + Vector3{0, 0, 1.5f};
+    engine::GameObject* o = engine::Instantiate(s.library.LoadTemplate("templates/level/Gun Guard.json"), at,
+                                                engine::Quaternion::identity);
+    return o ? o->GetComponent<GunEnemy>() : nullptr;
+}
+
+TEST(Finisher, InColorLevelsAGunGuardOfTheWrongColourShootsOnceAndItsConeGoesOff) {
+    struct Case {
+        const char* name;
+        engine::Color hero, guard;
+        int shots;
+    };
+    const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    for (const Case& c : {Case{"another colour", red, blue, 1}, Case{"same colour", red, red, 0}}) {
+        SCOPED_TRACE(c.name);
+        FinisherScene s(LevelType::Color);
+        GunEnemy* guard = MakeGunGuard(s);
+        ASSERT_NE(guard, nullptr);
+        guard->gunFireRate = 0.01f;  // it fires of its own only after the test is over
+        s.Frames(1);
+        s.hero->SetColor(c.hero);
+        guard->SetColor(c.guard);
+        int hp = s.hero->hp;
+        VisionCone* cone = guard->Cone();
+        ASSERT_NE(cone, nullptr);
+        s.hero->HandleExecution(guard);
+        for (int f = 0; f < 10 && !s.Staged(); ++f) s.Frames(1);
+        ASSERT_TRUE(s.Staged()) << "the finisher goes on";
+        EXPECT_EQ(hp - s.hero->hp, c.shots);
+        EXPECT_FALSE(cone->GetGameObject().ActiveSelf()) << "the finisher switches the cone off";
     }
 }
 

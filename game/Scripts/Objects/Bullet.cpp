@@ -1,0 +1,27 @@
+#include "game/Scripts/Objects/Bullet.h"
+
+#include "engine/core/World.h"
+#include "engine/data/Fields.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Scripts/Entities/Player.h"
+
+void Bullet::Describe(engine::Fields<Bullet>& f) {
+    f.Field("damage", &Bullet::damage, 1);
+    f.Field("lifetime", &Bullet::lifetime, 5.0f);
+}
+
+void Bullet::Init(float speed) {
+    if (auto* body = GetComponent<engine::Rigidbody>())
+        body->AddForce(GetTransform().Forward() * speed, engine::ForceMode::Impulse);
+    // A bullet that misses everything would fly on for ever.
+    if (lifetime > 0.0f) engine::Destroy(&GetGameObject(), lifetime);
+}
+
+void Bullet::OnCollisionEnter(const engine::Collision& collision) {
+    if (_spent) return;
+    _spent = true;
+    if (engine::GameObject* other = collision.GetGameObject())
+        if (Player* hero = other->GetComponent<Player>()) hero->TakeDamage(GetTransform().Forward(), damage);
+    engine::Destroy(&GetGameObject());
+}
