@@ -7,6 +7,9 @@
 #include "game/Scripts/UI/UIRegistry.h"
 #include "game/Scripts/Utilities/UtilitiesRegistry.h"
 #include "game/foundation/FoundationRegistry.h"
+#include "engine/data/ComponentRegistry.h"
+#include "game/Scripts/Managers/AdRevenueReporter.h"
+#include "game/Scripts/Managers/AttributionManager.h"
 #include "game/voxel/VoxelRegistry.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
@@ -18,4 +21,9 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterUtilityComponents(r);
     Shardwell::RegisterVoxelComponents(r);
     RegisterDataRecords(r);
+
+    // --- Services: ad revenue, attribution (to move into the Managers folder's register file) ---
+    r.Add<AdRevenueReporter>("AdRevenueReporter");
+    r.Add<AttributionManager>("AttributionManager");
+    // --- end of services ---
 }

@@ -81,3 +81,59 @@ void GAEventManager::ReportInterstitialAdPlayed() {
 void GAEventManager::ReportRewardedAdPlayed() {
     CountedDesignEvent(PREFS_REWARDED_AD_COUNTER, "RewardedVideo_Total.");
 }
+
+int GAEventManager::HealthCounter() {
+    return engine::Prefs::GetInt(PREFS_HEALTH_COUNTER, 0);
+}
+int GAEventManager::HealthAdCounter() {
+    return engine::Prefs::GetInt(PREFS_HEALTH_AD_COUNTER, 0);
+}
+int GAEventManager::OfflineIncomeCounter() {
+    return engine::Prefs::GetInt(PREFS_OFFLINE_INCOME_COUNTER, 0);
+}
+int GAEventManager::OfflineIncomeAdCounter() {
+    return engine::Prefs::GetInt(PREFS_OFFLINE_INCOME_AD_COUNTER, 0);
+}
+int GAEventManager::SkinCounter() {
+    return engine::Prefs::GetInt(PREFS_SKIN_COUNTER, 0);
+}
+int GAEventManager::SkinAdCounter() {
+    return engine::Prefs::GetInt(PREFS_SKIN_AD_COUNTER, 0);
+}
+int GAEventManager::PVPGamesPlayed() {
+    return engine::Prefs::GetInt(PREFS_PVP_GAMES_PLAYED, 0);
+}
+
+void GAEventManager::ReportHealthUpgraded() {
+    CountedDesignEvent(PREFS_HEALTH_COUNTER, "Health_Total.");
+}
+void GAEventManager::ReportHealthUpgradedByAd() {
+    CountedDesignEvent(PREFS_HEALTH_AD_COUNTER, "Health_RV.");
+    ReportHealthUpgraded();
+}
+void GAEventManager::ReportOfflineIncomeUpgraded() {
+    CountedDesignEvent(PREFS_OFFLINE_INCOME_COUNTER, "OfflineIncome_Total.");
+}
+void GAEventManager::ReportOfflineIncomeUpgradedByAd() {
+    CountedDesignEvent(PREFS_OFFLINE_INCOME_AD_COUNTER, "OfflineIncome_RV.");
+    ReportOfflineIncomeUpgraded();
+}
+void GAEventManager::ReportSkinUnlocked() {
+    CountedDesignEvent(PREFS_SKIN_COUNTER, "Skin_Total.");
+}
+void GAEventManager::ReportSkinUnlockedByAd() {
+    CountedDesignEvent(PREFS_SKIN_AD_COUNTER, "Skin_RV.");
+    ReportSkinUnlocked();
+}
+void GAEventManager::PVPGameStarted() {
+    CountedDesignEvent(PREFS_PVP_GAMES_PLAYED, "PVP_Games_Played_");
+}
+
+void GAEventManager::ReportExecutionUnlocked(int number, bool unlocked) {
+    sdk::Services::GameAnalytics().AddDesignEvent("Execution_" + std::to_string(number) +
+                                                  (unlocked ? ".True" : ".False"));
+}
+
+void GAEventManager::ReportSwordUnlocked(int unlockedSwords) {
+    sdk::Services::GameAnalytics().AddDesignEvent("Sword_Total." + std::to_string(unlockedSwords));
+}
