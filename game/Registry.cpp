@@ -10,6 +10,9 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/Managers/AdRevenueReporter.h"
 #include "game/Scripts/Managers/AttributionManager.h"
+#include "game/Scripts/Managers/InternetConnectionChecker.h"
+#include "game/Scripts/Managers/ReviewPromptManager.h"
+#include "game/Scripts/UI/ReviewPopup.h"
 #include "game/voxel/VoxelRegistry.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
@@ -22,8 +25,11 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     Shardwell::RegisterVoxelComponents(r);
     RegisterDataRecords(r);
 
-    // --- Services: ad revenue, attribution (to move into the Managers folder's register file) ---
+    // --- Services: ad revenue, attribution, connectivity, review prompt (to move into the Managers folder's register file) ---
     r.Add<AdRevenueReporter>("AdRevenueReporter");
     r.Add<AttributionManager>("AttributionManager");
+    r.Add<InternetConnectionChecker>("InternetConnectionChecker");
+    r.Add<ReviewPromptManager>("ReviewPromptManager");
+    r.Add<ReviewPopup>("ReviewPopup");
     // --- end of services ---
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/AdManager.h"
+#include "game/Scripts/Managers/ReviewPromptManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/UI/ReviveManager.h"
@@ -29,9 +30,11 @@ bool InState(State s) {
     return StateManager::currentState == s;
 }
 
-// A run that starts in a regular level: the tutorial done, the level counter at `level`.
+// A run that starts in a regular level: the tutorial done, the level counter at `level`, and, being past
+// the review level, asked for a review before.
 void StartRegular(test::GameRun& run, int level) {
     run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+    run.Save(ReviewPromptManager::PREFS_REVIEW_PROMPT_SHOWN, 1);
     run.Save(LevelManager::PREFS_LEVEL, level);
     run.LaunchToLevel();
 }
