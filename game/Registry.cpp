@@ -7,13 +7,15 @@
 #include "game/Scripts/UI/UIRegistry.h"
 #include "game/Scripts/Utilities/UtilitiesRegistry.h"
 #include "game/foundation/FoundationRegistry.h"
+#include "game/voxel/VoxelRegistry.h"
+
+// The services' types, registered in the block at the end.
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/Managers/AdRevenueReporter.h"
 #include "game/Scripts/Managers/AttributionManager.h"
 #include "game/Scripts/Managers/InternetConnectionChecker.h"
 #include "game/Scripts/Managers/ReviewPromptManager.h"
 #include "game/Scripts/UI/ReviewPopup.h"
-#include "game/voxel/VoxelRegistry.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& r) {
     Vantora::RegisterFoundationComponents(r);
@@ -25,7 +27,8 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     Shardwell::RegisterVoxelComponents(r);
     RegisterDataRecords(r);
 
-    // --- Services: ad revenue, attribution, connectivity, review prompt (to move into the Managers folder's register file) ---
+    // --- Services: ad revenue, attribution, connectivity, review prompt ---
+    // (to move into the Managers and UI folders' register files)
     r.Add<AdRevenueReporter>("AdRevenueReporter");
     r.Add<AttributionManager>("AttributionManager");
     r.Add<InternetConnectionChecker>("InternetConnectionChecker");

@@ -138,15 +138,15 @@ void ReadAll(FieldReader& root, ServicesConfig& c) {
             return {};
         });
     });
-    root.Object("gameAnalytics", [&](FieldReader& f) {
+    root.Object("progressAnalytics", [&](FieldReader& f) {
         f.Raw("remoteConfigDelaySeconds", [&](const json& v) -> std::string {
             if (v.is_null()) {
-                c.gameAnalytics.remoteConfigDelaySeconds.reset();
+                c.progressAnalytics.remoteConfigDelaySeconds.reset();
                 return {};
             }
             if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > kLong)
                 return "must be a number of seconds from 0 to 3600, or null for never";
-            c.gameAnalytics.remoteConfigDelaySeconds = v.get<double>();
+            c.progressAnalytics.remoteConfigDelaySeconds = v.get<double>();
             return {};
         });
     });

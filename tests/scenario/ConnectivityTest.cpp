@@ -25,7 +25,8 @@ void LaunchOffline(test::GameRun& run) {
 }
 
 int Loads(test::GameRun& run) {
-    return run.services.Ads().CallCount("LoadInterstitial:" + AdManager::instance.Get()->interstitialAdUnitId);
+    return run.services.Ads().CallCount("LoadInterstitial:" +
+                                        AdManager::instance.Get()->interstitialAdUnitId);
 }
 
 TEST(Connectivity, OfflineAtLaunchTheWindowIsUpInTheFirstFrameAndTimeStandsStill) {

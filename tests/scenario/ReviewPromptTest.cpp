@@ -28,8 +28,8 @@ void LaunchAtLevel(test::GameRun& run, int tutorialLevel) {
     run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, tutorialLevel);
     run.Launch();
     ASSERT_TRUE(run.RunUntil([&] { return run.SceneIndex() == 1; }));
-    run.services.GameAnalytics().SetRemoteValue("ad_set", "0");
-    run.services.GameAnalytics().MakeRemoteConfigsReady();
+    run.services.ProgressAnalytics().SetRemoteValue("ad_set", "0");
+    run.services.ProgressAnalytics().MakeRemoteConfigsReady();
     run.WaitForLevel();
 }
 

@@ -11,7 +11,7 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "sdk/Services.h"
 #include "sdk/ads/AdService.h"
-#include "sdk/analytics/GameAnalyticsService.h"
+#include "sdk/analytics/ProgressAnalyticsService.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,7 +29,7 @@ bool IsUnitId(const std::string& id) {
 }
 
 void AdEvent(sdk::AdAction action, sdk::AdType type, const sdk::AdInfo& info) {
-    sdk::Services::GameAnalytics().AddAdEvent(action, type, info.networkName, info.adUnitId);
+    sdk::Services::ProgressAnalytics().AddAdEvent(action, type, info.networkName, info.adUnitId);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void AdManager::Update() {
 
 engine::Routine AdManager::ApplyRemoteAdSet() {
     co_await engine::Until([] { return GAEventManager::RemoteConfigsReady(); });
-    auto text = sdk::Services::GameAnalytics().GetRemoteConfigsValueAsString("ad_set");
+    auto text = sdk::Services::ProgressAnalytics().GetRemoteConfigsValueAsString("ad_set");
     std::optional<int> index = text ? GAEventManager::ParseInt(*text) : std::nullopt;
     if (!index || *index < 0 || *index >= static_cast<int>(adDatas.size()) || !adDatas[*index]) {
         engine::Log::Warning("[AdManager] remote \"ad_set\" {} names no ad record; keeping the one in force",
@@ -146,7 +146,8 @@ void AdManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::AdI
     if (CalculateConversionValue(after) > CalculateConversionValue(before))
         AttributionManager::UpdateConversionValue(CalculateConversionValue(after));
     SetTotalRevenue(after);
-    engine::Log::Info("Received impression data - {} - {} - {}", info.revenue, adUnitId, info.networkPlacement);
+    engine::Log::Info("Received impression data - {} - {} - {}", info.revenue, adUnitId,
+                      info.networkPlacement);
 }
 
 void AdManager::LoadAds() {

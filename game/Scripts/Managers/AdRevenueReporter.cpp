@@ -51,11 +51,12 @@ void AdRevenueReporter::OnAdRevenuePaidEvent(const std::string&, const sdk::AdIn
         engine::Log::Warning("[AppAnalytics] Ad revenue event received, but app analytics is not ready yet.");
         return;
     }
-    sdk::Services::AppAnalytics().LogEvent("ad_impression", {{"value", info.revenue},
-                                                             {"currency", std::string("USD")},
-                                                             {"ad_platform", sdk::Services::Ads().NetworkName()},
-                                                             {"ad_source", info.networkName},
-                                                             {"ad_unit_name", info.adUnitId},
-                                                             {"ad_format", info.adFormat}});
+    sdk::Services::AppAnalytics().LogEvent("ad_impression",
+                                           {{"value", info.revenue},
+                                            {"currency", std::string("USD")},
+                                            {"ad_platform", sdk::Services::Ads().NetworkName()},
+                                            {"ad_source", info.networkName},
+                                            {"ad_unit_name", info.adUnitId},
+                                            {"ad_format", info.adFormat}});
     engine::Log::Info("[AppAnalytics] Logged ad_impression: {} USD ({})", info.revenue, info.networkName);
 }

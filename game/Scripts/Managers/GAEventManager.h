@@ -53,13 +53,13 @@ class GAEventManager {
     static int SkinCounter();
     static int SkinAdCounter();
     static int PVPGamesPlayed();
-    static void ReportHealthUpgraded();            // "Health_Total."
-    static void ReportHealthUpgradedByAd();        // "Health_RV.", then Health_Total
-    static void ReportOfflineIncomeUpgraded();     // "OfflineIncome_Total."
-    static void ReportOfflineIncomeUpgradedByAd(); // "OfflineIncome_RV.", then OfflineIncome_Total
-    static void ReportSkinUnlocked();              // "Skin_Total."
-    static void ReportSkinUnlockedByAd();          // "Skin_RV.", then Skin_Total
-    static void PVPGameStarted();                  // "PVP_Games_Played_"
+    static void ReportHealthUpgraded();             // "Health_Total."
+    static void ReportHealthUpgradedByAd();         // "Health_RV.", then Health_Total
+    static void ReportOfflineIncomeUpgraded();      // "OfflineIncome_Total."
+    static void ReportOfflineIncomeUpgradedByAd();  // "OfflineIncome_RV.", then OfflineIncome_Total
+    static void ReportSkinUnlocked();               // "Skin_Total."
+    static void ReportSkinUnlockedByAd();           // "Skin_RV.", then Skin_Total
+    static void PVPGameStarted();                   // "PVP_Games_Played_"
 
     // Uncounted: "Execution_" + number + ".True" (unlocked by an ad) or ".False" (offer skipped).
     static void ReportExecutionUnlocked(int number, bool unlocked);

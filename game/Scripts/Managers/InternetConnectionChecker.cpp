@@ -21,8 +21,9 @@ void InternetConnectionChecker::Start() {
         engine::Log::Error("InternetConnectionChecker on '{}': field 'noConnectionWindow' names no object",
                            GetGameObject().Name());
     if (noConnectionWindow && !_scaleTransition)
-        engine::Log::Error("InternetConnectionChecker on '{}': the 'noConnectionWindow' has no ScaleTransition",
-                           GetGameObject().Name());
+        engine::Log::Error(
+            "InternetConnectionChecker on '{}': the 'noConnectionWindow' has no ScaleTransition",
+            GetGameObject().Name());
     _isConnected = true;
     StartRoutine(CheckLoop());
 }

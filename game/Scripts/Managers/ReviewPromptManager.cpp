@@ -33,8 +33,8 @@ engine::Routine ReviewPromptManager::PromptWhenDue() {
     // An absent or malformed value throws here and ends this routine: no prompt in this load.
     int index = GAEventManager::GetRemoteConfig("ad_set");
     if (index < 0 || index >= static_cast<int>(adDatas.size()) || !adDatas[index]) {
-        engine::Log::Warning("[ReviewPrompt] remote \"ad_set\" {} names no ad record; no review prompt in this load",
-                             index);
+        engine::Log::Warning(
+            "[ReviewPrompt] remote \"ad_set\" {} names no ad record; no review prompt in this load", index);
         co_return;
     }
     if (GameManager::DisplayedLevel() >= adDatas[index]->ShowReviewPromptOnLevel) RateAndReview();
@@ -44,8 +44,9 @@ void ReviewPromptManager::RateAndReview() {
     SetReviewPromptShown(true);
     engine::GameObject* canvas = engine::GameObject::Find("Canvas");
     if (!canvas) {
-        engine::Log::Error("ReviewPromptManager on '{}': the scene has no object named 'Canvas' for the popup",
-                           GetGameObject().Name());
+        engine::Log::Error(
+            "ReviewPromptManager on '{}': the scene has no object named 'Canvas' for the popup",
+            GetGameObject().Name());
         return;
     }
     engine::GameObject* popup = engine::Instantiate(starsPopupPrefab, &canvas->GetTransform());

@@ -20,7 +20,8 @@ void ReviewPopup::Describe(engine::Fields<ReviewPopup>& f) {
 
 void ReviewPopup::Awake() {
     if (!starsParent)
-        engine::Log::Error("ReviewPopup on '{}': field 'starsParent' names no object", GetGameObject().Name());
+        engine::Log::Error("ReviewPopup on '{}': field 'starsParent' names no object",
+                           GetGameObject().Name());
     if (!sendButton)
         engine::Log::Error("ReviewPopup on '{}': field 'sendButton' names no button", GetGameObject().Name());
     FillStars(0);

@@ -75,9 +75,9 @@ TEST_F(AdRevenueTest, TheConversionValueIsTheTotalsWholeCentsUpTo63) {
         double revenue;
         int value;
     };
-    for (const Case c : {Case{0.0, 0}, Case{0.009, 0}, Case{0.003 + 0.003 + 0.003, 0}, Case{0.011, 1},
-                         Case{0.012, 1}, Case{0.0199, 1}, Case{0.02, 2}, Case{0.625, 62}, Case{0.63, 63},
-                         Case{0.70, 63}, Case{12.5, 63}}) {
+    for (const Case c :
+         {Case{0.0, 0}, Case{0.009, 0}, Case{0.003 + 0.003 + 0.003, 0}, Case{0.011, 1}, Case{0.012, 1},
+          Case{0.0199, 1}, Case{0.02, 2}, Case{0.625, 62}, Case{0.63, 63}, Case{0.70, 63}, Case{12.5, 63}}) {
         SCOPED_TRACE(c.revenue);
         EXPECT_EQ(AdManager::CalculateConversionValue(c.revenue), c.value);
     }
@@ -147,7 +147,7 @@ TEST_F(AdRevenueTest, StartUpOrderAndEveryUnitKindsRevenueReachesTotalAndReporte
     EXPECT_TRUE(ads.PrivacyPromptClosed);
     ASSERT_TRUE(reporter->IsAppAnalyticsReady());
     // The analytics start comes before the reporter's check.
-    EXPECT_TRUE(flow.services.GameAnalytics().IsInitialized());
+    EXPECT_TRUE(flow.services.ProgressAnalytics().IsInitialized());
     ASSERT_NE(Attribution(), nullptr);
     EXPECT_EQ(Attribution()->ConnectCount(), 1);
 
@@ -172,13 +172,15 @@ TEST_F(AdRevenueTest, TheImpressionEventCarriesSixParametersInOrder) {
     const sdk::LoggedEvent& e = Impressions()[0];
     EXPECT_EQ(e.name, "ad_impression");
     EXPECT_EQ(e.params, (std::vector<sdk::EventParam>{{"value", 0.008},
-                                                     {"currency", std::string("USD")},
-                                                     {"ad_platform", std::string("Placeholder")},
-                                                     {"ad_source", std::string("Filler")},
-                                                     {"ad_unit_name", std::string("b71e0d4c9a2f6e35")},
-                                                     {"ad_format", std::string("INTER")}}));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[AppAnalytics] Logged ad_impression: 0.008 USD (Filler)"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Received impression data - 0.008 - 5c8e1a7f3d9b0246 - inter_1"));
+                                                      {"currency", std::string("USD")},
+                                                      {"ad_platform", std::string("Placeholder")},
+                                                      {"ad_source", std::string("Filler")},
+                                                      {"ad_unit_name", std::string("b71e0d4c9a2f6e35")},
+                                                      {"ad_format", std::string("INTER")}}));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info, "[AppAnalytics] Logged ad_impression: 0.008 USD (Filler)"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                             "Received impression data - 0.008 - 5c8e1a7f3d9b0246 - inter_1"));
 }
 
 TEST_F(AdRevenueTest, BeforeOrWithoutAppAnalyticsTheTotalStillCounts) {
@@ -206,16 +208,17 @@ TEST_F(AdRevenueTest, BeforeOrWithoutAppAnalyticsTheTotalStillCounts) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         f.services.Ads().interstitial.revenuePaid.Invoke("b71e0d4c9a2f6e35", Paid(0.011));
         EXPECT_FALSE(r->IsAppAnalyticsReady());
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                                 "[AppAnalytics] Ad revenue event received, but app analytics is not ready yet."));
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Warning,
+                         "[AppAnalytics] Ad revenue event received, but app analytics is not ready yet."));
         EXPECT_NEAR(AdManager::TotalRevenue(), 0.011, 1e-12);
         std::vector<int> sent;
         for (const auto& e : f.services.Attribution().Events())
             if (e.kind == "conversion_value") sent.push_back(std::stoi(e.name));
         EXPECT_EQ(sent, std::vector<int>{1});
         if (!c.hold) {
-            EXPECT_TRUE(
-                log.Contains(engine::LogLevel::Error, "[AppAnalytics] Could not resolve dependencies: missing"));
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                                     "[AppAnalytics] Could not resolve dependencies: missing"));
         }
         f.services.AppAnalytics().Release();
     }

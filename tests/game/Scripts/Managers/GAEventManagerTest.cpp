@@ -37,7 +37,7 @@ TEST(GAEventManager, LevelEventsCarryTheDisplayedLevelWhenSent) {
     GAEventManager::LevelFailed();
     GAEventManager::LevelComplete();
     std::vector<std::string> got;
-    for (const auto& e : flow.services.GameAnalytics().Events())
+    for (const auto& e : flow.services.ProgressAnalytics().Events())
         if (e.kind == "progression") got.push_back(std::get<std::string>(e.params[0].value) + " " + e.name);
     EXPECT_EQ(got, (std::vector<std::string>{"Start Level_009", "Fail Level_1000", "Complete Level_1000"}));
 }
@@ -50,7 +50,7 @@ TEST(GAEventManager, CountedAdEventsKeepCountingAcrossRuns) {
     // A new run reads the counters back from the store.
     GAEventManager::ReportInterstitialAdPlayed();
     std::vector<std::string> got;
-    for (const auto& e : flow.services.GameAnalytics().Events())
+    for (const auto& e : flow.services.ProgressAnalytics().Events())
         if (e.kind == "design") got.push_back(e.name);
     EXPECT_EQ(got, (std::vector<std::string>{"InterstitialAd_Total.1", "RewardedVideo_Total.1",
                                              "RewardedVideo_Total.2", "InterstitialAd_Total.2"}));
@@ -60,7 +60,7 @@ TEST(GAEventManager, CountedAdEventsKeepCountingAcrossRuns) {
 
 std::vector<std::string> DesignEvents(test::FlowWorld& flow) {
     std::vector<std::string> got;
-    for (const auto& e : flow.services.GameAnalytics().Events())
+    for (const auto& e : flow.services.ProgressAnalytics().Events())
         if (e.kind == "design") got.push_back(e.name);
     return got;
 }
@@ -72,23 +72,40 @@ TEST(GAEventManager, EveryDesignEventOfTheCatalogueOnAFreshDeviceAndTheNextTime)
         std::vector<std::string> first, second;
     };
     const std::vector<Case> cases = {
-        {"interstitial", GAEventManager::ReportInterstitialAdPlayed, {"InterstitialAd_Total.1"},
+        {"interstitial",
+         GAEventManager::ReportInterstitialAdPlayed,
+         {"InterstitialAd_Total.1"},
          {"InterstitialAd_Total.2"}},
-        {"rewarded", GAEventManager::ReportRewardedAdPlayed, {"RewardedVideo_Total.1"}, {"RewardedVideo_Total.2"}},
+        {"rewarded",
+         GAEventManager::ReportRewardedAdPlayed,
+         {"RewardedVideo_Total.1"},
+         {"RewardedVideo_Total.2"}},
         {"health", GAEventManager::ReportHealthUpgraded, {"Health_Total.1"}, {"Health_Total.2"}},
-        {"health by ad", GAEventManager::ReportHealthUpgradedByAd, {"Health_RV.1", "Health_Total.1"},
+        {"health by ad",
+         GAEventManager::ReportHealthUpgradedByAd,
+         {"Health_RV.1", "Health_Total.1"},
          {"Health_RV.2", "Health_Total.2"}},
-        {"offline income", GAEventManager::ReportOfflineIncomeUpgraded, {"OfflineIncome_Total.1"},
+        {"offline income",
+         GAEventManager::ReportOfflineIncomeUpgraded,
+         {"OfflineIncome_Total.1"},
          {"OfflineIncome_Total.2"}},
-        {"offline income by ad", GAEventManager::ReportOfflineIncomeUpgradedByAd,
-         {"OfflineIncome_RV.1", "OfflineIncome_Total.1"}, {"OfflineIncome_RV.2", "OfflineIncome_Total.2"}},
+        {"offline income by ad",
+         GAEventManager::ReportOfflineIncomeUpgradedByAd,
+         {"OfflineIncome_RV.1", "OfflineIncome_Total.1"},
+         {"OfflineIncome_RV.2", "OfflineIncome_Total.2"}},
         {"skin", GAEventManager::ReportSkinUnlocked, {"Skin_Total.1"}, {"Skin_Total.2"}},
-        {"skin by ad", GAEventManager::ReportSkinUnlockedByAd, {"Skin_RV.1", "Skin_Total.1"},
+        {"skin by ad",
+         GAEventManager::ReportSkinUnlockedByAd,
+         {"Skin_RV.1", "Skin_Total.1"},
          {"Skin_RV.2", "Skin_Total.2"}},
         {"duel", GAEventManager::PVPGameStarted, {"PVP_Games_Played_1"}, {"PVP_Games_Played_2"}},
-        {"execution unlocked", [] { GAEventManager::ReportExecutionUnlocked(4, true); }, {"Execution_4.True"},
+        {"execution unlocked",
+         [] { GAEventManager::ReportExecutionUnlocked(4, true); },
+         {"Execution_4.True"},
          {"Execution_4.True"}},
-        {"execution skipped", [] { GAEventManager::ReportExecutionUnlocked(2, false); }, {"Execution_2.False"},
+        {"execution skipped",
+         [] { GAEventManager::ReportExecutionUnlocked(2, false); },
+         {"Execution_2.False"},
          {"Execution_2.False"}},
         {"swords", [] { GAEventManager::ReportSwordUnlocked(3); }, {"Sword_Total.3"}, {"Sword_Total.3"}},
     };
@@ -177,13 +194,13 @@ TEST(GAEventManager, AFailedRemoteReadEndsOnlyTheRoutineThatAsked) {
     };
     test::FlowWorld flow;
     engine::LogCapture log;
-    flow.services.GameAnalytics().SetRemoteValue("bad", "three");
+    flow.services.ProgressAnalytics().SetRemoteValue("bad", "three");
     Reader* reader = flow.Make<Reader>("Reader");
     engine::RoutineHandle absent = reader->StartRoutine(reader->Read("absent"));
     engine::RoutineHandle bad = reader->StartRoutine(reader->Read("bad"));
     reader->StartRoutine(reader->Count());
     flow.Frames(2);
-    flow.services.GameAnalytics().MakeRemoteConfigsReady();
+    flow.services.ProgressAnalytics().MakeRemoteConfigsReady();
     flow.Frames(3);
     EXPECT_FALSE(absent.IsRunning());
     EXPECT_FALSE(bad.IsRunning());
@@ -212,9 +229,9 @@ TEST(GAEventManager, RemoteValuesParseAsWholeDecimalIntegersOrFail) {
 
 TEST(GAEventManager, GetRemoteConfigFailsOnAnAbsentOrMalformedKey) {
     test::FlowWorld flow;
-    flow.services.GameAnalytics().SetRemoteValue("dpvp", "3");
-    flow.services.GameAnalytics().SetRemoteValue("bad", "three");
-    flow.services.GameAnalytics().MakeRemoteConfigsReady();
+    flow.services.ProgressAnalytics().SetRemoteValue("dpvp", "3");
+    flow.services.ProgressAnalytics().SetRemoteValue("bad", "three");
+    flow.services.ProgressAnalytics().MakeRemoteConfigsReady();
     flow.Frames(2);
     EXPECT_TRUE(GAEventManager::RemoteConfigsReady());
     EXPECT_EQ(GAEventManager::GetRemoteConfig("dpvp"), 3);

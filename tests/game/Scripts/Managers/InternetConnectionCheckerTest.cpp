@@ -77,7 +77,8 @@ TEST_F(InternetConnectionCheckerTest, BackOnlineTheWindowClosesWithinASecondPlus
     EXPECT_EQ(checker.CheckDelay(), 10.0f);
     flow.Seconds(30.0f);
     EXPECT_EQ(Banners(), banners + 1) << "the banner is made again, once";
-    EXPECT_EQ(flow.services.Ads().CallCount("LoadInterstitial:" + ads.interstitialAdUnitId), interstitials + 1);
+    EXPECT_EQ(flow.services.Ads().CallCount("LoadInterstitial:" + ads.interstitialAdUnitId),
+              interstitials + 1);
 }
 
 TEST_F(InternetConnectionCheckerTest, ADropWhileTheWindowClosesKeepsItUp) {
@@ -116,8 +117,8 @@ TEST_F(InternetConnectionCheckerTest, ADropWhileTheWindowClosesKeepsItUp) {
 TEST_F(InternetConnectionCheckerTest, GameTimeResumesAtTheScaleFoundUnlessAnotherPartSetOneMeanwhile) {
     struct Case {
         const char* what;
-        float found;        // when the network went
-        float setMeanwhile; // by another part while the window was up; <0: none
+        float found;         // when the network went
+        float setMeanwhile;  // by another part while the window was up; <0: none
         float resumed;
     };
     for (const Case c : {Case{"playing", 1.0f, -1.0f, 1.0f}, Case{"slowed", 0.5f, -1.0f, 0.5f},

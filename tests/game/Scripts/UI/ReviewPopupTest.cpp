@@ -34,7 +34,8 @@ class ReviewPopupTest : public ::testing::Test {
         return *root->GetComponentInChildren<ReviewPopup>();
     }
     engine::Button& ButtonOf(const std::string& path) {
-        return *engine::GameObject::Find("Canvas/Review Popup(Clone)/Popup/" + path)->GetComponent<engine::Button>();
+        return *engine::GameObject::Find("Canvas/Review Popup(Clone)/Popup/" + path)
+                    ->GetComponent<engine::Button>();
     }
     std::vector<bool> Filled(ReviewPopup& popup) {
         std::vector<bool> out;
@@ -82,9 +83,9 @@ TEST(ReviewPopup, SendingAsksForTheStoreFlowFromMinStarRatingOnAndSkippingNever)
         int requests;
         bool closesLater;  // the close begins one frame after the send
     };
-    for (const Case c : {Case{"three stars", 3, 0, false}, Case{"four stars", 4, 1, true},
-                         Case{"five stars", 5, 1, true}, Case{"skipped", 0, 0, false},
-                         Case{"skipped after a star", -4, 0, false}}) {
+    for (const Case c :
+         {Case{"three stars", 3, 0, false}, Case{"four stars", 4, 1, true}, Case{"five stars", 5, 1, true},
+          Case{"skipped", 0, 0, false}, Case{"skipped after a star", -4, 0, false}}) {
         SCOPED_TRACE(c.what);
         test::ScriptsUiWorld world;
         sdk::ScriptedServices s;
@@ -101,7 +102,8 @@ TEST(ReviewPopup, SendingAsksForTheStoreFlowFromMinStarRatingOnAndSkippingNever)
         if (c.stars != 0) button(fmt::format("Stars/Star {}", std::abs(c.stars)))->Press();
         button(c.stars > 0 ? "Send Button" : "Skip Button")->Press();
         EXPECT_EQ(s.Review().RequestCount(), c.requests) << "asked in the send's own call";
-        EXPECT_EQ(animator->GetBool(ReviewPopup::kCloseTrigger), !c.closesLater) << "the close is set off at once";
+        EXPECT_EQ(animator->GetBool(ReviewPopup::kCloseTrigger), !c.closesLater)
+            << "the close is set off at once";
         world.world.Step(kFrame);
         EXPECT_EQ(animator->GetCurrentStateInfo().name, "Close");
         world.world.StepFrames(150, kFrame);
@@ -119,14 +121,13 @@ TEST(ReviewPrompt, ThePromptComesAtItsLevelOnceTheRemoteSetNamesARecord) {
         bool shownBefore;
         bool placed;
     };
-    for (const Case& c : {Case{"record 0 at its level", "0", 3, false, true},
-                          Case{"record 0 below its level", "0", 2, false, false},
-                          Case{"record 1 below its level", "1", 3, false, false},
-                          Case{"record 1 past its level", "1", 9, false, true},
-                          Case{"shown before", "0", 9, true, false},
-                          Case{"not an integer", "two", 9, false, false}, Case{"empty", "", 9, false, false},
-                          Case{"absent", std::nullopt, 9, false, false},
-                          Case{"not a record", "7", 9, false, false}}) {
+    for (const Case& c :
+         {Case{"record 0 at its level", "0", 3, false, true},
+          Case{"record 0 below its level", "0", 2, false, false},
+          Case{"record 1 below its level", "1", 3, false, false},
+          Case{"record 1 past its level", "1", 9, false, true}, Case{"shown before", "0", 9, true, false},
+          Case{"not an integer", "two", 9, false, false}, Case{"empty", "", 9, false, false},
+          Case{"absent", std::nullopt, 9, false, false}, Case{"not a record", "7", 9, false, false}}) {
         SCOPED_TRACE(c.what);
         test::ScriptsUiWorld world;
         sdk::ScriptedServices s;
@@ -145,8 +146,8 @@ TEST(ReviewPrompt, ThePromptComesAtItsLevelOnceTheRemoteSetNamesARecord) {
         o->SetActive(true);
         world.world.StepFrames(30, kFrame);
         EXPECT_EQ(world.canvas->GetTransform().ChildCount(), 4) << "nothing before the remote configuration";
-        if (c.adSet) s.GameAnalytics().SetRemoteValue("ad_set", *c.adSet);
-        s.GameAnalytics().MakeRemoteConfigsReady();
+        if (c.adSet) s.ProgressAnalytics().SetRemoteValue("ad_set", *c.adSet);
+        s.ProgressAnalytics().MakeRemoteConfigsReady();
         world.world.StepFrames(2, kFrame);
 
         engine::Transform& canvas = world.canvas->GetTransform();
