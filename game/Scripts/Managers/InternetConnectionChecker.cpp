@@ -37,6 +37,12 @@ void InternetConnectionChecker::Update() {
     }
 }
 
+void InternetConnectionChecker::OnDestroy() {
+    if (!_holdingTime) return;
+    _holdingTime = false;
+    engine::Time::timeScale = _resumeTimeScale;
+}
+
 engine::Routine InternetConnectionChecker::CheckLoop() {
     for (;;) {
         if (sdk::Services::Network().IsReachable())

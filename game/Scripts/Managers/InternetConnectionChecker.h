@@ -30,6 +30,9 @@ class InternetConnectionChecker : public engine::Behaviour {
 
     void Start() override;
     void Update() override;
+    // The scale is process-wide: a watchdog that goes with its scene while holding time gives it back,
+    // and the next scene's watchdog stops it again if the network is still gone.
+    void OnDestroy() override;
 
     bool IsConnected() const { return _isConnected; }
     bool IsClosing() const { return _closing.IsRunning(); }

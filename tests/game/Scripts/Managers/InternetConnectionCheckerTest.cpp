@@ -152,6 +152,24 @@ TEST_F(InternetConnectionCheckerTest, GameTimeResumesAtTheScaleFoundUnlessAnothe
     }
 }
 
+TEST_F(InternetConnectionCheckerTest, AWatchdogThatGoesWithItsSceneGivesTimeBackToTheNext) {
+    Network(Reach::NotReachable);
+    InternetConnectionChecker& checker = Make();
+    flow.Frames(1);
+    ASSERT_EQ(engine::Time::timeScale, 0.0f);
+    engine::Destroy(&checker.GetGameObject());
+    flow.Frames(1);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+
+    InternetConnectionChecker& next = Make();
+    flow.Frames(1);
+    EXPECT_FALSE(next.IsConnected());
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    Network(Reach::ReachableViaLocalAreaNetwork);
+    flow.Seconds(2.0f);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f) << "not the 0 the first one held";
+}
+
 TEST_F(InternetConnectionCheckerTest, ALossBetweenTwoChecksIsNeverSeen) {
     InternetConnectionChecker& checker = Make(10.0f);
     flow.Seconds(2.0f);
