@@ -168,8 +168,9 @@ TEST_F(AdRevenueTest, TheImpressionEventCarriesSixParametersInOrder) {
     sdk::AdInfo info = Paid(0.008);
     info.networkName = "Filler";
     flow.services.Ads().rewarded.revenuePaid.Invoke("5c8e1a7f3d9b0246", info);
-    ASSERT_EQ(Impressions().size(), 1u);
-    const sdk::LoggedEvent& e = Impressions()[0];
+    std::vector<sdk::LoggedEvent> impressions = Impressions();
+    ASSERT_EQ(impressions.size(), 1u);
+    const sdk::LoggedEvent& e = impressions[0];
     EXPECT_EQ(e.name, "ad_impression");
     EXPECT_EQ(e.params, (std::vector<sdk::EventParam>{{"value", 0.008},
                                                       {"currency", std::string("USD")},
