@@ -135,7 +135,8 @@ void AdManager::SetTotalRevenue(double total) {
 }
 
 int AdManager::CalculateConversionValue(double revenue) {
-    // The quotient goes through single precision before flooring, so 0.011 / 0.01 floors to 1.
+    // The quotient goes through single precision before flooring, so 0.29 / 0.01 (28.999999999999996 in
+    // double precision) makes 29.
     float cents = static_cast<float>(revenue / 0.01);
     return std::min(63, static_cast<int>(std::floor(cents)));
 }

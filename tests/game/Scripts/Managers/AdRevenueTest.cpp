@@ -77,7 +77,8 @@ TEST_F(AdRevenueTest, TheConversionValueIsTheTotalsWholeCentsUpTo63) {
     };
     for (const Case c :
          {Case{0.0, 0}, Case{0.009, 0}, Case{0.003 + 0.003 + 0.003, 0}, Case{0.011, 1}, Case{0.012, 1},
-          Case{0.0199, 1}, Case{0.02, 2}, Case{0.625, 62}, Case{0.63, 63}, Case{0.70, 63}, Case{12.5, 63}}) {
+          Case{0.0199, 1}, Case{0.02, 2}, Case{0.29, 29}, Case{0.57, 57}, Case{0.625, 62}, Case{0.63, 63},
+          Case{0.70, 63}, Case{12.5, 63}}) {
         SCOPED_TRACE(c.revenue);
         EXPECT_EQ(AdManager::CalculateConversionValue(c.revenue), c.value);
     }
