@@ -45,7 +45,8 @@ void PrintHelp() {
         "  --data-dir PATH    keep saved progress in PATH instead of the user's data folder\n"
         "  --content PATH     read the game's content from PATH instead of the installed folder\n"
         "  --scene INDEX      start in the scene with this build index (default 0, start-up)\n"
-        "  --events           print the outside services' event log, then exit\n"
+        "  --events           print the outside services' event log (every event the game sent to ads'\n"
+        "                     revenue, analytics, attribution and review; docs/services.md), then exit\n"
         "  --screenshot FILE  after the last frame, write it to FILE as PNG (offscreen when headless)\n"
         "  --help             this text");
 }

@@ -283,7 +283,7 @@ bool PrintEventLog(std::ostream& out, const std::filesystem::path& file) {
     }
     for (const LoggedEvent& e : events) {
         std::string line =
-            fmt::format("{:>6}  {}  {:<14} {:<14} {}", e.id, e.recordedAt, e.service, e.kind, e.name);
+            fmt::format("{:>6}  {}  {:<18} {:<14} {}", e.id, e.recordedAt, e.service, e.kind, e.name);
         for (const EventParam& p : e.params) {
             std::visit(
                 [&](const auto& v) {

@@ -1,6 +1,6 @@
 #pragma once
 // The record of what the outside services were told: one SQLite file in the data folder
-// (events.db), appended to by game analytics, app analytics, attribution and the review flow, and
+// (events.db), appended to by progress analytics, app analytics, attribution and the review flow, and
 // printed by `razorline --events`. Each event has a service, a kind, a name and named parameters in
 // the order given. All calls are serialised, so any thread may append. A file that is not a
 // readable event log of ours is moved aside ("<name>.damaged-<YYYYmmdd-HHMMSS>") and a fresh one

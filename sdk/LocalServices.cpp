@@ -25,7 +25,7 @@ LocalServices::LocalServices(Setup setup)
     : _config(setup.config),
       _network(_config.network.reachability),
       _ads(_queue, _config.ads, &_network),
-      _gameAnalytics(_events, _queue, _config.gameAnalytics, RemoteFiles(setup), &_network),
+      _progressAnalytics(_events, _queue, _config.progressAnalytics, RemoteFiles(setup), &_network),
       _appAnalytics(_events, _config.appAnalytics),
       _attribution(_events, &_ads, _config.attribution.sdkKey),
       _review(_events, _queue, _config.review) {

@@ -1,6 +1,6 @@
 #pragma once
 // The services of a desktop run, built from the services configuration: the event log in the data
-// folder, the placeholder ads, game analytics with remote configuration from a file, app
+// folder, the placeholder ads, progress analytics with remote configuration from a file, app
 // analytics, attribution, the review flow and the operating system's reachability.
 //
 // Wiring a run (the set outlives the World that pumps it):
@@ -17,7 +17,7 @@
 #include "sdk/ServicesConfig.h"
 #include "sdk/ads/LocalAdService.h"
 #include "sdk/analytics/LocalAppAnalytics.h"
-#include "sdk/analytics/LocalGameAnalytics.h"
+#include "sdk/analytics/LocalProgressAnalytics.h"
 #include "sdk/attribution/LocalAttribution.h"
 #include "sdk/network/SystemReachability.h"
 #include "sdk/review/LocalReviewFlow.h"
@@ -49,7 +49,7 @@ public:
 
     CallbackQueue& Queue() override { return _queue; }
     LocalAdService& Ads() override { return _ads; }
-    LocalGameAnalytics& GameAnalytics() override { return _gameAnalytics; }
+    LocalProgressAnalytics& ProgressAnalytics() override { return _progressAnalytics; }
     LocalAppAnalytics& AppAnalytics() override { return _appAnalytics; }
     LocalAttribution& Attribution() override { return _attribution; }
     LocalReviewFlow& Review() override { return _review; }
@@ -67,7 +67,7 @@ private:
     EventLog _events;
     SystemReachability _network;
     LocalAdService _ads;
-    LocalGameAnalytics _gameAnalytics;
+    LocalProgressAnalytics _progressAnalytics;
     LocalAppAnalytics _appAnalytics;
     LocalAttribution _attribution;
     LocalReviewFlow _review;

@@ -5,7 +5,7 @@
 #include "sdk/ServiceSet.h"
 #include "sdk/ads/ScriptedAdService.h"
 #include "sdk/analytics/ScriptedAppAnalytics.h"
-#include "sdk/analytics/ScriptedGameAnalytics.h"
+#include "sdk/analytics/ScriptedProgressAnalytics.h"
 #include "sdk/attribution/ScriptedAttribution.h"
 #include "sdk/network/ScriptedReachability.h"
 #include "sdk/review/ScriptedReviewFlow.h"
@@ -18,7 +18,7 @@ public:
 
     CallbackQueue& Queue() override { return _queue; }
     ScriptedAdService& Ads() override { return _ads; }
-    ScriptedGameAnalytics& GameAnalytics() override { return _gameAnalytics; }
+    ScriptedProgressAnalytics& ProgressAnalytics() override { return _progressAnalytics; }
     ScriptedAppAnalytics& AppAnalytics() override { return _appAnalytics; }
     ScriptedAttribution& Attribution() override { return _attribution; }
     ScriptedReviewFlow& Review() override { return _review; }
@@ -29,7 +29,7 @@ private:
     CallbackQueue _queue;
     ScriptedReachability _network;
     ScriptedAdService _ads{_queue};
-    ScriptedGameAnalytics _gameAnalytics{_queue};
+    ScriptedProgressAnalytics _progressAnalytics{_queue};
     ScriptedAppAnalytics _appAnalytics;
     ScriptedAttribution _attribution{&_ads};
     ScriptedReviewFlow _review;

@@ -5,7 +5,7 @@ namespace sdk {
 
 class CallbackQueue;
 class AdService;
-class GameAnalyticsService;
+class ProgressAnalyticsService;
 class AppAnalyticsService;
 class AttributionService;
 class ReviewFlow;
@@ -16,7 +16,7 @@ public:
     virtual ~ServiceSet() = default;
     virtual CallbackQueue& Queue() = 0;
     virtual AdService& Ads() = 0;
-    virtual GameAnalyticsService& GameAnalytics() = 0;
+    virtual ProgressAnalyticsService& ProgressAnalytics() = 0;
     virtual AppAnalyticsService& AppAnalytics() = 0;
     virtual AttributionService& Attribution() = 0;
     virtual ReviewFlow& Review() = 0;

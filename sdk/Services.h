@@ -17,7 +17,7 @@ struct Services {
 
     static CallbackQueue& Queue() { return Current().Queue(); }
     static AdService& Ads() { return Current().Ads(); }
-    static GameAnalyticsService& GameAnalytics() { return Current().GameAnalytics(); }
+    static ProgressAnalyticsService& ProgressAnalytics() { return Current().ProgressAnalytics(); }
     static AppAnalyticsService& AppAnalytics() { return Current().AppAnalytics(); }
     static AttributionService& Attribution() { return Current().Attribution(); }
     static ReviewFlow& Review() { return Current().Review(); }

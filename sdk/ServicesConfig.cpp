@@ -143,15 +143,15 @@ void ReadAll(FieldReader& root, ServicesConfig& c) {
             return {};
         });
     });
-    root.Object("gameAnalytics", [&](FieldReader& f) {
+    root.Object("progressAnalytics", [&](FieldReader& f) {
         f.Raw("remoteConfigDelaySeconds", [&](const DataValue& v) -> std::string {
             if (v.IsNull()) {
-                c.gameAnalytics.remoteConfigDelaySeconds.reset();
+                c.progressAnalytics.remoteConfigDelaySeconds.reset();
                 return {};
             }
             if (!v.IsNumber() || v.AsNumber() < 0.0 || v.AsNumber() > kLong)
                 return "must be a number of seconds from 0 to 3600, or null for never";
-            c.gameAnalytics.remoteConfigDelaySeconds = v.AsNumber();
+            c.progressAnalytics.remoteConfigDelaySeconds = v.AsNumber();
             return {};
         });
     });

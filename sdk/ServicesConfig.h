@@ -31,7 +31,7 @@ struct AdsConfig {
     unsigned seed = 0;  // 0: a different sequence each run
 };
 
-struct GameAnalyticsConfig {
+struct ProgressAnalyticsConfig {
     // Real seconds after start-up until the remote configuration is ready; none: never ready.
     std::optional<double> remoteConfigDelaySeconds = 2.0;
 };
@@ -57,7 +57,7 @@ struct NetworkConfig {
 
 struct ServicesConfig {
     AdsConfig ads;
-    GameAnalyticsConfig gameAnalytics;
+    ProgressAnalyticsConfig progressAnalytics;
     AppAnalyticsConfig appAnalytics;
     AttributionConfig attribution;
     ReviewConfig review;

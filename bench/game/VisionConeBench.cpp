@@ -8,12 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentLibrary.h"
-#include "engine/data/EngineRegistry.h"
+#include "engine/EngineRegistry.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/UiRegistry.h"
 #include "game/Registry.h"
 #include "game/Scripts/Entities/VisionCone.h"
+#include "game/foundation/GameLayers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,8 @@ namespace {
 
 struct GuardLevel {
     GuardLevel() {
+        Vantora::GameLayers::Install();
         engine::RegisterEngineComponents(registry);
-        if (!registry.FindComponent("UiImage")) engine::RegisterUiComponents(registry);
         RegisterGameComponents(registry);
         engine::ComponentRegistry::Install(&registry);
         library = std::make_unique<engine::ContentLibrary>(registry, RAZORLINE_CONTENT_DIR);

@@ -71,6 +71,9 @@ public:
     // A full-screen ad has been asked for and has not yet ended: the game's input is not its own.
     virtual bool IsShowingFullScreenAd() const = 0;
 
+    // The name the service reports its impressions under (its networkName setting).
+    virtual const std::string& NetworkName() const = 0;
+
     // Expires with the service, so subscribers kept elsewhere can tell it has gone.
     std::weak_ptr<const void> Lifetime() const { return _lifetime; }
 

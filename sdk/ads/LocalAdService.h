@@ -34,6 +34,7 @@ public:
     // Empty until a full-screen ad is displayed, and again once it has ended.
     std::optional<Placeholder> CurrentPlaceholder() const;
     const AdsConfig& Config() const { return _config; }
+    const std::string& NetworkName() const override { return _config.networkName; }
 
 protected:
     void BeginInitialize() override;

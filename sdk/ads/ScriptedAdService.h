@@ -38,6 +38,7 @@ public:
 
     void SetRevenue(AdFormat format, double revenue) { _revenue[format] = revenue; }
     void SetNetworkName(std::string name) { _networkName = std::move(name); }
+    const std::string& NetworkName() const override { return _networkName; }
     void SetReward(AdReward reward) { _reward = std::move(reward); }
 
     const std::vector<std::string>& Calls() const { return _calls; }

@@ -42,7 +42,7 @@ bool AppAnalyticsBase::IsValidName(std::string_view name) {
         bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
-    for (std::string_view reserved : {"firebase_", "google_", "ga_"})
+    for (std::string_view reserved : {"app_analytics_", "device_", "session_"})
         if (name.substr(0, reserved.size()) == reserved) return false;
     return true;
 }

@@ -31,7 +31,8 @@ public:
     void LogEvent(const std::string& name, const std::vector<EventParam>& params = {}) override;
 
     // 1 to 40 letters, digits and underscores, starting with a letter, without the reserved
-    // prefixes firebase_, google_ and ga_; events and parameters alike.
+    // prefixes app_analytics_, device_ and session_, which the service keeps for its own events;
+    // events and parameters alike.
     static bool IsValidName(std::string_view name);
 
 protected:

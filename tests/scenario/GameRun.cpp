@@ -316,7 +316,7 @@ void GameRun::WinLevel() {
 
 std::vector<std::string> GameRun::ProgressionEvents() {
     std::vector<std::string> out;
-    for (const sdk::LoggedEvent& e : services.GameAnalytics().Events()) {
+    for (const sdk::LoggedEvent& e : services.ProgressAnalytics().Events()) {
         if (e.kind != "progression") continue;
         std::string status;
         for (const auto& p : e.params)
@@ -328,7 +328,7 @@ std::vector<std::string> GameRun::ProgressionEvents() {
 
 std::vector<std::string> GameRun::DesignEvents() {
     std::vector<std::string> out;
-    for (const sdk::LoggedEvent& e : services.GameAnalytics().Events())
+    for (const sdk::LoggedEvent& e : services.ProgressAnalytics().Events())
         if (e.kind == "design") out.push_back(e.name);
     return out;
 }

@@ -70,10 +70,11 @@ TEST(Guards, AHeroBehindAWallIsNotSeenOneInTheConeIsAndTheGuardFires) {
         ASSERT_NE(guard, nullptr);
         guard->patrolSpeed = 0;  // it stays where the pillar hides the hero
         engine::Transform& g = guard->GetTransform();
-        if (wall)
+        if (wall) {
             ASSERT_NE(engine::Instantiate(run.library->LoadTemplate("templates/level/Pillar.json"),
                                           g.Position() + g.Forward() * 2.0f, engine::Quaternion::identity),
                       nullptr);
+        }
         PlaceHero(run, g.Position() + g.Forward() * 4.0f);
         int hp = run.Hero().hp;
         run.Frames(3);

@@ -7,6 +7,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/ReviewPromptManager.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/UI/ReviveManager.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
@@ -29,9 +30,11 @@ bool InState(State s) {
     return StateManager::currentState == s;
 }
 
-// A run that starts in a regular level: the tutorial done, the level counter at `level`.
+// A run that starts in a regular level: the tutorial done, the level counter at `level`, and, being past
+// the review level, asked for a review before.
 void StartRegular(test::GameRun& run, int level) {
     run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+    run.Save(ReviewPromptManager::PREFS_REVIEW_PROMPT_SHOWN, 1);
     run.Save(LevelManager::PREFS_LEVEL, level);
     run.LaunchToLevel();
 }
@@ -280,8 +283,8 @@ TEST(LevelEnd, AnInterstitialAtTheLevelEndHoldsTheReloadUntilItCloses) {
     test::GameRun run;
     StartRegular(run, 2);  // displayed level 5, the first with interstitials
     // The remote record arrives: the first interstitial after it is held back by the level alone.
-    run.services.GameAnalytics().SetRemoteValue("ad_set", "0");
-    run.services.GameAnalytics().MakeRemoteConfigsReady();
+    run.services.ProgressAnalytics().SetRemoteValue("ad_set", "0");
+    run.services.ProgressAnalytics().MakeRemoteConfigsReady();
     run.Frames(2);
     ASSERT_GE(AdManager::instance->InterstitialTimer(), 20.0f);
 
@@ -311,8 +314,8 @@ TEST(LevelEnd, TheInterstitialGateReadsTheLevelBeingReloaded) {
         SCOPED_TRACE(c.win ? "won level 4" : "retried level 4");
         test::GameRun run;
         StartRegular(run, 1);  // displayed level 4
-        run.services.GameAnalytics().SetRemoteValue("ad_set", "0");
-        run.services.GameAnalytics().MakeRemoteConfigsReady();
+        run.services.ProgressAnalytics().SetRemoteValue("ad_set", "0");
+        run.services.ProgressAnalytics().MakeRemoteConfigsReady();
         int loads = run.SceneLoads();
         if (c.win) {
             run.TouchPlayfield();

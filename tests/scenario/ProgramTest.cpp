@@ -15,6 +15,7 @@
 #include "game/Scripts/UI/LoadingScreenManager.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
+#include "sdk/EventLog.h"
 #include "sdk/LocalServices.h"
 #include "support/TempFolder.h"
 
@@ -22,6 +23,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -36,9 +38,11 @@ bool RunUntil(GameSession& game, const std::function<bool()>& done, int maxFrame
 TEST(Program, StartsUpPlaysALevelAndMovesOn) {
     engine::ProcessReset::RunAll();
     test::TempFolder data;
-    // Every ad fills at once, so the run does not depend on chance.
+    // Every ad fills at once, so the run does not depend on chance; the banner pays a cent and more; the
+    // network is there whatever the machine's.
     std::ofstream(data / "services.json")
-        << R"({"ads": {"fillRate": 1.0, "loadDelaySeconds": 0.1, "seed": 7}})";
+        << R"({"ads": {"fillRate": 1.0, "loadDelaySeconds": 0.1, "seed": 7, "revenue": {"banner": 0.012}},)"
+        << R"( "appAnalytics": {"checkDelaySeconds": 0}, "network": {"reachability": "local"}})";
 
     GameOptions options;
     options.contentFolder = RAZORLINE_CONTENT_DIR;
@@ -90,6 +94,17 @@ TEST(Program, StartsUpPlaysALevelAndMovesOn) {
     for (const sdk::LoggedEvent& e : game.LocalServices()->Events().Read())
         if (e.kind == "progression") progression.push_back(e.name);
     EXPECT_EQ(progression, (std::vector<std::string>{"Level_001", "Level_001"}));
+
+    // So did the banner's revenue, to app analytics and as the attribution's conversion value, and
+    // `razorline --events` prints them.
+    std::ostringstream printed;
+    ASSERT_TRUE(sdk::PrintEventLog(printed, sdk::EventLog::FileIn(data.Path())));
+    for (const char* line :
+         {"progress_analytics session        start",
+          "app_analytics      event          ad_impression value=0.012 currency=\"USD\" "
+          "ad_platform=\"Placeholder\" ad_source=\"Placeholder\"",
+          "attribution        call           connect", "attribution        conversion_value 1"})
+        EXPECT_NE(printed.str().find(line), std::string::npos) << line << " in\n" << printed.str();
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ TEST(StartUp, WaitsForTheAdServiceThenOpensTheMainSceneInPreGame) {
     AdManager* ads = AdManager::instance.Get();
     ASSERT_NE(ads, nullptr);
     EXPECT_FALSE(ads->PrivacyPromptClosed);
-    EXPECT_FALSE(run.services.GameAnalytics().IsInitialized());
+    EXPECT_FALSE(run.services.ProgressAnalytics().IsInitialized());
 
     run.services.Ads().DeliverInitialized();
     ASSERT_TRUE(run.RunUntil([&] { return run.SceneIndex() == 1; }, 10));
     EXPECT_TRUE(ads->PrivacyPromptClosed);
-    EXPECT_TRUE(run.services.GameAnalytics().IsInitialized())
+    EXPECT_TRUE(run.services.ProgressAnalytics().IsInitialized())
         << "analytics start in the initialised callback";
     EXPECT_EQ(run.services.Ads().CallCount("LoadInterstitial:" + ads->interstitialAdUnitId), 1);
     EXPECT_EQ(run.services.Ads().CallCount("LoadRewardedAd:" + ads->rewardedAdUnitId), 1);

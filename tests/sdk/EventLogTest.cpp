@@ -44,7 +44,7 @@ TEST_F(EventLogTest, EventsKeepTheirParametersInOrderAndTypeAcrossReopening) {
         sdk::EventLog log(file);
         ASSERT_TRUE(log.IsPersistent());
         EXPECT_TRUE(log.Append("app_analytics", "event", "ad_impression", params));
-        EXPECT_TRUE(log.Append("game_analytics", "design", "Skin_RV.1"));
+        EXPECT_TRUE(log.Append("progress_analytics", "design", "Skin_RV.1"));
     }
     sdk::EventLog reopened(file);
     auto events = reopened.Read();
@@ -56,8 +56,8 @@ TEST_F(EventLogTest, EventsKeepTheirParametersInOrderAndTypeAcrossReopening) {
     EXPECT_EQ(events[0].recordedAt, "2024-05-17T09:30:00");
     EXPECT_LT(events[0].id, events[1].id);
     EXPECT_TRUE(events[1].params.empty());
-    EXPECT_EQ(reopened.Count("game_analytics"), 1);
-    EXPECT_EQ(reopened.Read("game_analytics")[0].name, "Skin_RV.1");
+    EXPECT_EQ(reopened.Count("progress_analytics"), 1);
+    EXPECT_EQ(reopened.Read("progress_analytics")[0].name, "Skin_RV.1");
 }
 
 TEST_F(EventLogTest, AFileThatIsNotOursIsMovedAsideAndANewLogBegins) {
@@ -206,7 +206,7 @@ TEST_F(EventLogTest, PrintingListsEveryEventOnItsOwnLine) {
     auto file = folder / "events.db";
     {
         sdk::EventLog log(file);
-        log.Append("game_analytics", "progression", "Level_007", {{"status", std::string("Start")}});
+        log.Append("progress_analytics", "progression", "Level_007", {{"status", std::string("Start")}});
         log.Append("app_analytics", "event", "ad_impression", {{"value", 0.5}, {"n", 2LL}});
     }
     std::ostringstream out;
@@ -216,9 +216,9 @@ TEST_F(EventLogTest, PrintingListsEveryEventOnItsOwnLine) {
     for (std::string line; std::getline(lines, line);) all.push_back(line);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0],
-              "     1  2024-05-17T09:30:00  game_analytics progression    Level_007 status=\"Start\"");
+              "     1  2024-05-17T09:30:00  progress_analytics progression    Level_007 status=\"Start\"");
     EXPECT_EQ(all[1],
-              "     2  2024-05-17T09:30:00  app_analytics  event          ad_impression value=0.5 n=2");
+              "     2  2024-05-17T09:30:00  app_analytics      event          ad_impression value=0.5 n=2");
     EXPECT_EQ(all[2], "2 events in " + file.string());
 }
 

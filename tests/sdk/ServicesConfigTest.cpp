@@ -33,13 +33,13 @@ TEST(ServicesConfig, OverrideIsLaidOverTheShippedFileFieldByField) {
     test::TempFolder folder;
     Write(folder / "content.json", std::string(R"({
         "ads": {"loadDelaySeconds": 3, "fillRate": 0.5, "revenue": {"rewarded": 0.02}},
-        "gameAnalytics": {"remoteConfigDelaySeconds": 4},
+        "progressAnalytics": {"remoteConfigDelaySeconds": 4},
         "attribution": {"sdkKey": ")") +
                                        kKey + R"("},
         "network": {"reachability": "carrier"}})");
     Write(folder / "data" / "services.json", R"({
         "ads": {"fillRate": 0.25, "revenue": {"banner": 0.5}},
-        "gameAnalytics": {"remoteConfigDelaySeconds": null},
+        "progressAnalytics": {"remoteConfigDelaySeconds": null},
         "appAnalytics": {"dependencyStatus": "missing"},
         "network": {"reachability": "system"}})");
     std::vector<std::string> errors;
@@ -52,7 +52,7 @@ TEST(ServicesConfig, OverrideIsLaidOverTheShippedFileFieldByField) {
     EXPECT_EQ(c.ads.bannerRevenue, 0.5);
     EXPECT_EQ(c.ads.interstitialRevenue, sdk::AdsConfig{}.interstitialRevenue)
         << "untouched fields keep defaults";
-    EXPECT_FALSE(c.gameAnalytics.remoteConfigDelaySeconds.has_value()) << "null: never ready";
+    EXPECT_FALSE(c.progressAnalytics.remoteConfigDelaySeconds.has_value()) << "null: never ready";
     EXPECT_EQ(c.appAnalytics.dependencyStatus, sdk::DependencyStatus::UnavailableMissing);
     EXPECT_FALSE(c.network.reachability.has_value()) << "the player's file asks the system again";
     EXPECT_EQ(c.attribution.sdkKey, kKey);
@@ -84,10 +84,9 @@ TEST(ServicesConfig, BadFieldsAreNamedAndKeepTheValueBelow) {
         {R"({"ads": {"seed": -4}})", "ads.seed: must be a whole number from 0 to 4294967295 (found -4)"},
         {R"({"ads": {"filRate": 0.5}})", "ads.filRate: unknown field"},
         {R"({"adds": {}})", "adds: unknown field"},
-        {R"({"gameAnalytics": {"remoteConfigDelaySeconds": "soon"}})",
-         "gameAnalytics.remoteConfigDelaySeconds: must be a number of seconds from 0 to 3600, or null for "
-         "never "
-         "(found \"soon\")"},
+        {R"({"progressAnalytics": {"remoteConfigDelaySeconds": "soon"}})",
+         "progressAnalytics.remoteConfigDelaySeconds: must be a number of seconds from 0 to 3600, "
+         "or null for never (found \"soon\")"},
         {R"({"appAnalytics": {"dependencyStatus": "fine"}})",
          "appAnalytics.dependencyStatus: must be one of available, disabled, invalid, missing, permission, "
          "updating, update-required, other (found \"fine\")"},

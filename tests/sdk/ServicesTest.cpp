@@ -29,7 +29,7 @@ std::unique_ptr<sdk::LocalServices> QuickLocalServices(const test::TempFolder& d
     Write(data / "services.json", R"({
         "ads": {"initializeDelaySeconds": 0.1, "loadDelaySeconds": 0.2, "fillRate": 1, "rewardedSeconds": 1,
                 "seed": 5},
-        "gameAnalytics": {"remoteConfigDelaySeconds": 0.5},
+        "progressAnalytics": {"remoteConfigDelaySeconds": 0.5},
         "appAnalytics": {"checkDelaySeconds": 0},
         "network": {"reachability": "local"}})");
     std::vector<std::string> errors;
@@ -90,7 +90,7 @@ TEST_F(ServicesTest, ReachabilitySettingOverridesTheSystem) {
 TEST_F(ServicesTest, OfflineByTheSettingTheAdsFailToLoadAndTheConfigurationWaits) {
     test::TempFolder data;
     Write(data / "services.json", R"({"ads": {"initializeDelaySeconds": 0, "loadDelaySeconds": 0},
-        "gameAnalytics": {"remoteConfigDelaySeconds": 0}, "network": {"reachability": "none"}})");
+        "progressAnalytics": {"remoteConfigDelaySeconds": 0}, "network": {"reachability": "none"}})");
     std::vector<std::string> errors;
     sdk::LocalServices services(sdk::LocalServices::SetupFor(RAZORLINE_CONTENT_DIR, data.Path(), errors));
     sdk::AdError error;
@@ -100,17 +100,17 @@ TEST_F(ServicesTest, OfflineByTheSettingTheAdsFailToLoadAndTheConfigurationWaits
         for (int i = 0; i < n; ++i) services.Queue().Drain(now += 1.0 / 60.0);
     };
     services.Ads().Initialize();
-    services.GameAnalytics().Initialize();
+    services.ProgressAnalytics().Initialize();
     frames(2);
     EXPECT_TRUE(services.Ads().IsInitialized()) << "start-up works offline";
     services.Ads().LoadRewardedAd(kRewarded);
     frames(120);
     EXPECT_EQ(error.code, sdk::AdErrorCode::NoNetwork);
-    EXPECT_FALSE(services.GameAnalytics().IsRemoteConfigsReady());
+    EXPECT_FALSE(services.ProgressAnalytics().IsRemoteConfigsReady());
 
     services.Network().SetFixed(sdk::NetworkReachability::ReachableViaLocalAreaNetwork);
     frames(120);
-    EXPECT_TRUE(services.GameAnalytics().IsRemoteConfigsReady());
+    EXPECT_TRUE(services.ProgressAnalytics().IsRemoteConfigsReady());
 }
 
 TEST_F(ServicesTest, CallbacksArriveFromTheFrameLoopAlsoWhileGameTimeIsStopped) {
@@ -127,8 +127,8 @@ TEST_F(ServicesTest, CallbacksArriveFromTheFrameLoopAlsoWhileGameTimeIsStopped) 
     ads.rewarded.receivedReward.Connect(
         [&](const std::string&, const sdk::AdReward&, const sdk::AdInfo&) { seen.push_back("reward"); });
     ads.rewarded.hidden.Connect([&](const std::string&, const sdk::AdInfo&) { seen.push_back("hidden"); });
-    services->GameAnalytics().Initialize();
-    services->GameAnalytics().LinkAdImpressions(ads);
+    services->ProgressAnalytics().Initialize();
+    services->ProgressAnalytics().LinkAdImpressions(ads);
     ads.Initialize();
     world.StepFrames(12);
     ASSERT_TRUE(ads.IsInitialized());
@@ -143,14 +143,15 @@ TEST_F(ServicesTest, CallbacksArriveFromTheFrameLoopAlsoWhileGameTimeIsStopped) 
     EXPECT_TRUE(ads.CloseAd());
     world.StepFrames(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"reward", "hidden"}));
-    EXPECT_TRUE(services->GameAnalytics().IsRemoteConfigsReady());
-    EXPECT_EQ(services->GameAnalytics().GetRemoteConfigsValueAsString("ad_set"), "0")
+    EXPECT_TRUE(services->ProgressAnalytics().IsRemoteConfigsReady());
+    EXPECT_EQ(services->ProgressAnalytics().GetRemoteConfigsValueAsString("ad_set"), "0")
         << "the shipped default";
     engine::Time::timeScale = 1.0f;
 
     std::ostringstream printed;
     ASSERT_TRUE(sdk::PrintEventLog(printed, services->Events().File()));
-    EXPECT_NE(printed.str().find("game_analytics impression     REWARDED revenue=0.008"), std::string::npos)
+    EXPECT_NE(printed.str().find("progress_analytics impression     REWARDED revenue=0.008"),
+              std::string::npos)
         << printed.str();
 }
 

@@ -47,7 +47,23 @@ def ring(x, y):
     return abs(math.hypot(x - 0.5, y - 0.5) - 0.44) - 0.035
 
 
-ICONS = {"Hand": (hand, 0.035), "Disc": (disc, 0.0), "Ring": (ring, 0.0)}
+def star(x, y):
+    """A five-pointed star, point up (the rating popup's stars); after Inigo Quilez's 2-D star distance."""
+    px, py = abs(x - 0.5), 0.54 - y
+    r, rf = 0.46, 0.45
+    k1x, k1y = 0.809016994375, -0.587785252292
+    for kx, ky in ((k1x, k1y), (-k1x, k1y)):
+        d = 2.0 * max(kx * px + ky * py, 0.0)
+        px, py = px - d * kx, py - d * ky
+    px = abs(px)
+    py -= r
+    bax, bay = rf * -k1y, rf * k1x - 1.0
+    h = max(0.0, min(r, (px * bax + py * bay) / (bax * bax + bay * bay)))
+    dist = math.hypot(px - bax * h, py - bay * h)
+    return dist if py * bax - px * bay > 0.0 else -dist
+
+
+ICONS = {"Hand": (hand, 0.035), "Disc": (disc, 0.0), "Ring": (ring, 0.0), "Star": (star, 0.0)}
 FILL = (255, 255, 255)
 RIM = (40, 44, 52)
 

@@ -4,14 +4,19 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "engine/prefs/Prefs.h"
+#include "game/Scripts/Managers/AdRevenueReporter.h"
+#include "game/Scripts/Managers/AttributionManager.h"
 #include "game/Scripts/Managers/GAEventManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "sdk/Services.h"
 #include "sdk/ads/AdService.h"
-#include "sdk/analytics/GameAnalyticsService.h"
+#include "sdk/analytics/ProgressAnalyticsService.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -24,7 +29,7 @@ bool IsUnitId(const std::string& id) {
 }
 
 void AdEvent(sdk::AdAction action, sdk::AdType type, const sdk::AdInfo& info) {
-    sdk::Services::GameAnalytics().AddAdEvent(action, type, info.networkName, info.adUnitId);
+    sdk::Services::ProgressAnalytics().AddAdEvent(action, type, info.networkName, info.adUnitId);
 }
 
 }  // namespace
@@ -70,7 +75,7 @@ void AdManager::Update() {
 
 engine::Routine AdManager::ApplyRemoteAdSet() {
     co_await engine::Until([] { return GAEventManager::RemoteConfigsReady(); });
-    auto text = sdk::Services::GameAnalytics().GetRemoteConfigsValueAsString("ad_set");
+    auto text = sdk::Services::ProgressAnalytics().GetRemoteConfigsValueAsString("ad_set");
     std::optional<int> index = text ? GAEventManager::ParseInt(*text) : std::nullopt;
     if (!index || *index < 0 || *index >= static_cast<int>(adDatas.size()) || !adDatas[*index]) {
         engine::Log::Warning("[AdManager] remote \"ad_set\" {} names no ad record; keeping the one in force",
@@ -91,12 +96,59 @@ void AdManager::InitializeSDK() {
     sdk::AdService& ads = sdk::Services::Ads();
     ads.initialized.Add(this, &AdManager::OnSdkInitialized);
     ads.Initialize();
+    ads.interstitial.revenuePaid.Add(this, &AdManager::OnAdRevenuePaidEvent);
+    ads.rewarded.revenuePaid.Add(this, &AdManager::OnAdRevenuePaidEvent);
+    ads.banner.revenuePaid.Add(this, &AdManager::OnAdRevenuePaidEvent);
+    ads.mediumRectangleRevenuePaid.Add(this, &AdManager::OnAdRevenuePaidEvent);
 }
 
 void AdManager::OnSdkInitialized() {
     LoadAds();
     GAEventManager::Initialize();
+    if (AdRevenueReporter* reporter = GetComponent<AdRevenueReporter>())
+        reporter->Init();
+    else
+        engine::Log::Warning("[AdManager] no AdRevenueReporter on '{}': app analytics gets no ad revenue",
+                             GetGameObject().Name());
     PrivacyPromptClosed = true;
+}
+
+double AdManager::TotalRevenue() {
+    std::string text = engine::Prefs::GetString(PREFS_TOTAL_REVENUE, "0");
+    // A comma is what a device with a comma number format once wrote.
+    std::replace(text.begin(), text.end(), ',', '.');
+    double total = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), total);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        engine::Log::Warning("[AdManager] saved \"{}\" \"{}\" is not a number; counting from 0",
+                             PREFS_TOTAL_REVENUE, text);
+        return 0.0;
+    }
+    return total;
+}
+
+void AdManager::SetTotalRevenue(double total) {
+    char text[64];
+    // Shortest text that reads back exactly; to_chars never follows the locale.
+    auto [end, ec] = std::to_chars(text, text + sizeof text, total);
+    engine::Prefs::SetString(PREFS_TOTAL_REVENUE, std::string_view(text, end - text));
+}
+
+int AdManager::CalculateConversionValue(double revenue) {
+    // The quotient goes through single precision before flooring, so 0.29 / 0.01 (28.999999999999996 in
+    // double precision) makes 29.
+    float cents = static_cast<float>(revenue / 0.01);
+    return std::min(63, static_cast<int>(std::floor(cents)));
+}
+
+void AdManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::AdInfo& info) {
+    double before = TotalRevenue();
+    double after = before + info.revenue;
+    if (CalculateConversionValue(after) > CalculateConversionValue(before))
+        AttributionManager::UpdateConversionValue(CalculateConversionValue(after));
+    SetTotalRevenue(after);
+    engine::Log::Info("Received impression data - {} - {} - {}", info.revenue, adUnitId,
+                      info.networkPlacement);
 }
 
 void AdManager::LoadAds() {

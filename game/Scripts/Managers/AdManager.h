@@ -3,7 +3,8 @@
 // interstitial by level and cool-down, and runs a rewarded ad's close action only when that ad closes
 // after paying. Game time stops (scale 0) while a full-screen ad is on screen; every ad that closes or
 // fails to show sets it back to 1. One per app run: it lives on a start-up scene object that survives
-// every later scene load. Ad revenue reporting arrives with the revenue and attribution part.
+// every later scene load. Every paid impression adds to a saved revenue total whose whole cents are
+// the attribution service's conversion value; the app analytics reporter sits on the same object.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -38,7 +39,16 @@ class AdManager : public engine::Behaviour {
     // Set at the end of the service's initialised callback; the start-up scene waits for it.
     bool PrivacyPromptClosed = false;
 
+    static constexpr const char* PREFS_TOTAL_REVENUE = "TotalRevenue";
+
     static void Describe(engine::Fields<AdManager>& f);
+
+    // US dollars of every paid impression since install, kept as decimal text with a '.' whatever the
+    // device's number format.
+    static double TotalRevenue();
+    static void SetTotalRevenue(double total);
+    // Whole cents of a revenue total, at most 63 (a 6-bit value).
+    static int CalculateConversionValue(double revenue);
 
     void Awake() override;
     void Update() override;
@@ -82,6 +92,8 @@ class AdManager : public engine::Behaviour {
     void OnBannerAdRevenuePaidEvent(const std::string& adUnitId, const sdk::AdInfo& info);
     void OnBannerAdExpandedEvent(const std::string& adUnitId, const sdk::AdInfo& info);
     void OnBannerAdCollapsedEvent(const std::string& adUnitId, const sdk::AdInfo& info);
+    // Every unit kind's paid impression: the running total and the conversion value.
+    void OnAdRevenuePaidEvent(const std::string& adUnitId, const sdk::AdInfo& info);
 
   private:
     engine::Routine ApplyRemoteAdSet();

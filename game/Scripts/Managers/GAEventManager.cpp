@@ -3,7 +3,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "sdk/Services.h"
-#include "sdk/analytics/GameAnalyticsService.h"
+#include "sdk/analytics/ProgressAnalyticsService.h"
 
 #include <fmt/format.h>
 
@@ -13,25 +13,25 @@
 namespace {
 
 void Progression(sdk::ProgressionStatus status) {
-    sdk::Services::GameAnalytics().AddProgressionEvent(
+    sdk::Services::ProgressAnalytics().AddProgressionEvent(
         status, GAEventManager::ProgressionName(GameManager::DisplayedLevel()));
 }
 
 // Raise the counter, read it back, send the prefix with the stored value.
 void CountedDesignEvent(const char* key, const char* prefix) {
     engine::Prefs::SetInt(key, engine::Prefs::GetInt(key, 0) + 1);
-    sdk::Services::GameAnalytics().AddDesignEvent(prefix + std::to_string(engine::Prefs::GetInt(key, 0)));
+    sdk::Services::ProgressAnalytics().AddDesignEvent(prefix + std::to_string(engine::Prefs::GetInt(key, 0)));
 }
 
 }  // namespace
 
 void GAEventManager::Initialize() {
-    sdk::Services::GameAnalytics().Initialize();
-    sdk::Services::GameAnalytics().LinkAdImpressions(sdk::Services::Ads());
+    sdk::Services::ProgressAnalytics().Initialize();
+    sdk::Services::ProgressAnalytics().LinkAdImpressions(sdk::Services::Ads());
 }
 
 bool GAEventManager::RemoteConfigsReady() {
-    return sdk::Services::GameAnalytics().IsRemoteConfigsReady();
+    return sdk::Services::ProgressAnalytics().IsRemoteConfigsReady();
 }
 
 std::optional<int> GAEventManager::ParseInt(std::string_view text) {
@@ -44,11 +44,12 @@ std::optional<int> GAEventManager::ParseInt(std::string_view text) {
 }
 
 int GAEventManager::GetRemoteConfig(const std::string& name) {
-    std::optional<std::string> text = sdk::Services::GameAnalytics().GetRemoteConfigsValueAsString(name);
-    if (!text) throw std::runtime_error("[GameAnalytics] remote configuration has no key \"" + name + "\"");
+    std::optional<std::string> text = sdk::Services::ProgressAnalytics().GetRemoteConfigsValueAsString(name);
+    if (!text)
+        throw std::runtime_error("[ProgressAnalytics] remote configuration has no key \"" + name + "\"");
     std::optional<int> value = ParseInt(*text);
     if (!value)
-        throw std::runtime_error("[GameAnalytics] remote value \"" + name + "\" is not an integer: \"" +
+        throw std::runtime_error("[ProgressAnalytics] remote value \"" + name + "\" is not an integer: \"" +
                                  *text + "\"");
     return *value;
 }
@@ -80,4 +81,60 @@ void GAEventManager::ReportInterstitialAdPlayed() {
 
 void GAEventManager::ReportRewardedAdPlayed() {
     CountedDesignEvent(PREFS_REWARDED_AD_COUNTER, "RewardedVideo_Total.");
+}
+
+int GAEventManager::HealthCounter() {
+    return engine::Prefs::GetInt(PREFS_HEALTH_COUNTER, 0);
+}
+int GAEventManager::HealthAdCounter() {
+    return engine::Prefs::GetInt(PREFS_HEALTH_AD_COUNTER, 0);
+}
+int GAEventManager::OfflineIncomeCounter() {
+    return engine::Prefs::GetInt(PREFS_OFFLINE_INCOME_COUNTER, 0);
+}
+int GAEventManager::OfflineIncomeAdCounter() {
+    return engine::Prefs::GetInt(PREFS_OFFLINE_INCOME_AD_COUNTER, 0);
+}
+int GAEventManager::SkinCounter() {
+    return engine::Prefs::GetInt(PREFS_SKIN_COUNTER, 0);
+}
+int GAEventManager::SkinAdCounter() {
+    return engine::Prefs::GetInt(PREFS_SKIN_AD_COUNTER, 0);
+}
+int GAEventManager::PVPGamesPlayed() {
+    return engine::Prefs::GetInt(PREFS_PVP_GAMES_PLAYED, 0);
+}
+
+void GAEventManager::ReportHealthUpgraded() {
+    CountedDesignEvent(PREFS_HEALTH_COUNTER, "Health_Total.");
+}
+void GAEventManager::ReportHealthUpgradedByAd() {
+    CountedDesignEvent(PREFS_HEALTH_AD_COUNTER, "Health_RV.");
+    ReportHealthUpgraded();
+}
+void GAEventManager::ReportOfflineIncomeUpgraded() {
+    CountedDesignEvent(PREFS_OFFLINE_INCOME_COUNTER, "OfflineIncome_Total.");
+}
+void GAEventManager::ReportOfflineIncomeUpgradedByAd() {
+    CountedDesignEvent(PREFS_OFFLINE_INCOME_AD_COUNTER, "OfflineIncome_RV.");
+    ReportOfflineIncomeUpgraded();
+}
+void GAEventManager::ReportSkinUnlocked() {
+    CountedDesignEvent(PREFS_SKIN_COUNTER, "Skin_Total.");
+}
+void GAEventManager::ReportSkinUnlockedByAd() {
+    CountedDesignEvent(PREFS_SKIN_AD_COUNTER, "Skin_RV.");
+    ReportSkinUnlocked();
+}
+void GAEventManager::PVPGameStarted() {
+    CountedDesignEvent(PREFS_PVP_GAMES_PLAYED, "PVP_Games_Played_");
+}
+
+void GAEventManager::ReportExecutionUnlocked(int number, bool unlocked) {
+    sdk::Services::ProgressAnalytics().AddDesignEvent("Execution_" + std::to_string(number) +
+                                                      (unlocked ? ".True" : ".False"));
+}
+
+void GAEventManager::ReportSwordUnlocked(int unlockedSwords) {
+    sdk::Services::ProgressAnalytics().AddDesignEvent("Sword_Total." + std::to_string(unlockedSwords));
 }

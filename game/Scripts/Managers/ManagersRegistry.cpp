@@ -3,13 +3,17 @@
 #include "engine/audio/HapticKind.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/Managers/AdManager.h"
+#include "game/Scripts/Managers/AdRevenueReporter.h"
+#include "game/Scripts/Managers/AttributionManager.h"
 #include "game/Scripts/Managers/ExecutionUnlockManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/HapticPlayer.h"
+#include "game/Scripts/Managers/InternetConnectionChecker.h"
 #include "game/Scripts/Managers/LevelSpawner.h"
 #include "game/Scripts/Managers/LoadingScene.h"
 #include "game/Scripts/Managers/MultiplierManager.h"
 #include "game/Scripts/Managers/RescueManager.h"
+#include "game/Scripts/Managers/ReviewPromptManager.h"
 #include "game/Scripts/Managers/SFXManager.h"
 #include "game/Scripts/Managers/SettingsManager.h"
 #include "game/Scripts/Managers/SkinShopManager.h"
@@ -23,6 +27,10 @@ void RegisterManagerComponents(engine::ComponentRegistry& r) {
     r.Add<LevelSpawner>("LevelSpawner");
     r.Add<LoadingScene>("LoadingScene");
     r.Add<AdManager>("AdManager");
+    r.Add<AdRevenueReporter>("AdRevenueReporter");
+    r.Add<AttributionManager>("AttributionManager");
+    r.Add<InternetConnectionChecker>("InternetConnectionChecker");
+    r.Add<ReviewPromptManager>("ReviewPromptManager");
 
     // Cues and settings
     // The engine's audio module registers nothing of its own yet; its vibration kinds are named here.

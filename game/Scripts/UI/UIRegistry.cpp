@@ -1,3 +1,4 @@
+#include "game/Scripts/UI/ReviewPopup.h"
 #include "game/Scripts/UI/UIRegistry.h"
 
 #include "engine/data/ComponentRegistry.h"
@@ -56,4 +57,5 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<SettingsButtons>("SettingsButtons");
     r.Add<GameStarter>("GameStarter");
     r.Add<MinigameManager>("MinigameManager");
+    r.Add<ReviewPopup>("ReviewPopup");
 }

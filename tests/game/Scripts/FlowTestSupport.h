@@ -45,7 +45,7 @@ class FlowWorld : private FreshGameState {
 
     FlowWorld() {
         sdk::Services::Install(&services);
-        services.GameAnalytics().Initialize();  // as the ad service's start-up does
+        services.ProgressAnalytics().Initialize();  // as the ad service's start-up does
         world.AddSubsystem<sdk::ServicePump>(services.Queue());
         world.AddSubsystem<engine::InputSystem>();
     }

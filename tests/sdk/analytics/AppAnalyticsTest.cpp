@@ -95,8 +95,8 @@ TEST(AppAnalyticsNames, FollowTheServicesRules) {
     };
     for (const Case& c :
          {Case{"ad_impression", true}, Case{"a", true}, Case{"", false}, Case{"1st", false},
-          Case{"_x", false}, Case{"has space", false}, Case{"firebase_x", false}, Case{"google_x", false},
-          Case{"ga_x", false}, Case{std::string(40, 'a'), true}, Case{std::string(41, 'a'), false}})
+          Case{"_x", false}, Case{"has space", false}, Case{"app_analytics_x", false},
+          Case{"device_x", false}, Case{"session_x", false}, Case{std::string(40, 'a'), true}, Case{std::string(41, 'a'), false}})
         EXPECT_EQ(sdk::AppAnalyticsBase::IsValidName(c.name), c.valid) << c.name;
 }
 

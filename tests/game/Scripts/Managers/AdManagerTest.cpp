@@ -39,8 +39,8 @@ class AdManagerTest : public ::testing::Test {
     }
     sdk::ScriptedAdService& Service() { return flow.services.Ads(); }
     void RemoteAdSet(const std::string& text) {
-        flow.services.GameAnalytics().SetRemoteValue("ad_set", text);
-        flow.services.GameAnalytics().MakeRemoteConfigsReady();
+        flow.services.ProgressAnalytics().SetRemoteValue("ad_set", text);
+        flow.services.ProgressAnalytics().MakeRemoteConfigsReady();
         flow.Frames(2);
     }
     int Loads(const AdManager& ads) {
@@ -48,7 +48,7 @@ class AdManagerTest : public ::testing::Test {
     }
     std::vector<std::string> AdEvents() {
         std::vector<std::string> out;
-        for (const auto& e : flow.services.GameAnalytics().Events())
+        for (const auto& e : flow.services.ProgressAnalytics().Events())
             if (e.kind == "ad") out.push_back(e.name + " " + std::get<std::string>(e.params[0].value));
         return out;
     }
@@ -63,7 +63,7 @@ TEST_F(AdManagerTest, StartUpLoadsTheAdsStartsAnalyticsAndOnlyThenReportsItself)
     EXPECT_FALSE(ads.PrivacyPromptClosed) << "reported on a later frame, by the service";
     flow.Frames(2);
     EXPECT_TRUE(ads.PrivacyPromptClosed);
-    EXPECT_TRUE(flow.services.GameAnalytics().IsInitialized());
+    EXPECT_TRUE(flow.services.ProgressAnalytics().IsInitialized());
     const sdk::AdServiceBase::Banner* banner = Service().FindBanner(ads.bannerAdUnitId);
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->position, sdk::BannerPosition::BottomCenter);
@@ -151,8 +151,8 @@ TEST_F(AdManagerTest, TheRemoteAdSetPicksTheRecordOnceAndTheCoolDownJumpsToIt) {
         ads->adDatas = {Record(20, 5, "records/A.json"), Record(30, 2, "records/B.json")};
         o->SetActive(true);
         f.Seconds(1.0f);
-        f.services.GameAnalytics().SetRemoteValue("ad_set", c.text);
-        f.services.GameAnalytics().MakeRemoteConfigsReady();
+        f.services.ProgressAnalytics().SetRemoteValue("ad_set", c.text);
+        f.services.ProgressAnalytics().MakeRemoteConfigsReady();
         f.Frames(2);
         EXPECT_EQ(ads->Data().InterstitialTimer, c.timer);
         bool picked = std::string(c.text) == "0" || std::string(c.text) == "1";
@@ -162,6 +162,37 @@ TEST_F(AdManagerTest, TheRemoteAdSetPicksTheRecordOnceAndTheCoolDownJumpsToIt) {
             EXPECT_LT(ads->InterstitialTimer(), 2.0f) << "a bad value leaves the timer counting";
         }
     }
+}
+
+TEST_F(AdManagerTest, AnAbsentRemoteAdSetLeavesTheRecordAndTheCoolDownAsTheyWere) {
+    AdManager& ads = Make(false);
+    flow.Seconds(1.0f);
+    flow.services.ProgressAnalytics().SetRemoteValue("dpvp", "1");  // the configuration lacks "ad_set"
+    flow.services.ProgressAnalytics().MakeRemoteConfigsReady();
+    flow.Frames(2);
+    EXPECT_EQ(ads.Data().InterstitialTimer, 20);
+    EXPECT_NEAR(ads.InterstitialTimer(), 1.0f + 2.0f / 60.0f, 1e-3f) << "still counting from 0";
+}
+
+TEST_F(AdManagerTest, AfterASuccessfulLoadTheNextFailureWaitsTwoSecondsAgain) {
+    AdManager& ads = Make(false);
+    Service().ScriptLoads(ads.interstitialAdUnitId,
+                          {LoadOutcome::NoFill, LoadOutcome::NoFill, LoadOutcome::Fill, LoadOutcome::NoFill});
+    Service().ScriptLoads(ads.rewardedAdUnitId, {LoadOutcome::Hold});
+    ads.InitializeSDK();
+    flow.Frames(2);
+    flow.Seconds(2.2f);  // the first retry fails too
+    EXPECT_EQ(ads.RetryAttempt(), 2);
+    flow.Seconds(4.0f);  // the second fills
+    EXPECT_EQ(ads.RetryAttempt(), 0);
+    ASSERT_TRUE(Service().CompleteHeldLoad(ads.rewardedAdUnitId, LoadOutcome::NoFill));  // the next failure
+    flow.Frames(2);
+    EXPECT_EQ(ads.RetryAttempt(), 1);
+    int before = Service().CallCount("LoadRewardedAd");
+    flow.Seconds(1.9f);
+    EXPECT_EQ(Service().CallCount("LoadRewardedAd"), before);
+    flow.Seconds(0.2f);
+    EXPECT_EQ(Service().CallCount("LoadRewardedAd"), before + 1) << "2 s, not 8";
 }
 
 TEST_F(AdManagerTest, TheInterstitialShowsFromItsLevelOnceItsCoolDownHasRun) {
@@ -184,8 +215,8 @@ TEST_F(AdManagerTest, TheInterstitialShowsFromItsLevelOnceItsCoolDownHasRun) {
         o->SetActive(true);
         ads->InitializeSDK();
         f.Frames(2);
-        f.services.GameAnalytics().SetRemoteValue("ad_set", "0");
-        f.services.GameAnalytics().MakeRemoteConfigsReady();
+        f.services.ProgressAnalytics().SetRemoteValue("ad_set", "0");
+        f.services.ProgressAnalytics().MakeRemoteConfigsReady();
         f.Frames(1);  // the timer is now exactly the record's 20 s
         int loads = f.services.Ads().CallCount("LoadInterstitial");
         ads->ShowInterstitial();
@@ -209,7 +240,7 @@ TEST_F(AdManagerTest, TheCoolDownCountsGameTimeOnly) {
     flow.Seconds(20.0f);
     ads.ShowInterstitial();
     EXPECT_EQ(Service().CallCount("ShowInterstitial"), 1);
-    EXPECT_EQ(flow.services.GameAnalytics().Events().back().name, "InterstitialAd_Total.1");
+    EXPECT_EQ(flow.services.ProgressAnalytics().Events().back().name, "InterstitialAd_Total.1");
     flow.Frames(2);
     ASSERT_TRUE(Service().CloseAd());
     flow.Frames(2);

@@ -38,7 +38,7 @@ class GameManagerTest : public ::testing::Test {
     }
     std::vector<std::string> Progression() {
         std::vector<std::string> out;
-        for (const auto& e : flow.services.GameAnalytics().Events())
+        for (const auto& e : flow.services.ProgressAnalytics().Events())
             if (e.kind == "progression")
                 out.push_back(std::get<std::string>(e.params[0].value) + " " + e.name);
         return out;

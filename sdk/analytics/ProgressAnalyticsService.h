@@ -1,5 +1,5 @@
 #pragma once
-// The game analytics service as the game calls it: progression, design and ad events, remote
+// The progress analytics service as the game calls it: progression, design and ad events, remote
 // configuration values as text with their readiness, and a link through which the service records
 // the revenue of the ad service's impressions by itself. Events sent before Initialize are dropped
 // with a warning, as the real service does. Remote values are handed over as the service holds
@@ -23,9 +23,9 @@ std::string_view ProgressionStatusName(ProgressionStatus status);
 std::string_view AdActionName(AdAction action);
 std::string_view AdTypeName(AdType type);
 
-class GameAnalyticsService {
+class ProgressAnalyticsService {
 public:
-    virtual ~GameAnalyticsService() = default;
+    virtual ~ProgressAnalyticsService() = default;
 
     virtual void Initialize() = 0;
     virtual bool IsInitialized() const = 0;

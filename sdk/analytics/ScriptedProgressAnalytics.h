@@ -1,18 +1,18 @@
 #pragma once
-// Game analytics for tests: events go into its own in-memory event log for assertions, and the
+// Progress analytics for tests: events go into its own in-memory event log for assertions, and the
 // remote configuration arrives only when the test delivers it (never, unless told).
 
 #include "sdk/OwnedEventLog.h"
-#include "sdk/analytics/GameAnalyticsBase.h"
+#include "sdk/analytics/ProgressAnalyticsBase.h"
 
 #include <map>
 #include <string>
 
 namespace sdk {
 
-class ScriptedGameAnalytics : private OwnedEventLog, public GameAnalyticsBase {
+class ScriptedProgressAnalytics : private OwnedEventLog, public ProgressAnalyticsBase {
 public:
-    explicit ScriptedGameAnalytics(CallbackQueue& queue) : GameAnalyticsBase(ownedLog, queue) {}
+    explicit ScriptedProgressAnalytics(CallbackQueue& queue) : ProgressAnalyticsBase(ownedLog, queue) {}
 
     // Values for a later delivery, as text, malformed ones included.
     void SetRemoteValue(const std::string& key, std::string text) { _pending[key] = std::move(text); }

@@ -1,4 +1,4 @@
-#include "sdk/analytics/GameAnalyticsBase.h"
+#include "sdk/analytics/ProgressAnalyticsBase.h"
 
 #include "engine/core/Log.h"
 
@@ -17,17 +17,18 @@ bool IsNamePart(std::string_view part) {
 
 }  // namespace
 
-GameAnalyticsBase::GameAnalyticsBase(EventLog& log, CallbackQueue& queue) : _log(log), _queue(queue) {}
+ProgressAnalyticsBase::ProgressAnalyticsBase(EventLog& log, CallbackQueue& queue)
+    : _log(log), _queue(queue) {}
 
-GameAnalyticsBase::~GameAnalyticsBase() {
+ProgressAnalyticsBase::~ProgressAnalyticsBase() {
     _queue.Cancel(this);
 }
 
-bool GameAnalyticsBase::IsValidProgression(std::string_view name) {
+bool ProgressAnalyticsBase::IsValidProgression(std::string_view name) {
     return IsNamePart(name);
 }
 
-bool GameAnalyticsBase::IsValidDesignEventId(std::string_view id) {
+bool ProgressAnalyticsBase::IsValidDesignEventId(std::string_view id) {
     int parts = 0;
     for (size_t start = 0;; ++parts) {
         size_t end = id.find(':', start);
@@ -38,9 +39,9 @@ bool GameAnalyticsBase::IsValidDesignEventId(std::string_view id) {
     }
 }
 
-void GameAnalyticsBase::Initialize() {
+void ProgressAnalyticsBase::Initialize() {
     if (_initialized) {
-        engine::Log::Warning("Game analytics: initialised twice; the second call is ignored");
+        engine::Log::Warning("Progress analytics: initialised twice; the second call is ignored");
         return;
     }
     _initialized = true;
@@ -48,31 +49,32 @@ void GameAnalyticsBase::Initialize() {
     OnInitialized();
 }
 
-bool GameAnalyticsBase::Accepting(std::string_view what) const {
-    if (!_initialized) engine::Log::Warning("Game analytics: {} sent before initialising; dropped", what);
+bool ProgressAnalyticsBase::Accepting(std::string_view what) const {
+    if (!_initialized) engine::Log::Warning("Progress analytics: {} sent before initialising; dropped", what);
     return _initialized;
 }
 
-void GameAnalyticsBase::AddProgressionEvent(ProgressionStatus status, const std::string& progression) {
+void ProgressAnalyticsBase::AddProgressionEvent(ProgressionStatus status, const std::string& progression) {
     if (!Accepting("progression event " + progression)) return;
     if (!IsValidProgression(progression)) {
-        engine::Log::Warning("Game analytics: progression name \"{}\" is not valid; dropped", progression);
+        engine::Log::Warning("Progress analytics: progression name \"{}\" is not valid; dropped",
+                             progression);
         return;
     }
     _log.Append(kService, "progression", progression,
                 {{"status", std::string(ProgressionStatusName(status))}});
 }
 
-void GameAnalyticsBase::AddDesignEvent(const std::string& eventId) {
+void ProgressAnalyticsBase::AddDesignEvent(const std::string& eventId) {
     if (!Accepting("design event " + eventId)) return;
     if (!IsValidDesignEventId(eventId)) {
-        engine::Log::Warning("Game analytics: design event id \"{}\" is not valid; dropped", eventId);
+        engine::Log::Warning("Progress analytics: design event id \"{}\" is not valid; dropped", eventId);
         return;
     }
     _log.Append(kService, "design", eventId);
 }
 
-void GameAnalyticsBase::AddAdEvent(AdAction action, AdType type, const std::string& networkName,
+void ProgressAnalyticsBase::AddAdEvent(AdAction action, AdType type, const std::string& networkName,
                                    const std::string& adUnitId) {
     if (!Accepting("ad event")) return;
     _log.Append(
@@ -80,21 +82,22 @@ void GameAnalyticsBase::AddAdEvent(AdAction action, AdType type, const std::stri
         {{"adType", std::string(AdTypeName(type))}, {"network", networkName}, {"adUnitId", adUnitId}});
 }
 
-std::optional<std::string> GameAnalyticsBase::GetRemoteConfigsValueAsString(const std::string& key) const {
+std::optional<std::string> ProgressAnalyticsBase::GetRemoteConfigsValueAsString(
+    const std::string& key) const {
     if (!_ready) return std::nullopt;
     auto it = _remote.find(key);
     if (it == _remote.end()) return std::nullopt;
     return it->second;
 }
 
-void GameAnalyticsBase::DeliverRemoteConfigs(std::map<std::string, std::string> values) {
+void ProgressAnalyticsBase::DeliverRemoteConfigs(std::map<std::string, std::string> values) {
     _remote = std::move(values);
     _ready = true;
     _log.Append(kService, "remote_config", "ready", {{"keys", static_cast<long long>(_remote.size())}});
     _queue.Post(this, [this] { remoteConfigsUpdated.Invoke(); });
 }
 
-void GameAnalyticsBase::LinkAdImpressions(AdService& ads) {
+void ProgressAnalyticsBase::LinkAdImpressions(AdService& ads) {
     _impressions.Connect(ads, [this](AdFormat format, const std::string& adUnitId, const AdInfo& info) {
         _log.Append(kService, "impression", AdFormatName(format),
                     {{"revenue", info.revenue},

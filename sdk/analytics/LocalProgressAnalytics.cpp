@@ -1,4 +1,4 @@
-#include "sdk/analytics/LocalGameAnalytics.h"
+#include "sdk/analytics/LocalProgressAnalytics.h"
 
 #include "engine/core/Log.h"
 #include "sdk/analytics/RemoteConfigFile.h"
@@ -6,20 +6,21 @@
 
 namespace sdk {
 
-LocalGameAnalytics::LocalGameAnalytics(EventLog& log, CallbackQueue& queue, GameAnalyticsConfig config,
-                                       std::vector<std::filesystem::path> remoteConfigFiles,
-                                       const Reachability* network)
-    : GameAnalyticsBase(log, queue),
+LocalProgressAnalytics::LocalProgressAnalytics(EventLog& log, CallbackQueue& queue,
+                                               ProgressAnalyticsConfig config,
+                                               std::vector<std::filesystem::path> remoteConfigFiles,
+                                               const Reachability* network)
+    : ProgressAnalyticsBase(log, queue),
       _config(config),
       _files(std::move(remoteConfigFiles)),
       _network(network) {}
 
-void LocalGameAnalytics::OnInitialized() {
+void LocalProgressAnalytics::OnInitialized() {
     if (!_config.remoteConfigDelaySeconds) return;  // configured never to arrive
     Queue().PostAfter(this, *_config.remoteConfigDelaySeconds, [this] { Fetch(); });
 }
 
-void LocalGameAnalytics::Fetch() {
+void LocalProgressAnalytics::Fetch() {
     if (_network && !_network->IsReachable()) {
         Queue().PostAfter(this, kOfflineRetrySeconds, [this] { Fetch(); });
         return;

@@ -1,4 +1,4 @@
-#include "sdk/analytics/GameAnalyticsService.h"
+#include "sdk/analytics/ProgressAnalyticsService.h"
 
 namespace sdk {
 

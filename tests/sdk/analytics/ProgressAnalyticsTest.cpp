@@ -1,8 +1,8 @@
 #include "SdkTestSupport.h"
 #include "engine/core/Log.h"
 #include "sdk/ads/ScriptedAdService.h"
-#include "sdk/analytics/LocalGameAnalytics.h"
-#include "sdk/analytics/ScriptedGameAnalytics.h"
+#include "sdk/analytics/LocalProgressAnalytics.h"
+#include "sdk/analytics/ScriptedProgressAnalytics.h"
 #include "sdk/network/ScriptedReachability.h"
 #include "support/TempFolder.h"
 
@@ -19,7 +19,7 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 }
 
 struct Fixture {
-    explicit Fixture(sdk::GameAnalyticsConfig config = {}, std::vector<std::filesystem::path> files = {},
+    explicit Fixture(sdk::ProgressAnalyticsConfig config = {}, std::vector<std::filesystem::path> files = {},
                      const sdk::Reachability* network = nullptr)
         : log(sdk::EventLog::FileIn(folder.Path())),
           analytics(log, queue, config, files.empty() ? std::vector{folder / "remote_config.json"} : files,
@@ -30,11 +30,11 @@ struct Fixture {
     sdk::CallbackQueue queue;
     Loop loop{queue};
     sdk::EventLog log;
-    sdk::LocalGameAnalytics analytics;
+    sdk::LocalProgressAnalytics analytics;
     int updatedAtFrame = -1;
 };
 
-TEST(LocalGameAnalytics, EventsGoIntoTheEventLogFile) {
+TEST(LocalProgressAnalytics, EventsGoIntoTheEventLogFile) {
     Fixture f;
     f.analytics.Initialize();
     f.analytics.AddProgressionEvent(sdk::ProgressionStatus::Start, "Level_007");
@@ -44,7 +44,7 @@ TEST(LocalGameAnalytics, EventsGoIntoTheEventLogFile) {
                            "fedcba9876543210");
 
     sdk::EventLog reopened(sdk::EventLog::FileIn(f.folder.Path()));
-    auto events = reopened.Read("game_analytics");
+    auto events = reopened.Read("progress_analytics");
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, "session");
     EXPECT_EQ(events[1].kind, "progression");
@@ -61,7 +61,7 @@ TEST(LocalGameAnalytics, EventsGoIntoTheEventLogFile) {
                                             {"adUnitId", std::string("fedcba9876543210")}}));
 }
 
-TEST(LocalGameAnalytics, EventsBeforeStartUpAreDroppedWithAWarning) {
+TEST(LocalProgressAnalytics, EventsBeforeStartUpAreDroppedWithAWarning) {
     Fixture f;
     engine::LogCapture capture;
     f.analytics.AddDesignEvent("Skin_Total.1");
@@ -69,7 +69,7 @@ TEST(LocalGameAnalytics, EventsBeforeStartUpAreDroppedWithAWarning) {
     EXPECT_EQ(f.log.Count(), 0);
 }
 
-TEST(GameAnalyticsNames, FollowTheServicesRules) {
+TEST(ProgressAnalyticsNames, FollowTheServicesRules) {
     struct Case {
         const char* id;
         bool progression, design;
@@ -78,25 +78,25 @@ TEST(GameAnalyticsNames, FollowTheServicesRules) {
          {Case{"Level_001", true, true}, Case{"Execution_4.True", true, true}, Case{"", false, false},
           Case{"a:b:c:d:e", false, true}, Case{"a:b:c:d:e:f", false, false}, Case{"a::b", false, false},
           Case{"Level/1", false, false}, Case{"(ok) yes!?", true, true}}) {
-        EXPECT_EQ(sdk::GameAnalyticsBase::IsValidProgression(c.id), c.progression) << c.id;
-        EXPECT_EQ(sdk::GameAnalyticsBase::IsValidDesignEventId(c.id), c.design) << c.id;
+        EXPECT_EQ(sdk::ProgressAnalyticsBase::IsValidProgression(c.id), c.progression) << c.id;
+        EXPECT_EQ(sdk::ProgressAnalyticsBase::IsValidDesignEventId(c.id), c.design) << c.id;
     }
     std::string long65(65, 'a');
-    EXPECT_FALSE(sdk::GameAnalyticsBase::IsValidProgression(long65));
-    EXPECT_TRUE(sdk::GameAnalyticsBase::IsValidProgression(long65.substr(1)));
+    EXPECT_FALSE(sdk::ProgressAnalyticsBase::IsValidProgression(long65));
+    EXPECT_TRUE(sdk::ProgressAnalyticsBase::IsValidProgression(long65.substr(1)));
 }
 
-TEST(LocalGameAnalytics, InvalidNamesAreDropped) {
+TEST(LocalProgressAnalytics, InvalidNamesAreDropped) {
     Fixture f;
     f.analytics.Initialize();
     engine::LogCapture capture;
     f.analytics.AddDesignEvent("no/slashes");
     f.analytics.AddProgressionEvent(sdk::ProgressionStatus::Complete, "");
-    EXPECT_EQ(f.log.Count("game_analytics"), 1) << "only the session start";
+    EXPECT_EQ(f.log.Count("progress_analytics"), 1) << "only the session start";
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 2);
 }
 
-TEST(LocalGameAnalytics, RemoteConfigurationIsReadyAfterItsDelayWithValuesAsText) {
+TEST(LocalProgressAnalytics, RemoteConfigurationIsReadyAfterItsDelayWithValuesAsText) {
     Fixture f({.remoteConfigDelaySeconds = 2.0});
     Write(f.folder / "remote_config.json",
           R"({"ad_set": "2", "dpvp": 1, "bad": "two", "flag": true, "empty": "", "nested": {"a": 1}})");
@@ -116,7 +116,7 @@ TEST(LocalGameAnalytics, RemoteConfigurationIsReadyAfterItsDelayWithValuesAsText
     EXPECT_GT(f.updatedAtFrame, 0);
 }
 
-TEST(LocalGameAnalytics, UpdatedEventComesOnAFrameAfterReadiness) {
+TEST(LocalProgressAnalytics, UpdatedEventComesOnAFrameAfterReadiness) {
     Fixture f({.remoteConfigDelaySeconds = 0.0});
     f.analytics.Initialize();
     int readyFrame = -1;
@@ -127,7 +127,7 @@ TEST(LocalGameAnalytics, UpdatedEventComesOnAFrameAfterReadiness) {
     EXPECT_GT(f.updatedAtFrame, readyFrame);
 }
 
-TEST(LocalGameAnalytics, MalformedFileIsAnErrorNamingItAndArrivesEmpty) {
+TEST(LocalProgressAnalytics, MalformedFileIsAnErrorNamingItAndArrivesEmpty) {
     for (const char* text : {"{\"ad_set\": ", "[\"ad_set\"]", "3"}) {
         Fixture f({.remoteConfigDelaySeconds = 0.0});
         Write(f.folder / "remote_config.json", text);
@@ -141,7 +141,7 @@ TEST(LocalGameAnalytics, MalformedFileIsAnErrorNamingItAndArrivesEmpty) {
     }
 }
 
-TEST(LocalGameAnalytics, FirstExistingFileIsRead) {
+TEST(LocalProgressAnalytics, FirstExistingFileIsRead) {
     test::TempFolder other;
     Write(other / "default.json", R"({"ad_set": "1"})");
     for (bool playerFile : {false, true}) {
@@ -154,7 +154,7 @@ TEST(LocalGameAnalytics, FirstExistingFileIsRead) {
     }
 }
 
-TEST(LocalGameAnalytics, NeverReadyWhenConfiguredSoOrWhileOffline) {
+TEST(LocalProgressAnalytics, NeverReadyWhenConfiguredSoOrWhileOffline) {
     {
         Fixture f({.remoteConfigDelaySeconds = std::nullopt});
         f.analytics.Initialize();
@@ -168,11 +168,11 @@ TEST(LocalGameAnalytics, NeverReadyWhenConfiguredSoOrWhileOffline) {
     f.loop.Run(20.0);
     EXPECT_FALSE(f.analytics.IsRemoteConfigsReady());
     network.Set(sdk::NetworkReachability::ReachableViaLocalAreaNetwork);
-    f.loop.Run(sdk::LocalGameAnalytics::kOfflineRetrySeconds + 0.1);
+    f.loop.Run(sdk::LocalProgressAnalytics::kOfflineRetrySeconds + 0.1);
     EXPECT_TRUE(f.analytics.IsRemoteConfigsReady());
 }
 
-TEST(LocalGameAnalytics, ImpressionLinkRecordsEachPaidImpressionOnce) {
+TEST(LocalProgressAnalytics, ImpressionLinkRecordsEachPaidImpressionOnce) {
     Fixture f;
     sdk::ScriptedAdService ads(f.queue);
     ads.SetRevenue(sdk::AdFormat::Interstitial, 0.004);
@@ -191,18 +191,18 @@ TEST(LocalGameAnalytics, ImpressionLinkRecordsEachPaidImpressionOnce) {
     f.loop.Frame();
 
     std::vector<std::string> formats;
-    for (auto& e : f.log.Read("game_analytics"))
+    for (auto& e : f.log.Read("progress_analytics"))
         if (e.kind == "impression") formats.push_back(e.name);
     EXPECT_EQ(formats, (std::vector<std::string>{"BANNER", "INTER"}));
-    auto inter = f.log.Read("game_analytics").back();
+    auto inter = f.log.Read("progress_analytics").back();
     EXPECT_EQ(inter.params[0], (sdk::EventParam{"revenue", 0.004}));
     EXPECT_EQ(inter.params[1], (sdk::EventParam{"adUnitId", std::string("i")}));
 }
 
-TEST(ScriptedGameAnalytics, RemoteConfigurationArrivesOnlyWhenDelivered) {
+TEST(ScriptedProgressAnalytics, RemoteConfigurationArrivesOnlyWhenDelivered) {
     sdk::CallbackQueue queue;
     Loop loop(queue);
-    sdk::ScriptedGameAnalytics analytics(queue);
+    sdk::ScriptedProgressAnalytics analytics(queue);
     bool updated = false;
     analytics.remoteConfigsUpdated.Connect([&] { updated = true; });
     analytics.Initialize();

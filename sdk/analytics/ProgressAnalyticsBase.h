@@ -1,23 +1,23 @@
 #pragma once
-// What both game analytics services share: checking and writing events into an event log, and the
+// What both progress analytics services share: checking and writing events into an event log, and the
 // impression link. Derived services decide where the remote configuration comes from and when.
 
 #include "sdk/CallbackQueue.h"
 #include "sdk/EventLog.h"
 #include "sdk/ads/ImpressionLink.h"
-#include "sdk/analytics/GameAnalyticsService.h"
+#include "sdk/analytics/ProgressAnalyticsService.h"
 
 #include <map>
 
 namespace sdk {
 
-class GameAnalyticsBase : public GameAnalyticsService {
+class ProgressAnalyticsBase : public ProgressAnalyticsService {
 public:
-    static constexpr const char* kService = "game_analytics";
+    static constexpr const char* kService = "progress_analytics";
 
     // Both must outlive the service.
-    GameAnalyticsBase(EventLog& log, CallbackQueue& queue);
-    ~GameAnalyticsBase() override;
+    ProgressAnalyticsBase(EventLog& log, CallbackQueue& queue);
+    ~ProgressAnalyticsBase() override;
 
     void Initialize() override;
     bool IsInitialized() const override { return _initialized; }
