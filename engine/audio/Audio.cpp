@@ -33,7 +33,7 @@ Audio::Audio(AudioOutput output) : _output(output), _mixer(std::make_unique<Audi
         _device = std::make_unique<SdlAudioDevice>(*_mixer);
         std::string error;
         if (!_device->Open(error)) {
-            Log::Warning("Audio: no output device ({}); sound stays silent", error);
+            Log::Info("Audio: no output device ({}); sound stays silent", error);
             _device.reset();
             _output = AudioOutput::Silent;
         }

@@ -4,9 +4,26 @@
 
 #include <SDL.h>
 
+#ifdef RAZORLINE_HAS_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+#ifdef RAZORLINE_HAS_ALSA
+// ALSA writes each step of a failed device search to stderr, nine lines on a machine without a sound
+// card; the failure itself comes back through SDL and is said once by the caller.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+struct QuietAlsa {
+    QuietAlsa() { snd_lib_error_set_handler(DropAlsaMessage); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+};
+#else
+struct QuietAlsa {};
+#endif
 
 void Pull(void* user, Uint8* stream, int length) {
     auto* mixer = static_cast<AudioMixer*>(user);
@@ -23,6 +40,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::Open(std::string& error) {
+    QuietAlsa quiet;
     if (!_initialised) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -24,6 +25,25 @@ namespace engine {
 namespace {
 
 Window* g_current = nullptr;
+
+bool IsAbsolutePath(const char* path) { return path && path[0] == '/'; }
+
+// Wayland's client library looks for its socket in the runtime folder and, without one, says so on
+// stderr before it gives up. When it cannot connect anyway, SDL is asked to try every other video
+// driver instead; a driver the user names in SDL_VIDEODRIVER still wins over this hint.
+void LeaveOutUnreachableWayland() {
+    if (std::getenv("WAYLAND_SOCKET") || IsAbsolutePath(std::getenv("WAYLAND_DISPLAY")) ||
+        IsAbsolutePath(std::getenv("XDG_RUNTIME_DIR")))
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || std::string(name) == "wayland") continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 // Editing keys for the focused input field. Holding Backspace keeps deleting; Enter and Escape end
 // editing once per press.
@@ -136,6 +156,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // Fingers arrive as fingers only; the input module decides what the primary pointer is.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    LeaveOutUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Warning("Window: no display available ({})", SDL_GetError());
         return nullptr;

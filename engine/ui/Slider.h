@@ -1,7 +1,8 @@
 #pragma once
 // A value between minValue and maxValue (always clamped to them, and whole when wholeNumbers), set by
 // pressing or dragging along the control and shown by stretching fillRect and moving handleRect
-// through their anchors.
+// through their anchors. Both keep their anchored position (the Transform is the truth), so author
+// them at their anchors: a fill laid over its whole area, or it is shifted by that offset at every value.
 
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"

@@ -1,7 +1,8 @@
 // Whole levels fought through by the scripted player, headless through the real scenes: the fight levels
 // won with the kill counter reading killed/total all the way, every level template won, a loss answered
 // by a revive or a retry, the power bar tapped away, an enemy touched mid-swing come at again, and cash
-// lying aside picked up only when asked, and the levels' set pieces played out.
+// lying aside picked up only when asked, no dead enemy left standing after any kill, and the levels' set
+// pieces played out.
 
 #include "GameRun.h"
 #include "HeroSteps.h"
@@ -9,6 +10,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/Player.h"
@@ -66,18 +68,20 @@ TEST(Fight, TheFightLevelsAreWonWithTheCounterReadingKilledOverTotal) {
     }
 }
 
+// Every level of the run, by the saved counters that open it.
+struct LevelCase {
+    int tutorial, level;
+    const char* name;
+};
+const LevelCase kEveryLevel[] = {
+    {1, 1, "Tutorial 1"}, {2, 1, "Tutorial 2"}, {3, 1, "Tutorial 3"}, {4, 1, "Level 1"},
+    {4, 2, "Level 2"},    {4, 3, "Level 3"},    {4, 4, "Level 4"},    {4, 5, "Level 5"},
+    {4, 6, "Level 6"},    {4, 7, "Level 7"},    {4, 8, "Level 8"},    {4, 9, "Level 9"},
+    {4, 10, "Level 10"},  {4, 11, "Level 11"},  {4, 12, "Level 12"},  {4, 13, "Level 13"},
+};
+
 TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
-    struct Case {
-        int tutorial, level;
-        const char* name;
-    };
-    const Case cases[] = {
-        {1, 1, "Tutorial 1"}, {2, 1, "Tutorial 2"}, {3, 1, "Tutorial 3"}, {4, 1, "Level 1"},
-        {4, 2, "Level 2"},    {4, 3, "Level 3"},    {4, 4, "Level 4"},    {4, 5, "Level 5"},
-        {4, 6, "Level 6"},    {4, 7, "Level 7"},    {4, 8, "Level 8"},    {4, 9, "Level 9"},
-        {4, 10, "Level 10"},  {4, 11, "Level 11"},  {4, 12, "Level 12"},  {4, 13, "Level 13"},
-    };
-    for (const Case& c : cases) {
+    for (const LevelCase& c : kEveryLevel) {
         SCOPED_TRACE(c.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
         run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
@@ -91,6 +95,53 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
         ASSERT_TRUE(player.Leave(result)) << player.Problem();
         EXPECT_NE(run.LevelName(), std::string(c.name) + "(Clone)") << "a won level moves on";
     }
+}
+
+// Three seconds of game time after a kill, its body and every piece a slice made of it lie on something:
+// no bone floats above the floor, and the bones no longer stand one above the other as a standing body's
+// do. Only a body pinned to an electric wall hangs upright.
+TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
+    constexpr float kSettle = 3.0f;
+    int checked = 0, pieces = 0;
+    for (const LevelCase& c : kEveryLevel) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
+        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        run.LaunchToLevel();
+        const float floor = run.Hero().GetTransform().Position().y;
+        struct Body {
+            engine::Ref<EnemyRagdoll> ragdoll;
+            float age = 0.0f;
+            bool checked = false;
+        };
+        std::vector<Body> bodies;
+        auto watch = [&] {
+            for (EnemyRagdoll* r : run.world.FindObjectsOfType<EnemyRagdoll>())
+                if (std::none_of(bodies.begin(), bodies.end(), [&](const Body& b) { return b.ragdoll.Get() == r; }))
+                    bodies.push_back({r});
+            for (Body& b : bodies) {
+                EnemyRagdoll* r = b.ragdoll.Get();
+                if (!r || b.checked || (b.age += engine::Time::deltaTime) < kSettle) continue;
+                b.checked = true;
+                ++checked;
+                pieces += !r->Initialized();
+                if (r->IsOnElectricWall()) continue;
+                float low = 1e9f, high = -1e9f;
+                for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+                    low = std::min(low, bone->GetTransform().Position().y - floor);
+                    high = std::max(high, bone->GetTransform().Position().y - floor);
+                }
+                EXPECT_LT(low, 1.0f) << r->GetGameObject().Name() << " floats above the floor";
+                EXPECT_LT(high - low, 0.8f) << r->GetGameObject().Name() << " stands upright";
+            }
+        };
+        ScriptedPlayer player(run, {.everyFrame = watch});
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+    }
+    EXPECT_GT(checked, 10) << "bodies looked at";
+    EXPECT_GT(pieces, 0) << "slice pieces among them";
 }
 
 TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {

@@ -1,6 +1,6 @@
 // Finishers in the real main scene and a real Execute level: the move the execution unlocks pick for the
 // victim's look, the kill reaching the counter two frames after the victim goes, and (in a hidden window)
-// a picture of the two doubles mid-move.
+// pictures of the two doubles at the move's start, middle and end.
 
 #include "GameRun.h"
 #include "HeroSteps.h"
@@ -81,7 +81,10 @@ TEST(Finisher, AnExecuteLevelKillReachesTheCounterTwoFramesAfterTheVictimGoes) {
     EXPECT_FALSE(hero.IsExecuting);
 }
 
-TEST(FinisherScreens, TheDoublesMidMove) {
+// Pictures of a finisher a fifth of a second in, mid-move and a fifth of a second after its doubles have
+// gone: the camera turns to the finisher view and back the short way, so the fight stays in view at both
+// ends (the long way round showed empty sky).
+TEST(FinisherScreens, TheDoublesAtTheStartMiddleAndEndOfTheMove) {
     auto window = test::OpenHiddenWindow();
     RAZOR_REQUIRE_WINDOW(window);
     test::GameRun run(window.get());
@@ -92,12 +95,24 @@ TEST(FinisherScreens, TheDoublesMidMove) {
     Enemy* enemy = NearestEnemy(run);
     ASSERT_NE(enemy, nullptr);
     run.Hero().HandleExecution(enemy);
-    run.Seconds(1.0f);
+    run.Frames(11);
     ExecutionPlayer* executioner = engine::World::Current().FindObjectOfType<ExecutionPlayer>();
     ASSERT_NE(executioner, nullptr);
-    engine::Image shot = run.Screenshot("finisher");
+    engine::Image start = run.Screenshot("finisher_start");
     Vector3 at = executioner->GetTransform().Position();
+    test::ExpectBodyStandsOut(start, at, at + Vector3{2.0f, 0, -1.0f}, "the hero double at the start");
+
+    run.Seconds(1.0f - 12.0f / 60.0f);
+    engine::Image shot = run.Screenshot("finisher");
+    at = executioner->GetTransform().Position();
     test::ExpectBodyStandsOut(shot, at, at + Vector3{2.0f, 0, -1.0f}, "the hero double");
+
+    engine::Ref<ExecutionPlayer> staged(executioner);
+    ASSERT_TRUE(run.RunUntil([&] { return !staged; }, 60 * 10)) << "the finisher never ended";
+    run.Frames(11);
+    engine::Image end = run.Screenshot("finisher_end");
+    at = run.Hero().GetTransform().Position();
+    test::ExpectBodyStandsOut(end, at, at + Vector3{2.0f, 0, -1.0f}, "the hero after the finisher");
 }
 
 }  // namespace

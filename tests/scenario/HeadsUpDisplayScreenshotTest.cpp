@@ -3,14 +3,17 @@
 // its level number, cash, kill counter and the off-screen markers of two enemies placed out of sight.
 
 #include "GameRun.h"
+#include "HeroSteps.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/UI/LevelUI.h"
 #include "game/Scripts/UI/PositionUIMarker.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
@@ -92,6 +95,44 @@ TEST(HeadsUpDisplayScreens, StartScreenAndARampageLevelInPlay) {
         engine::Vector3 at = indicator->GetTransform().Position();
         EXPECT_GT(at.x, 270) << "enemy " << i << " is to the hero's right";
         EXPECT_EQ(Dominant(MeanAround(play, at, 2)), 0) << "a red indicator";
+    }
+}
+
+// The power bar nearly empty, half full and full: its orange fill rises from the bottom of the frame to
+// the value's height and no further (nothing orange above the frame, over the hint).
+TEST(HeadsUpDisplayScreens, ThePowerBarAtThreeFills) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    test::GameRun run(window.get());
+    test::StartRegular(run, 7);
+    run.Game().StartMinigame();
+    const std::string bar = "Canvas/Safe Area/Minigame Screen/Power Bar";
+    engine::Slider* slider = run.Find(bar)->GetComponent<engine::Slider>();
+    auto orange = [](engine::Color c) { return c.r > 0.8f && c.g > 0.45f && c.g < 0.85f && c.b < 0.35f; };
+    struct Shot {
+        const char* name;
+        float from;  // the bar is shot once its value has passed this
+    };
+    for (Shot s : {Shot{"power_bar_low", 0.0f}, Shot{"power_bar_half", 0.5f}, Shot{"power_bar_full", 0.96f}}) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(run.RunUntil([&] { return slider->NormalizedValue() >= s.from; }, 120));
+        engine::Image shot = run.Screenshot(s.name);
+        float value = slider->NormalizedValue();
+        auto area = run.Find(bar + "/Fill Area")->GetComponent<engine::UiRect>()->WorldCorners();
+        auto frame = run.Find(bar)->GetComponent<engine::UiRect>()->WorldCorners();
+        float x = (area[0].x + area[2].x) / 2, bottom = area[0].y, top = area[2].y;
+        float level = bottom + value * (top - bottom);
+        if (value > 0.02f) {
+            EXPECT_TRUE(orange(MeanAround(shot, {x, bottom + 3, 0}, 1))) << "filled from the bottom";
+        }
+        if (level - bottom > 8) {
+            EXPECT_TRUE(orange(MeanAround(shot, {x, level - 4, 0}, 1))) << "up to " << value;
+        }
+        if (top - level > 8) {
+            EXPECT_FALSE(orange(MeanAround(shot, {x, level + 4, 0}, 1))) << "and no higher";
+        }
+        for (float above : {4.0f, 60.0f, 200.0f})
+            EXPECT_FALSE(orange(MeanAround(shot, {x, frame[2].y + above, 0}, 1))) << above << " px over the frame";
     }
 }
 

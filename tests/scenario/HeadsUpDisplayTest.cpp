@@ -4,6 +4,9 @@
 #include "GameRun.h"
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
@@ -129,6 +132,52 @@ TEST(HeadsUpDisplay, ARampageLevelMarksEveryEnemyButTheGrenadeThrowersAtTheScree
         if (!(p.z > 0 && p.x > 0 && p.x < 540 && p.y > 0 && p.y < 960)) ++offScreen;
     }
     EXPECT_EQ(shown, offScreen);
+}
+
+// A rectangle's corners on screen: bottom-left and top-right.
+struct ScreenBox {
+    float left, bottom, right, top;
+};
+ScreenBox BoxOf(engine::GameObject& o) {
+    auto c = o.GetComponent<engine::UiRect>()->WorldCorners();
+    return {c[0].x, c[0].y, c[2].x, c[2].y};
+}
+
+// The power bar's fill rises from the bottom of its frame's inner area, as high as the bar's value, and
+// never leaves the frame: set at its ends and middle, and while the real bar runs up and down.
+TEST(HeadsUpDisplay, ThePowerBarsFillStaysInsideItsFrame) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    run.LaunchToLevel();
+    run.Game().StartMinigame();
+    run.Frames(1);
+    const std::string bar = "Canvas/Safe Area/Minigame Screen/Power Bar";
+    ASSERT_TRUE(run.IsShown(bar));
+    engine::Slider* slider = run.Find(bar)->GetComponent<engine::Slider>();
+    engine::GameObject& frame = *run.Find(bar);
+    engine::GameObject& area = *run.Find(bar + "/Fill Area");
+    engine::GameObject& fill = *run.Find(bar + "/Fill Area/Fill");
+    auto check = [&](float value) {
+        SCOPED_TRACE(testing::Message() << "value " << value);
+        ScreenBox f = BoxOf(frame), a = BoxOf(area), b = BoxOf(fill);
+        EXPECT_GE(b.left, f.left - 0.5f);
+        EXPECT_LE(b.right, f.right + 0.5f);
+        EXPECT_GE(b.bottom, f.bottom - 0.5f);
+        EXPECT_LE(b.top, f.top + 0.5f);
+        EXPECT_NEAR(b.bottom, a.bottom, 0.5f) << "it rises from the bottom";
+        EXPECT_NEAR(b.top, a.bottom + value * (a.top - a.bottom), 0.5f);
+    };
+    engine::UiSystem* ui = run.world.GetSubsystem<engine::UiSystem>();
+    for (float value : {0.0f, 0.5f, 1.0f}) {
+        slider->SetValue(value);
+        ui->UpdateLayout();
+        check(value);
+    }
+    // Up to full and back down, in real time.
+    for (int f = 0; f < 90; ++f) {
+        run.Frames(1);
+        ui->UpdateLayout();
+        check(slider->NormalizedValue());
+    }
 }
 
 }  // namespace

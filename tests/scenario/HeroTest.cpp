@@ -7,6 +7,7 @@
 #include "HeroSteps.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/math/Mathf.h"
 #include "engine/data/Instantiate.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -483,6 +484,71 @@ TEST(Hero, TheCameraAimsEachViewAtItsTargetPose) {
         run.Seconds(3.0f);
         ExpectNear(camera.GetTransform().LocalPosition(), position, 0.05f);
         ExpectNear(camera.GetTransform().LocalEulerAngles(), rotation, 0.5f);
+    }
+}
+
+// Every pair of views a level's camera glides between, at the shipped rig's angles (the Execute record
+// and the Combo one): each glide turns the short way round on every axis, never past half a turn.
+TEST(Hero, EveryGlideBetweenTheCameraViewsTurnsTheShortWayRound) {
+    enum View { Draw, Follow, Finisher };
+    const char* names[] = {"draw", "follow", "finisher"};
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "Level " << level);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        StartRegular(run, level);
+        Land(run);
+        CameraController& camera = *CameraController::instance.Get();
+        Player& hero = run.Hero();
+        Enemy* enemy = run.world.FindObjectOfType<Enemy>();
+        ASSERT_NE(enemy, nullptr);
+        const Vector3 angles[] = {camera.Offsets().drawingRotation, camera.Offsets().movingRotation,
+                                  camera.executionRotation};
+        engine::Ref<engine::GameObject> stand;  // the hero double of the finisher view
+        auto enter = [&](View v) {
+            if (v != Finisher) {
+                camera.ToggleMoveCamera(v == Follow);
+                return;
+            }
+            stand = engine::GameObject::Create("Double");
+            stand->GetTransform().SetPosition(hero.GetTransform().Position());
+            camera.ToggleMoveCamera(true);
+            camera.StartExecutionCamera(&stand->GetTransform(), &enemy->GetTransform());
+        };
+        auto leave = [&](View v) {
+            if (v != Finisher) return;
+            // As a finisher ends: its double goes, and the framing hands back to the draw view.
+            engine::Destroy(stand.Get());
+            camera.ExecutingBoss = false;
+            ASSERT_TRUE(run.RunUntil([&] { return !camera.InExecutionMode; }, 10));
+        };
+        for (View from : {Draw, Follow, Finisher})
+            for (View to : {Draw, Follow, Finisher}) {
+                if (from == to) continue;
+                SCOPED_TRACE(testing::Message() << names[from] << " to " << names[to]);
+                enter(from);
+                run.Seconds(3.0f);
+                Vector3 was = camera.GetTransform().LocalEulerAngles();
+                Vector3 turned;
+                leave(from);
+                enter(to);
+                for (int f = 0; f < 180; ++f) {
+                    Vector3 now = camera.GetTransform().LocalEulerAngles();
+                    turned += Vector3{std::fabs(engine::Mathf::DeltaAngle(was.x, now.x)),
+                                      std::fabs(engine::Mathf::DeltaAngle(was.y, now.y)),
+                                      std::fabs(engine::Mathf::DeltaAngle(was.z, now.z))};
+                    was = now;
+                    run.Frames(1);
+                }
+                const Vector3& a = angles[from];
+                const Vector3& b = angles[to];
+                for (int axis = 0; axis < 3; ++axis) {
+                    SCOPED_TRACE(testing::Message() << "axis " << axis << ": " << a[axis] << " to " << b[axis]);
+                    EXPECT_LE(turned[axis], 180.0f);
+                    EXPECT_LE(turned[axis], std::fabs(engine::Mathf::DeltaAngle(a[axis], b[axis])) + 1.0f);
+                    EXPECT_LT(std::fabs(engine::Mathf::DeltaAngle(was[axis], b[axis])), 0.5f) << "arrived";
+                }
+                leave(to);
+            }
     }
 }
 

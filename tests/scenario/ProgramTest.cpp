@@ -23,7 +23,9 @@
 
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -105,6 +107,48 @@ TEST(Program, StartsUpPlaysALevelAndMovesOn) {
           "ad_platform=\"Placeholder\" ad_source=\"Placeholder\"",
           "attribution        call           connect", "attribution        conversion_value 1"})
         EXPECT_NE(printed.str().find(line), std::string::npos) << line << " in\n" << printed.str();
+}
+
+// The README's screenshot example, run as the program runs it headless (fixed 60 Hz frames, a fresh data
+// folder, the local services as they come): its last frame is the start screen with nothing over it.
+TEST(Program, TheReadmesScreenshotExampleEndsOnTheStartScreen) {
+    std::ifstream readme(std::string(RAZORLINE_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme) << "README.md";
+    std::string line;
+    int frames = -1;
+    const std::regex example(R"(--headless --frames (\d+) --screenshot)");
+    std::smatch m;
+    while (std::getline(readme, line))
+        if (std::regex_search(line, m, example)) frames = std::stoi(m[1]);
+    ASSERT_GT(frames, 0) << "the README shows no headless screenshot run";
+
+    engine::ProcessReset::RunAll();
+    test::TempFolder data;
+    GameOptions options;
+    options.contentFolder = RAZORLINE_CONTENT_DIR;
+    options.dataFolder = data.Path();
+    GameSession game(options);
+    ASSERT_TRUE(game.LoadScene(0));
+    auto shown = [&](const std::string& path) {
+        size_t slash = path.find('/');
+        engine::GameObject* root = game.World().ActiveScene().FindRoot(path.substr(0, slash));
+        engine::Transform* t = root ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
+        return t && t->GetGameObject().ActiveInHierarchy();
+    };
+    auto onStartScreen = [&] {
+        return game.World().ActiveScene().BuildIndex() == 1 && StateManager::currentState == State::PreGame &&
+               LoadingScreenManager::WasShown && !GameManager::instance->TransitionInProgress() &&
+               !shown("Canvas/Loading Overlay") && !shown("Canvas/Transition Cutout") &&
+               shown("Canvas/Safe Area/Start Screen");
+    };
+    int reached = -1;
+    for (int f = 1; f <= frames; ++f) {
+        game.Step();
+        if (reached < 0 && onStartScreen()) reached = f;
+    }
+    EXPECT_TRUE(onStartScreen()) << "after the README's " << frames << " frames";
+    // With room to spare, so a slightly longer start-up still ends there.
+    EXPECT_LE(reached, frames * 9 / 10) << "reached after " << reached << " of " << frames << " frames";
 }
 
 }  // namespace

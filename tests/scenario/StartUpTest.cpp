@@ -4,6 +4,7 @@
 #include "GameRun.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/UiRect.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
@@ -116,6 +117,26 @@ TEST(StartUp, ATouchOnTheStartScreensButtonsStartsNothing) {
     EXPECT_EQ(StateManager::currentState, State::PreGame);
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_TRUE(run.ProgressionEvents().empty());
+}
+
+// A player taps SETTINGS as soon as the reveal's opening has uncovered it, before the opening ends: the
+// first tap opens the settings.
+TEST(StartUp, TheFirstTapOnSettingsOpensItAsSoonAsTheRevealShowsIt) {
+    test::GameRun run;
+    run.Launch();
+    const std::string button = "Canvas/Safe Area/Start Screen/Settings Button";
+    auto uncovered = [&] {
+        if (run.SceneIndex() != 1 || run.IsShown("Canvas/Loading Overlay") || !run.IsShown("Canvas/Transition Cutout") ||
+            !run.IsShown(button))
+            return false;
+        auto hole = run.Find("Canvas/Transition Cutout")->GetComponent<engine::UiRect>()->WorldCorners();
+        auto box = run.Find(button)->GetComponent<engine::UiRect>()->WorldCorners();
+        return hole[0].x <= box[0].x && hole[0].y <= box[0].y && box[2].x <= hole[2].x && box[2].y <= hole[2].y;
+    };
+    ASSERT_TRUE(run.RunUntil(uncovered, 60 * 30)) << "the reveal never uncovered the button";
+    run.Tap(button);
+    EXPECT_EQ(StateManager::currentState, State::Settings);
+    EXPECT_TRUE(run.IsShown("Canvas/Safe Area/Settings Screen"));
 }
 
 }  // namespace

@@ -83,11 +83,7 @@ void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::share
             blood->GetTransform().SetPosition(GetTransform().Position() + engine::Vector3(0.0f, kFixedBloodLift, 0.0f));
     }
 
-    _rbs.clear();
-    for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) {
-        body->SetUseGravity(false);
-        _rbs.emplace_back(body);
-    }
+    _rbs = TakeOverGravity();
     for (RagdollPart* part : GetComponentsInChildren<RagdollPart>(true)) {
         part->ragdollController = this;
         part->breakableDamage = destructibleDamage;
@@ -119,6 +115,15 @@ void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::share
     }
 }
 
+std::vector<engine::Ref<engine::Rigidbody>> EnemyRagdoll::TakeOverGravity() {
+    std::vector<engine::Ref<engine::Rigidbody>> bones;
+    for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) {
+        body->SetUseGravity(false);
+        bones.emplace_back(body);
+    }
+    return bones;
+}
+
 engine::Routine EnemyRagdoll::FlashWhite() {
     if (engine::SkinnedMeshRenderer* r = _renderer.Get()) r->SetSharedMaterial(whiteMat);
     co_await engine::Seconds(flashDuration);
@@ -131,7 +136,10 @@ void EnemyRagdoll::Start() {
         CutWith(0);
         return;
     }
-    // A piece of a cut. Only the first piece of the first cut is cut again.
+    // A piece of a cut: a copy of the whole ragdoll, bones and all, with the engine's gravity still off
+    // for them; it falls under this gravity too, or it would hang upright where the cut left it.
+    _pieceBones = TakeOverGravity();
+    // Only the first piece of the first cut is cut again.
     const std::string& name = GetGameObject().Name();
     if (name.rfind(kFirstPiecePrefix, 0) != 0 || name.find(std::string(kFirstPiecePrefix) + "(") != std::string::npos)
         return;
@@ -160,7 +168,12 @@ void EnemyRagdoll::CutWith(size_t index) {
 }
 
 void EnemyRagdoll::FixedUpdate() {
-    if (!_initialized) return;
+    const engine::Vector3 gravity(0.0f, customGravity, 0.0f);
+    if (!_initialized) {
+        for (const engine::Ref<engine::Rigidbody>& ref : _pieceBones)
+            if (engine::Rigidbody* body = ref.Get()) body->AddForce(gravity, engine::ForceMode::Acceleration);
+        return;
+    }
     if (_isOnElectricWall) {
         if (_rbs.empty()) return;
         engine::Rigidbody* bone = _rbs[engine::Random::Range(0, static_cast<int>(_rbs.size()))].Get();
@@ -170,7 +183,6 @@ void EnemyRagdoll::FixedUpdate() {
         if (bone) bone->AddForce(engine::Vector3(x, 0.0f, z) * electricityVibration, engine::ForceMode::VelocityChange);
         return;
     }
-    const engine::Vector3 gravity(0.0f, customGravity, 0.0f);
     for (const engine::Ref<engine::Rigidbody>& ref : _rbs)
         if (engine::Rigidbody* body = ref.Get()) body->AddForce(gravity, engine::ForceMode::Acceleration);
 }

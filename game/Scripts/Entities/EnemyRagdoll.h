@@ -3,7 +3,8 @@
 // at once: it wears the enemy's material, flies off along the blow, flashes white, bleeds, and falls
 // under its own gravity (the engine's is switched off for its bones). A slice kill instead cuts the
 // copy at its first frame with its two cutting planes: the whole body, then the first piece. The pieces
-// carry copies of this component that were never initialised; they only run that second cut.
+// carry copies of this component that were never initialised; they run that second cut and fall under
+// the same gravity.
 // Landing on an electric wall pins the body and makes it twitch for good. Nothing destroys a ragdoll.
 
 #include "engine/core/Behaviour.h"
@@ -71,10 +72,14 @@ class EnemyRagdoll : public engine::Behaviour {
 
   private:
     engine::Routine FlashWhite();
+    // Every bone on this object and below, the engine's gravity switched off for it: customGravity pulls.
+    std::vector<engine::Ref<engine::Rigidbody>> TakeOverGravity();
     // The n-th cutting plane in hierarchy order (0 = first), cutting now.
     void CutWith(size_t index);
 
     std::vector<engine::Ref<engine::Rigidbody>> _rbs;
+    // A piece of a cut keeps the original's state out (it is never initialised) but falls all the same.
+    std::vector<engine::Ref<engine::Rigidbody>> _pieceBones;
     engine::Ref<engine::SkinnedMeshRenderer> _renderer;
     std::shared_ptr<engine::Material> _originalMat;
     bool _sliceOnKill = true;

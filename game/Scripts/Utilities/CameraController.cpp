@@ -95,12 +95,14 @@ void CameraController::LateUpdate() {
     Vector3 position = t.LocalPosition();
     t.SetLocalPosition(position + (_targetPos - position) * engine::Mathf::Clamp01(dt * positionTweenSpeed));
 
-    // Angle by angle, as read back in [0, 360): a target outside that range swings the long way round.
+    // Angle by angle, each the shorter way round: the angles read back in [0, 360), so a plain blend from
+    // 0 to a view turned 40 degrees left (320) would swing the camera through the sky the long way.
     Vector3 angles = t.LocalEulerAngles();
     Vector3 goal = _targetRot + Vector3{-_recoilAngle, 0.0f, 0.0f};
     float k = engine::Mathf::Clamp01(dt * rotationTweenSpeed);
-    t.SetLocalEulerAngles({engine::Mathf::Lerp(angles.x, goal.x, k), engine::Mathf::Lerp(angles.y, goal.y, k),
-                           engine::Mathf::Lerp(angles.z, goal.z, k)});
+    t.SetLocalEulerAngles({engine::Mathf::LerpAngle(angles.x, goal.x, k),
+                           engine::Mathf::LerpAngle(angles.y, goal.y, k),
+                           engine::Mathf::LerpAngle(angles.z, goal.z, k)});
 
     // Ends at or just below zero and stays there until the next recoil.
     if (_recoilAngle > 0.0f) _recoilAngle -= kRecoilDecay * dt;

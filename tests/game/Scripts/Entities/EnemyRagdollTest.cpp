@@ -214,7 +214,7 @@ TEST_F(EnemyRagdollTest, ASliceKillCutsTheBodyThenItsFirstPieceAndNothingMore) {
         EXPECT_EQ(&p->forcePoint->Root(), &p->GetTransform());
         EXPECT_EQ(&p->spine->Root(), &p->GetTransform());
         EXPECT_NE(p->ForcePointBody(), nullptr);
-        // Pieces fall under nobody's gravity: not the world's, and not their own uninitialised one.
+        // Pieces keep the world's gravity off: they fall under the ragdoll's own, as the whole body did.
         for (engine::Rigidbody* b : p->GetComponentsInChildren<engine::Rigidbody>(true))
             EXPECT_FALSE(b->UseGravity()) << b->GetGameObject().Name();
         EXPECT_EQ(&p->sliceBlood1->GetTransform().Root(), &p->GetTransform());
@@ -227,8 +227,20 @@ TEST_F(EnemyRagdollTest, ASliceKillCutsTheBodyThenItsFirstPieceAndNothingMore) {
             }
     }
 
+    auto top = [](EnemyRagdoll& piece) {
+        float y = -1e9f;
+        for (engine::Rigidbody* b : piece.GetComponentsInChildren<engine::Rigidbody>(true))
+            y = std::max(y, b->GetTransform().Position().y);
+        return y;
+    };
+    std::map<std::string, float> topAfterCut;
+    for (auto& [n, p] : pieces) topAfterCut[n] = top(*p);
+
     scene.Seconds(0.5f);
     EXPECT_EQ(scene.world.FindObjectsOfType<EnemyRagdoll>(true).size(), 3u) << "no further cuts";
+    scene.Seconds(1.5f);
+    for (auto& [n, p] : pieces)
+        EXPECT_LT(top(*p), topAfterCut[n] - 0.3f) << n << " fell, not hung where the cut left it";
 }
 
 TEST_F(EnemyRagdollTest, AnElectricWallPinsTheBodyOnceAndItTwitchesWithoutFalling) {
