@@ -207,7 +207,7 @@ void Physics::Impl::Tell(GameObject& target, const ContactReport& r, bool sideA)
         }
     } giveBack{receivers, receiverSlots};
     for (auto& c : target.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+        if (auto* b = ComponentLookup::Cast<Behaviour>(c.get())) receivers.emplace_back(b);
     const Collision& collision = sideA ? r.toA : r.toB;
     for (auto& ref : receivers) {
         Behaviour* b = ref.Get();
