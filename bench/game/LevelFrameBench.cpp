@@ -6,6 +6,14 @@
 //
 // Counters (milliseconds, median over the runs): mean, p99, max, and the mean of the first and the last
 // 100 frames, which shows whether a level's cost grows as its kills accumulate.
+//
+// Level 4 on the 15-core build machine, Release, load average about 25 (4 Jan 2027), ms:
+//                                        mean   p99   max   first 100  last 100
+//   before                               0.44   0.84  2.5   0.24       0.59
+//   headless: nothing posed or listed    0.33   0.77  2.4   0.11       0.49
+//   contacts without allocation          0.30   0.67  2.5   0.10       0.46
+//   world matrices kept                  0.29   0.68  2.3   0.09       0.45
+//   component lookups by type number     0.27   0.61  2.4   0.07       0.43
 
 #include "GameRun.h"
 #include "ScriptedPlayer.h"
