@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class ComponentLookup;
     GameObject* _gameObject = nullptr;
+    mutable std::atomic<int> _typeIndex{-1};  // ComponentLookup's number for this component's type
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // A named node of a scene: owns its Transform and Components; active flags follow the hierarchy.
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentLookup.h"
 #include "engine/core/Transform.h"
 
 #include <cstdint>
@@ -64,14 +65,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentLookup::Cast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentLookup::Cast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Self first, then descendants depth-first in child order.

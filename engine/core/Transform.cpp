@@ -10,7 +10,13 @@ namespace engine {
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    _worldDirty = true;
     for (Transform* c : _children) c->MarkChanged();
+}
+
+void Transform::MarkWorldMoved() {
+    _worldDirty = true;
+    for (Transform* c : _children) c->MarkWorldMoved();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -56,8 +62,12 @@ Vector3 Transform::LossyScale() const {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+    if (_worldDirty) {
+        Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _worldDirty = false;
+    }
+    return _world;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

@@ -40,6 +40,7 @@ public:
     Vector3 Up() const { return Rotation() * Vector3::up; }
     void SetForward(const Vector3& forward) { SetRotation(Quaternion::LookRotation(forward)); }
 
+    // Kept until this transform or an ancestor changes: bones and renderers read it many times a frame.
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     Vector3 TransformPoint(const Vector3& p) const;
@@ -80,12 +81,16 @@ private:
     friend class GameObject;
     friend class World;
     void MarkChanged();
+    // The kept world matrices of the subtree are stale (its parent went away without a change of its own).
+    void MarkWorldMoved();
 
     Vector3 _localPosition = Vector3::zero;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable Matrix4x4 _world;
+    mutable bool _worldDirty = true;
 };
 
 }  // namespace engine

@@ -357,6 +357,7 @@ void World::DestroyNow(GameObject& object) {
         auto& siblings = t._parent->_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
         t._parent = nullptr;
+        t.MarkWorldMoved();
     } else {
         auto& roots = scene._roots;
         roots.erase(std::find(roots.begin(), roots.end(), &object));

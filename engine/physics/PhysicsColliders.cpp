@@ -139,12 +139,7 @@ void Physics::Impl::RefreshBodyPairs(BodyRecord& b) {
 }
 
 void Physics::Impl::ForgetPairs(uint64_t id) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->first.first == id || it->first.second == id)
-            it = pairs.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(pairs, [id](const auto& pair) { return pair.first.first == id || pair.first.second == id; });
 }
 
 void Physics::Impl::UpdateCollider(ColliderRecord& c, bool moved) {

@@ -33,8 +33,9 @@ btVector3 Physics::Impl::VelocityAt(const ColliderRecord& c, const btVector3& po
     return b.preLinear + b.preAngular.cross(point - b.preCenter);
 }
 
-std::map<PairKey, PairNow> Physics::Impl::Gather() {
-    std::map<PairKey, PairNow> now;
+void Physics::Impl::Gather() {
+    gathered.clear();
+    uint32_t order = 0;
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -47,36 +48,59 @@ std::map<PairKey, PairNow> Physics::Impl::Gather() {
             if (p.getDistance() > (trigger ? kTriggerContactGap : kCollisionContactGap)) continue;
             if (!PairAllowed(*c0, *c1)) continue;
             bool zeroFirst = c0->id < c1->id;
-            PairKey key = zeroFirst ? PairKey{c0->id, c1->id} : PairKey{c1->id, c0->id};
-            PairNow& pair = now[key];
-            pair.trigger = trigger;
-            pair.a = zeroFirst ? c0 : c1;
-            pair.b = zeroFirst ? c1 : c0;
-            if (trigger) continue;
-            btVector3 normal = zeroFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
-            pair.contacts.push_back({(p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f, normal,
-                                     p.getDistance(), p.getAppliedImpulse()});
+            GatheredPoint g{zeroFirst ? PairKey{c0->id, c1->id} : PairKey{c1->id, c0->id},
+                            order++,
+                            trigger,
+                            zeroFirst ? c0 : c1,
+                            zeroFirst ? c1 : c0,
+                            {}};
+            if (!trigger) {
+                btVector3 normal = zeroFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+                g.sample = {(p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f, normal, p.getDistance(),
+                            p.getAppliedImpulse()};
+            }
+            gathered.push_back(g);
         }
     }
-    for (auto& [key, pair] : now)
-        std::stable_sort(
-            pair.contacts.begin(), pair.contacts.end(),
-            [](const ContactSample& x, const ContactSample& y) { return x.separation < y.separation; });
-    return now;
+    std::sort(gathered.begin(), gathered.end(), [](const GatheredPoint& x, const GatheredPoint& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
+    nowCount = 0;
+    for (size_t i = 0; i < gathered.size();) {
+        if (nowCount == now.size()) now.emplace_back();
+        auto& [key, pair] = now[nowCount++];
+        key = gathered[i].key;
+        pair.contacts.clear();
+        for (; i < gathered.size() && gathered[i].key == key; ++i) {
+            const GatheredPoint& g = gathered[i];
+            pair.trigger = g.trigger;
+            pair.a = g.a;
+            pair.b = g.b;
+            if (!g.trigger) pair.contacts.push_back(g.sample);
+        }
+        // Deepest first; equal depths keep Bullet's order. A pair has a handful of points.
+        auto& contacts = pair.contacts;
+        for (size_t j = 1; j < contacts.size(); ++j)
+            for (size_t k = j; k > 0 && contacts[k].separation < contacts[k - 1].separation; --k)
+                std::swap(contacts[k], contacts[k - 1]);
+    }
 }
 
-struct Physics::Impl::ContactReport {
-    bool trigger;
-    Phase phase;
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
-    Collision toA, toB;
-};
+namespace {
 
-Collision Physics::Impl::MakeCollision(const PairNow& pair, bool forA) const {
+// Empties a reused collision, keeping its contact list's room.
+void Reset(Collision& c) {
+    std::vector<ContactPoint> contacts = std::move(c.contacts);
+    contacts.clear();
+    c = Collision{};
+    c.contacts = std::move(contacts);
+}
+
+}  // namespace
+
+void Physics::Impl::MakeCollision(const PairNow& pair, bool forA, Collision& c) const {
     const ColliderRecord& self = forA ? *pair.a : *pair.b;
     const ColliderRecord& other = forA ? *pair.b : *pair.a;
-    Collision c;
     c.collider = other.collider;
     c.rigidbody = other.body ? other.body->body : nullptr;
     btVector3 impulse(0, 0, 0);
@@ -91,29 +115,43 @@ Collision Physics::Impl::MakeCollision(const PairNow& pair, bool forA) const {
         btVector3 p = pair.contacts.front().point;
         c.relativeVelocity = FromBt(VelocityAt(other, p) - VelocityAt(self, p));
     }
-    return c;
 }
 
 void Physics::Impl::ReportContacts() {
-    std::map<PairKey, PairNow> now = Gather();
-    std::vector<ContactReport> reports;
+    Gather();
+    // Taken out for the step: a callback that steps the world again reports with slots of its own.
+    std::vector<ContactReport> reports = std::move(reportSlots);
+    size_t used = 0;
+    auto next = [&](bool trigger, Phase phase) -> ContactReport& {
+        if (used == reports.size()) reports.emplace_back();
+        ContactReport& r = reports[used++];
+        r.trigger = trigger;
+        r.phase = phase;
+        r.a = r.b = nullptr;
+        r.bodyA = r.bodyB = nullptr;
+        Reset(r.toA);
+        Reset(r.toB);
+        return r;
+    };
+    const auto nowEnd = now.begin() + static_cast<std::ptrdiff_t>(nowCount);
     for (int pass = 0; pass < 2; ++pass) {
         bool triggers = pass == 0;
         auto prev = pairs.begin();
         auto cur = now.begin();
-        while (prev != pairs.end() || cur != now.end()) {
-            bool takePrev = cur == now.end() || (prev != pairs.end() && prev->first < cur->first);
-            bool takeCur = prev == pairs.end() || (cur != now.end() && cur->first < prev->first);
+        while (prev != pairs.end() || cur != nowEnd) {
+            bool takePrev = cur == nowEnd || (prev != pairs.end() && prev->first < cur->first);
+            bool takeCur = prev == pairs.end() || (cur != nowEnd && cur->first < prev->first);
             if (takePrev) {
                 if (prev->second.trigger == triggers) {
-                    ContactReport r{triggers, Phase::Exit, prev->second.a, prev->second.b, {}, {}, {}, {}};
+                    ContactReport& r = next(triggers, Phase::Exit);
+                    r.a = prev->second.a;
+                    r.b = prev->second.b;
                     if (Collider* a = r.a.Get()) r.bodyA = a->AttachedRigidbody();
                     if (Collider* b = r.b.Get()) r.bodyB = b->AttachedRigidbody();
                     r.toA.collider = r.b;
                     r.toA.rigidbody = r.bodyB;
                     r.toB.collider = r.a;
                     r.toB.rigidbody = r.bodyA;
-                    reports.push_back(std::move(r));
                 }
                 ++prev;
                 continue;
@@ -121,45 +159,55 @@ void Physics::Impl::ReportContacts() {
             const PairNow& pair = cur->second;
             bool was = !takeCur && prev->second.trigger == pair.trigger;
             if (pair.trigger == triggers) {
-                ContactReport r{triggers,
-                                was ? Phase::Stay : Phase::Enter,
-                                pair.a->collider,
-                                pair.b->collider,
-                                pair.a->body ? pair.a->body->body : nullptr,
-                                pair.b->body ? pair.b->body->body : nullptr,
-                                {},
-                                {}};
+                ContactReport& r = next(triggers, was ? Phase::Stay : Phase::Enter);
+                r.a = pair.a->collider;
+                r.b = pair.b->collider;
+                r.bodyA = pair.a->body ? pair.a->body->body : nullptr;
+                r.bodyB = pair.b->body ? pair.b->body->body : nullptr;
                 if (!triggers) {
-                    r.toA = MakeCollision(pair, true);
-                    r.toB = MakeCollision(pair, false);
+                    MakeCollision(pair, true, r.toA);
+                    MakeCollision(pair, false, r.toB);
                 }
-                reports.push_back(std::move(r));
             }
             if (!takeCur) {
                 // The pair changed kind: the old kind ends.
                 if (!was && prev->second.trigger == triggers) {
-                    ContactReport r{triggers, Phase::Exit, prev->second.a, prev->second.b, {}, {}, {}, {}};
+                    ContactReport& r = next(triggers, Phase::Exit);
+                    r.a = prev->second.a;
+                    r.b = prev->second.b;
                     r.toA.collider = r.b;
                     r.toB.collider = r.a;
-                    reports.push_back(std::move(r));
                 }
                 ++prev;
             }
             ++cur;
         }
     }
-    pairs.clear();
-    for (auto& [key, pair] : now) pairs[key] = PairState{pair.trigger, pair.a->collider, pair.b->collider};
-    for (ContactReport& r : reports) Deliver(r);
+    pairs.resize(nowCount);
+    for (size_t i = 0; i < nowCount; ++i) {
+        const auto& [key, pair] = now[i];
+        pairs[i] = {key, PairState{pair.trigger, pair.a->collider, pair.b->collider}};
+    }
+    for (size_t i = 0; i < used; ++i) Deliver(reports[i]);
+    if (reports.size() > reportSlots.size()) reportSlots = std::move(reports);
 }
 
 void Physics::Impl::Tell(GameObject& target, const ContactReport& r, bool sideA) {
     if (!target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
     Collider* other = (sideA ? r.b : r.a).Get();
     if (!other) return;
-    std::vector<Ref<Behaviour>> receivers;
+    // Taken out while the callbacks run: one that reports contacts again takes a list of its own.
+    std::vector<Ref<Behaviour>> receivers = std::move(receiverSlots);
+    receivers.clear();
+    struct GiveBack {
+        std::vector<Ref<Behaviour>>& list;
+        std::vector<Ref<Behaviour>>& slots;
+        ~GiveBack() {
+            if (list.capacity() > slots.capacity()) slots = std::move(list);
+        }
+    } giveBack{receivers, receiverSlots};
     for (auto& c : target.Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+        if (auto* b = ComponentLookup::Cast<Behaviour>(c.get())) receivers.emplace_back(b);
     const Collision& collision = sideA ? r.toA : r.toB;
     for (auto& ref : receivers) {
         Behaviour* b = ref.Get();

@@ -3,10 +3,12 @@
 // components to their Bullet objects and the one Impl that owns the Bullet world. Each source file
 // defines one concern of Impl; the rules they keep are in docs/physics.md.
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsMesh.h"
 #include "engine/physics/Rigidbody.h"
@@ -218,6 +220,16 @@ struct PairNow {
     std::vector<ContactSample> contacts;
 };
 
+// One contact point of a step, before the points are grouped by pair.
+struct GatheredPoint {
+    PairKey key;
+    uint32_t order;  // keeps a pair's points in the order Bullet gave them
+    bool trigger;
+    ColliderRecord* a;
+    ColliderRecord* b;
+    ContactSample sample;  // solid pairs only
+};
+
 }  // namespace physics_detail
 
 struct Physics::Impl {
@@ -234,7 +246,8 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
-    std::map<physics_detail::PairKey, physics_detail::PairState> pairs;
+    // The pairs touching after the last step, by key.
+    std::vector<std::pair<physics_detail::PairKey, physics_detail::PairState>> pairs;
     uint32_t matrixVersion;
     bool anyInterpolation = false;
     float lastStep = 0.02f;
@@ -317,13 +330,27 @@ struct Physics::Impl {
 
     bool PairAllowed(const ColliderRecord& a, const ColliderRecord& b) const;
     btVector3 VelocityAt(const ColliderRecord& c, const btVector3& point) const;
-    std::map<physics_detail::PairKey, physics_detail::PairNow> Gather();
+    // Fills `now` (its first nowCount entries, by key) with the pairs touching after this step.
+    void Gather();
     enum class Phase { Enter, Stay, Exit };
-    struct ContactReport;
-    Collision MakeCollision(const physics_detail::PairNow& pair, bool forA) const;
+    struct ContactReport {
+        bool trigger = false;
+        Phase phase = Phase::Enter;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> bodyA, bodyB;
+        Collision toA, toB;
+    };
+    void MakeCollision(const physics_detail::PairNow& pair, bool forA, Collision& c) const;
     void ReportContacts();
-    static void Tell(GameObject& target, const ContactReport& r, bool sideA);
+    void Tell(GameObject& target, const ContactReport& r, bool sideA);
     void Deliver(const ContactReport& r);
+    // Kept from step to step so reporting allocates nothing once they have grown; a report's callbacks
+    // that step the world again take fresh ones.
+    std::vector<physics_detail::GatheredPoint> gathered;
+    std::vector<std::pair<physics_detail::PairKey, physics_detail::PairNow>> now;
+    size_t nowCount = 0;
+    std::vector<ContactReport> reportSlots;
+    std::vector<Ref<Behaviour>> receiverSlots;
 
     // ---- queries (PhysicsQueries.cpp) ----
 

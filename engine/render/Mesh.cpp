@@ -27,6 +27,7 @@ Mesh::Mesh(const Mesh& other)
       _colors(other._colors),
       _uvs(other._uvs),
       _indices(other._indices),
+      _indexEnd(other._indexEnd),
       _indexFormat(other._indexFormat),
       _bounds(other._bounds) {}
 
@@ -38,6 +39,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     _colors = other._colors;
     _uvs = other._uvs;
     _indices = other._indices;
+    _indexEnd = other._indexEnd;
     _indexFormat = other._indexFormat;
     _bounds = other._bounds;
     Touch();
@@ -54,19 +56,18 @@ void Mesh::Clear() {
     _colors.clear();
     _uvs.clear();
     _indices.clear();
+    _indexEnd = 0;
     _bounds = {};
     Touch();
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     _vertices = std::move(vertices);
-    if (!_indices.empty()) {
-        uint32_t highest = *std::max_element(_indices.begin(), _indices.end());
-        if (highest >= _vertices.size()) {
-            Log::Error("Mesh '{}': {} vertices are too few for its triangles (index {}); triangles dropped", _name,
-                       _vertices.size(), highest);
-            _indices.clear();
-        }
+    if (_indexEnd > _vertices.size()) {
+        Log::Error("Mesh '{}': {} vertices are too few for its triangles (index {}); triangles dropped", _name,
+                   _vertices.size(), _indexEnd - 1);
+        _indices.clear();
+        _indexEnd = 0;
     }
     RecalculateBounds();
     Touch();
@@ -104,8 +105,7 @@ void Mesh::SetUVs(std::vector<Vector2> uvs) {
 }
 
 bool Mesh::SetIndexFormat(IndexFormat format) {
-    if (format == IndexFormat::UInt16 && !_indices.empty() &&
-        *std::max_element(_indices.begin(), _indices.end()) > kMax16) {
+    if (format == IndexFormat::UInt16 && _indexEnd > kMax16 + 1) {
         Log::Error("Mesh '{}': its triangles need 32-bit indices", _name);
         return false;
     }
@@ -132,7 +132,9 @@ bool Mesh::SetIndices(std::vector<uint32_t> indices) {
         Log::Error("Mesh '{}': {} triangle indices is not a multiple of three", _name, indices.size());
         return false;
     }
+    uint32_t end = 0;
     for (size_t i = 0; i < indices.size(); ++i) {
+        end = std::max(end, indices[i] + 1);
         if (indices[i] >= _vertices.size()) {
             Log::Error("Mesh '{}': triangle index {} at position {} is past the {} vertices", _name, indices[i], i,
                        _vertices.size());
@@ -144,6 +146,7 @@ bool Mesh::SetIndices(std::vector<uint32_t> indices) {
         }
     }
     _indices = std::move(indices);
+    _indexEnd = end;
     Touch();
     return true;
 }

@@ -88,6 +88,8 @@ private:
     std::vector<Color> _colors;
     std::vector<Vector2> _uvs;
     std::vector<uint32_t> _indices;
+    // One past the highest index (0 without triangles): new vertices are checked against it, not rescanned.
+    uint32_t _indexEnd = 0;
     IndexFormat _indexFormat = IndexFormat::UInt16;
     Bounds _bounds;
 };

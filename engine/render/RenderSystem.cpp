@@ -85,6 +85,11 @@ ShadowSetup FitShadow(const Camera& camera, const Light& sun, const RenderSettin
     return s;
 }
 
+bool HasMaterial(const Renderer& r) {
+    const auto& materials = r.SharedMaterials();
+    return std::any_of(materials.begin(), materials.end(), [](const auto& m) { return m != nullptr; });
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Window* window) : _window(window) {
@@ -144,6 +149,12 @@ void RenderSystem::Render() {
             bool inView = r->shadowCasting != ShadowCasting::ShadowsOnly && visible.Touches(bounds);
             bool casts = draw.shadow.enabled && r->shadowCasting != ShadowCasting::Off && shadowed.Touches(bounds);
             if (!inView && !casts) continue;
+            if (!_gl) {
+                // Nothing is drawn: only which renderers the camera sees, without building their geometry.
+                bool triangles = r->HasTrianglesToDraw(view);
+                if (inView && triangles && HasMaterial(*r)) frame.drawn.emplace_back(r);
+                continue;
+            }
             Matrix4x4 model;
             const Mesh* mesh = r->PrepareDraw(view, model);
             if (!mesh || mesh->TriangleCount() == 0) continue;

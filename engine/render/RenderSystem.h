@@ -3,7 +3,8 @@
 // order, the drawable renderers on its layers, lit by the sun with its shadow and the ambient light.
 //
 // Headless (no window): no GL call at all. The pass still runs on the CPU side (which renderers each
-// camera sees, render targets counted as drawn), so tests of cameras and components need no display.
+// camera sees, render targets counted as drawn), so tests of cameras and components need no display;
+// geometry that is costly to build is not built for it (bodies are not posed).
 // With a window, cameras draw into an offscreen frame, an edge-smoothing pass (FXAA) turns it into
 // the finished frame, overlays draw on top, and the result is copied to the window. Screenshots
 // read the finished frame, so they work with a hidden window too.

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/data/Fields.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderFieldCodecs.h"
 
 #include <algorithm>
@@ -88,6 +89,12 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& model) {
         }
     }
     return out;
+}
+
+bool Renderer::HasTrianglesToDraw(const RenderView& view) {
+    Matrix4x4 model;
+    const Mesh* mesh = PrepareDraw(view, model);
+    return mesh && mesh->TriangleCount() > 0;
 }
 
 }  // namespace engine

@@ -61,6 +61,9 @@ public:
     virtual Bounds WorldBounds() const = 0;
     // The geometry to draw for one camera and its object-to-world matrix; nullptr draws nothing.
     virtual const Mesh* PrepareDraw(const RenderView& view, Matrix4x4& model) = 0;
+    // Whether PrepareDraw would give triangles, for a pass that draws nothing (headless). Renderers whose
+    // geometry is costly to build answer without building it.
+    virtual bool HasTrianglesToDraw(const RenderView& view);
 
     // Every renderer alive, in creation order (the render pass filters by IsDrawable).
     static const std::vector<Renderer*>& All();

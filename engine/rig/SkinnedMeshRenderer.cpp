@@ -138,6 +138,12 @@ const Mesh* SkinnedMeshRenderer::PrepareDraw(const RenderView&, Matrix4x4& model
     return _posed.get();
 }
 
+bool SkinnedMeshRenderer::HasTrianglesToDraw(const RenderView&) {
+    Bind();
+    const SkinnedMesh* mesh = _mesh.Get();
+    return mesh && mesh->TriangleCount() > 0;
+}
+
 const Mesh& SkinnedMeshRenderer::BakeMesh() {
     if (!Skin()) {
         static const Mesh empty("Empty");

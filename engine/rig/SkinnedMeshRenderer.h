@@ -38,6 +38,8 @@ public:
 
     Bounds WorldBounds() const override;
     const Mesh* PrepareDraw(const RenderView& view, Matrix4x4& model) override;
+    // Without posing: the posed copy has the body's own triangles.
+    bool HasTrianglesToDraw(const RenderView& view) override;
     // The mesh in the bones' current pose, in world space (what the next draw shows).
     const Mesh& BakeMesh();
 

@@ -128,3 +128,56 @@ TEST(Hierarchy, RejectsCycles) {
     EXPECT_EQ(a->GetTransform().Parent(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "descendant"));
 }
+
+namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class Plain : public Component {};
+// The interface comes second, so its part sits away from the component's start.
+class TaggedBehaviour : public Behaviour, public Tagged {};
+}  // namespace
+
+TEST(Hierarchy, LookupsByBaseAndInterfaceAnswerTheSameEveryTime) {
+    World world;
+    GameObject* g = GameObject::Create("G");
+    Plain* plain = g->AddComponent<Plain>();
+    TaggedBehaviour* tagged = g->AddComponent<TaggedBehaviour>();
+    GameObject* h = GameObject::Create("H");
+    TaggedBehaviour* other = h->AddComponent<TaggedBehaviour>();
+    other->tag = 9;
+    for (int round = 0; round < 2; ++round) {  // the second round answers from what the first one learnt
+        SCOPED_TRACE(round);
+        EXPECT_EQ(g->GetComponent<Tagged>(), static_cast<Tagged*>(tagged));
+        EXPECT_EQ(h->GetComponent<Tagged>()->tag, 9);
+        EXPECT_EQ(g->GetComponent<Behaviour>(), tagged);
+        EXPECT_EQ(g->GetComponent<Plain>(), plain);
+        EXPECT_EQ(h->GetComponent<Plain>(), nullptr);
+        EXPECT_EQ(g->GetComponents<Component>().size(), 3u);  // the transform too
+        EXPECT_EQ(g->GetComponents<Tagged>(), (std::vector<Tagged*>{tagged}));
+    }
+}
+
+TEST(Hierarchy, WorldMatrixFollowsEveryChangeAbove) {
+    World world;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", &root->GetTransform());
+    GameObject* leaf = GameObject::Create("Leaf", &mid->GetTransform());
+    leaf->GetTransform().SetLocalPosition({1, 0, 0});
+    Transform& t = leaf->GetTransform();
+    auto expectAgrees = [&] { ExpectNear(t.LocalToWorldMatrix().MultiplyPoint3x4(Vector3::zero), t.Position()); };
+    expectAgrees();
+    root->GetTransform().SetPosition({5, 0, 0});
+    expectAgrees();
+    mid->GetTransform().SetEulerAngles({0, 90, 0});
+    expectAgrees();
+    root->GetTransform().SetLocalScale({2, 2, 2});
+    expectAgrees();
+    GameObject* other = GameObject::Create("Other");
+    other->GetTransform().SetPosition({0, 3, 0});
+    mid->GetTransform().SetParent(&other->GetTransform(), false);
+    expectAgrees();
+    mid->GetTransform().SetParent(nullptr, true);
+    expectAgrees();
+}

@@ -1,0 +1,113 @@
+// Frame time of a level played headless through the real scenes (start-up scene, main scene, the level's
+// own spawner and controls) by the scenario tests' scripted player, from its start touch to the win screen.
+// A frame is the world's 1/60 s step plus the player's steering (injected touches), as a player's frame is.
+//
+//   build/<dir>/bench/game/bench_level
+//
+// Counters (milliseconds, median over the runs): mean, p99, max, and the mean of the first and the last
+// 100 frames, which shows whether a level's cost grows as its kills accumulate.
+//
+// Level 4 on the 15-core build machine, Release, load average about 25 (4 Jan 2027), ms:
+//                                        mean   p99   max   first 100  last 100
+//   before                               0.44   0.84  2.5   0.24       0.59
+//   headless: nothing posed or listed    0.33   0.77  2.4   0.11       0.49
+//   contacts without allocation          0.30   0.67  2.5   0.10       0.46
+//   world matrices kept                  0.29   0.68  2.3   0.09       0.45
+//   component lookups by type number     0.27   0.61  2.4   0.07       0.43
+
+#include "GameRun.h"
+#include "ScriptedPlayer.h"
+
+#include "game/foundation/UI/LevelManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using Vantora::UI::LevelManager;
+
+struct FrameFigures {
+    double mean = 0, p99 = 0, max = 0, first100 = 0, last100 = 0;
+    int frames = 0;
+};
+
+double Mean(std::vector<double>::const_iterator begin, std::vector<double>::const_iterator end) {
+    return begin == end ? 0.0 : std::accumulate(begin, end, 0.0) / static_cast<double>(end - begin);
+}
+
+FrameFigures Summarise(const std::vector<double>& frames) {
+    FrameFigures f;
+    if (frames.empty()) return f;
+    f.frames = static_cast<int>(frames.size());
+    f.mean = Mean(frames.begin(), frames.end());
+    const auto edge = static_cast<std::ptrdiff_t>(std::min<std::size_t>(100, frames.size()));
+    f.first100 = Mean(frames.begin(), frames.begin() + edge);
+    f.last100 = Mean(frames.end() - edge, frames.end());
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    f.max = sorted.back();
+    f.p99 = sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size())))];
+    return f;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One play of the level; the frame times in milliseconds.
+std::vector<double> PlayOnce(int level, bool& won) {
+    using Clock = std::chrono::steady_clock;
+    test::GameRun run;  // headless, with the render step as the program has it
+    run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+    run.Save(LevelManager::PREFS_LEVEL, level);
+    run.LaunchToLevel();
+    std::vector<double> frames;
+    frames.reserve(60 * 120);
+    Clock::time_point last = Clock::now();
+    test::ScriptedPlayer player(run, {.everyFrame = [&] {
+                                          Clock::time_point now = Clock::now();
+                                          frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                                          last = Clock::now();
+                                      }});
+    last = Clock::now();
+    test::LevelResult result = player.Play();
+    won = result.end == test::LevelEnd::Won;
+    return frames;
+}
+
+void BM_LevelPlayed(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::vector<double> mean, p99, max, first, last, frames;
+    bool allWon = true;
+    for (auto _ : state) {
+        bool won = false;
+        std::vector<double> times = PlayOnce(level, won);
+        allWon = allWon && won;
+        FrameFigures f = Summarise(times);
+        state.SetIterationTime(f.mean * f.frames / 1000.0);
+        mean.push_back(f.mean);
+        p99.push_back(f.p99);
+        max.push_back(f.max);
+        first.push_back(f.first100);
+        last.push_back(f.last100);
+        frames.push_back(f.frames);
+    }
+    if (!allWon) state.SkipWithError("the scripted player did not win the level");
+    state.counters["mean_ms"] = Median(mean);
+    state.counters["p99_ms"] = Median(p99);
+    state.counters["max_ms"] = Median(max);
+    state.counters["first100_ms"] = Median(first);
+    state.counters["last100_ms"] = Median(last);
+    state.counters["frames"] = Median(frames);
+}
+
+BENCHMARK(BM_LevelPlayed)->Arg(4)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
