@@ -11,6 +11,7 @@
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LoadingScene.h"
+#include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/UI/LoadingScreenManager.h"
 #include "game/foundation/States/StateManager.h"
 
@@ -192,6 +193,26 @@ TEST(StartUp, TheStartScreenKeepsTheHeroInViewWhateverTheFrameTimes) {
         EXPECT_LT(hero.y, stripBottom - 0.1f * engine::Screen::Height())
             << timing.what << ": well below the level strip (" << stripBottom << ")";
     }
+}
+
+// A window resized on the start screen lays the stick out anew: at rest it still reads zero, and the
+// hero stays where the level put it.
+TEST(StartUp, AResizedWindowLeavesTheStickAtRestAndTheHeroStanding) {
+    test::GameRun run;
+    run.LaunchToLevel();
+    run.Frames(30);
+    engine::Vector3 placed = run.Hero().GetTransform().Position();
+    struct Size {
+        int width, height;
+    };
+    for (Size s : {Size{1200, 700}, Size{777, 333}, Size{540, 960}}) {
+        engine::Screen::SetDrawableSize(s.width, s.height, 540.0f / 960.0f);
+        run.Frames(60);
+        EXPECT_EQ(Joystick::Value, engine::Vector2::zero) << s.width << "x" << s.height;
+        EXPECT_LT((run.Hero().GetTransform().Position() - placed).Magnitude(), 0.01f) << s.width << "x" << s.height;
+    }
+    EXPECT_EQ(StateManager::currentState, State::PreGame);
+    engine::Screen::ResetToHeadless();
 }
 
 }  // namespace
