@@ -70,6 +70,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool gles = false;
     bool hidden = false;
+    float viewAspect = 0.0f;  // 0: the view fills the window
     bool closeRequested = false;
     bool minimised = false;
     bool focused = true;
@@ -98,14 +99,15 @@ struct Window::Impl {
         return id;
     }
 
-    // System coordinates (origin top-left, window units) to ours (origin bottom-left, drawable pixels).
+    // System coordinates (origin top-left, window units) to ours (origin bottom-left, view pixels):
+    // the same transform the frame is shown through, so a touch lands on what is drawn under it.
     Vector2 ToPixels(float x, float y) const {
         int w = 1, h = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         float sx = w > 0 ? static_cast<float>(dw) / w : 1.0f;
         float sy = h > 0 ? static_cast<float>(dh) / h : 1.0f;
-        return {x * sx, static_cast<float>(dh) - y * sy};
+        return Screen::DrawableToView({x * sx, static_cast<float>(dh) - y * sy});
     }
 
     void SetPaused(bool value) {
@@ -127,7 +129,7 @@ struct Window::Impl {
     void UpdateScreen() {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        if (dw > 0 && dh > 0) Screen::SetSize(dw, dh);
+        if (dw > 0 && dh > 0) Screen::SetDrawableSize(dw, dh, viewAspect);
         float dpi = 0.0f;
         int display = SDL_GetWindowDisplayIndex(window);
         if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
@@ -172,6 +174,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     auto impl = std::make_unique<Impl>();
     impl->gles = options.openGlEs;
     impl->hidden = options.hidden;
+    if (options.keepAspect && options.width > 0 && options.height > 0)
+        impl->viewAspect = static_cast<float>(options.width) / static_cast<float>(options.height);
 
     SDL_GL_ResetAttributes();
     if (options.openGlEs) {
@@ -253,6 +257,8 @@ bool Window::HasFocus() const { return _impl->focused; }
 bool Window::CloseRequested() const { return _impl->closeRequested; }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(_impl->window, _impl->context); }
+
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(_impl->window, std::max(1, width), std::max(1, height)); }
 
 bool Window::PumpEvents() {
     SDL_Event e;

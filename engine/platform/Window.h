@@ -14,6 +14,9 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool resizable = true;
+    // The game's view keeps the shape of width:height whatever shape the window takes (bars fill
+    // the rest); off, the view is the whole window.
+    bool keepAspect = true;
     bool fullscreen = false;
     // Never shown: the GL context still works, so tests and screenshots render offscreen.
     bool hidden = false;
@@ -29,7 +32,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Drawable size in pixels (can exceed the window size on high-density displays).
+    // Drawable size in pixels (can exceed the window size on high-density displays); the game's view
+    // inside it is Screen::ViewRect().
     int Width() const;
     int Height() const;
     bool IsGlEs() const;
@@ -51,6 +55,9 @@ public:
     // time (the target is honoured in a window only); otherwise it follows the display's refresh.
     void Present();
     void MakeCurrent();
+    // Asks the system for a new window size (in window units); Screen follows once the size change
+    // comes back through PumpEvents.
+    void SetSize(int width, int height);
 
     static Window* Current();
 

@@ -761,16 +761,21 @@ void GlRenderer::DrawNow(const Mesh& mesh, const Material& material, const Matri
     g.Draw(mesh);
 }
 
-void GlRenderer::EndFrame(bool present) {
+void GlRenderer::EndFrame(bool present, ScreenRect into, int surfaceWidth, int surfaceHeight) {
     [[maybe_unused]] DriverScope driver;
     Impl& g = *_impl;
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (present) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, g.frame.width, g.frame.height, 0, 0, g.frame.width, g.frame.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (into.x != 0 || into.y != 0 || into.width != surfaceWidth || into.height != surfaceHeight) {
+            glViewport(0, 0, std::max(1, surfaceWidth), std::max(1, surfaceHeight));
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+        glBlitFramebuffer(0, 0, g.frame.width, g.frame.height, into.x, into.y, into.x + into.width,
+                          into.y + into.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/core/math/Rect.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
@@ -77,8 +78,9 @@ public:
     void DrawCamera(const CameraDraw& draw);
     // After the last camera: smooths, then leaves the finished frame bound for overlays.
     void FinishCameras();
-    // Copies the finished frame to the window.
-    void EndFrame(bool present);
+    // Copies the finished frame to the window, at `into` in a surface of `surfaceWidth` by
+    // `surfaceHeight` pixels, black around it.
+    void EndFrame(bool present, ScreenRect into, int surfaceWidth, int surfaceHeight);
     // Draws with no camera: positions map to clip space by `clipFromMesh` (overlays).
     void DrawNow(const Mesh& mesh, const Material& material, const Matrix4x4& clipFromMesh);
 

@@ -204,7 +204,8 @@ void RenderSystem::Render() {
             Overlay pass = _overlays[i].pass;  // a pass may add or remove overlays
             pass(*this);
         }
-        _gl->EndFrame(presentToWindow && !_window->IsHidden());
+        _gl->EndFrame(presentToWindow && !_window->IsHidden(), Screen::ViewRect(), Screen::DrawableWidth(),
+                      Screen::DrawableHeight());
         GlFrameStats gl = _gl->TakeStats();
         _stats.drawCalls = gl.drawCalls;
         _stats.triangles = gl.triangles;

@@ -4,11 +4,14 @@
 #include "GameRun.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LoadingScene.h"
+#include "game/Scripts/UI/Joystick.h"
 #include "game/Scripts/UI/LoadingScreenManager.h"
 #include "game/foundation/States/StateManager.h"
 
@@ -137,6 +140,79 @@ TEST(StartUp, TheFirstTapOnSettingsOpensItAsSoonAsTheRevealShowsIt) {
     run.Tap(button);
     EXPECT_EQ(StateManager::currentState, State::Settings);
     EXPECT_TRUE(run.IsShown("Canvas/Safe Area/Settings Screen"));
+}
+
+}  // namespace
+
+namespace {
+
+// A window's frames are as long as they take: the first one after the level's scene loads may be
+// shorter than a physics step, so the hero's first contact with the floor comes after the camera's
+// start, not before it as in 1/60 s steps. Either way the start screen keeps its framing: the hero
+// stands in the view, below the level strip, and the camera where it started.
+TEST(StartUp, TheStartScreenKeepsTheHeroInViewWhateverTheFrameTimes) {
+    struct Timing {
+        const char* what;
+        float afterLoad;  // the frame after each scene load
+        float other;
+    };
+    for (Timing timing : {Timing{"1/60 s steps", 1.0f / 60.0f, 1.0f / 60.0f},
+                          Timing{"a short frame after each load, then 30 Hz", 0.006f, 1.0f / 30.0f},
+                          Timing{"a long frame after each load, then 60 Hz", 1.0f / 3.0f, 1.0f / 60.0f}}) {
+        test::GameRun run;
+        run.Launch();
+        int loads = run.SceneLoads();
+        auto step = [&] {
+            bool loaded = run.SceneLoads() != loads;
+            loads = run.SceneLoads();
+            run.world.Step(loaded ? timing.afterLoad : timing.other);
+        };
+        for (int i = 0; i < 2000 && !(run.SceneIndex() == 1 && GameManager::instance.Get() &&
+                                      GameManager::instance->LevelInitialised() &&
+                                      !run.IsShown("Canvas/Transition Cutout") &&
+                                      !GameManager::instance->TransitionInProgress());
+             ++i)
+            step();
+        ASSERT_EQ(run.SceneIndex(), 1) << timing.what;
+        for (int i = 0; i < 90; ++i) step();  // past the landing, with time to glide
+        ASSERT_TRUE(run.Hero().IsOnGround) << timing.what;
+        ASSERT_EQ(StateManager::currentState, State::PreGame) << timing.what;
+
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        engine::Vector3 start{0.0f, 16.0f, -17.0f};  // the Execute levels' draw view, above the origin
+        EXPECT_LT((camera->GetTransform().Position() - start).Magnitude(), 0.05f) << timing.what;
+        engine::Vector3 hero = camera->WorldToScreenPoint(run.Hero().GetTransform().Position());
+        EXPECT_GT(hero.z, 0.0f) << timing.what;
+        EXPECT_GT(hero.x, 0.1f * engine::Screen::Width()) << timing.what;
+        EXPECT_LT(hero.x, 0.9f * engine::Screen::Width()) << timing.what;
+        auto strip = run.Find("Canvas/Safe Area/Start Screen/Level Strip")->GetComponent<engine::UiRect>();
+        ASSERT_NE(strip, nullptr);
+        float stripBottom = strip->WorldCorners()[0].y;
+        EXPECT_GT(hero.y, 0.15f * engine::Screen::Height()) << timing.what << ": above the screen's bottom";
+        EXPECT_LT(hero.y, stripBottom - 0.1f * engine::Screen::Height())
+            << timing.what << ": well below the level strip (" << stripBottom << ")";
+    }
+}
+
+// A window resized on the start screen lays the stick out anew: at rest it still reads zero, and the
+// hero stays where the level put it.
+TEST(StartUp, AResizedWindowLeavesTheStickAtRestAndTheHeroStanding) {
+    test::GameRun run;
+    run.LaunchToLevel();
+    run.Frames(30);
+    engine::Vector3 placed = run.Hero().GetTransform().Position();
+    struct Size {
+        int width, height;
+    };
+    for (Size s : {Size{1200, 700}, Size{777, 333}, Size{540, 960}}) {
+        engine::Screen::SetDrawableSize(s.width, s.height, 540.0f / 960.0f);
+        run.Frames(60);
+        EXPECT_EQ(Joystick::Value, engine::Vector2::zero) << s.width << "x" << s.height;
+        EXPECT_LT((run.Hero().GetTransform().Position() - placed).Magnitude(), 0.01f) << s.width << "x" << s.height;
+    }
+    EXPECT_EQ(StateManager::currentState, State::PreGame);
+    engine::Screen::ResetToHeadless();
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "game/foundation/States/StateManager.h"
 
 #include <algorithm>
+#include <utility>
 
 using engine::Vector3;
 using PlayerShared::Camera;
@@ -188,7 +189,11 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
     if (!IsOnGround) {
         IsOnGround = true;
         SetVelocity(Vector3::zero);
-        if (LevelType != ::LevelType::Runner && Joystick::Value == engine::Vector2::zero) ToggleMoveCamera(false);
+        // The first contact happens in the level's first physics step, which falls before or after the
+        // camera's start depending on how long that first frame took: the start view stays as placed.
+        bool fromJump = std::exchange(_jumped, false);
+        if (fromJump && LevelType != ::LevelType::Runner && Joystick::Value == engine::Vector2::zero)
+            ToggleMoveCamera(false);
     }
 }
 

@@ -234,6 +234,9 @@ class Player : public Hittable {
     engine::Ref<engine::Rigidbody> _rb;
     engine::Ref<engine::LineRenderer> _lr;
     bool _isFalling = false;
+    // Set by a jump: only a landing from one re-aims the camera. The settle on the floor right after
+    // the level is created must not, or the start screen's framing would hang on frame timing.
+    bool _jumped = false;
     bool _finished = false;
     float _originalSpeed = 0.0f;
     bool _attacking = false;

@@ -258,6 +258,7 @@ void Player::Jump(const Vector3& force) {
     Play("Jump");
     _isMoving = false;
     IsOnGround = false;
+    _jumped = true;
     Face({force.x, 0.0f, force.z});
     // The drawn path is kept.
     if (engine::Rigidbody* rb = _rb.Get()) rb->AddForce(force, engine::ForceMode::Impulse);

@@ -94,6 +94,9 @@ void Joystick::LateUpdate() {
     if (engine::Input::GetMouseButtonDown(0) && !IsPointerOverUIObject()) OnMoveBegin();
     if (IsActive && engine::Input::GetMouseButton(0) && !IsPointerOverUIObject()) OnMove();
     if (engine::Input::GetMouseButtonUp(0)) OnMoveEnd();
+    // At rest the centre is wherever the layout puts the stick: a resized window moves both, and a
+    // stale centre would read as a push and walk the hero off.
+    if (!IsActive) _center = GetTransform().Position();
 
     KeepStickInCircle();
 

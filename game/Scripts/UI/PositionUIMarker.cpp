@@ -80,10 +80,6 @@ void PositionUIMarker::Start() {
     } else {
         engine::Log::Error("PositionUIMarker on '{}': indicator is not set", GetGameObject().Name());
     }
-    float width = static_cast<float>(engine::Screen::Width());
-    float height = static_cast<float>(engine::Screen::Height());
-    _screenCenter = {width / 2.0f, height / 2.0f, 0.0f};
-    _screenBounds = {width / 2.0f * _xBoundsFactor, height / 2.0f * _yBoundsFactor, 0.0f};
     _isAlive = true;
 }
 
@@ -95,10 +91,13 @@ void PositionUIMarker::Update() {
     engine::Camera* camera = engine::Camera::Main();
     if (!shown || !camera) return;
 
+    // The screen's size is read every frame: a resized window changes it mid-level.
+    float width = static_cast<float>(engine::Screen::Width());
+    float height = static_cast<float>(engine::Screen::Height());
+    _screenCenter = {width / 2.0f, height / 2.0f, 0.0f};
+    _screenBounds = {width / 2.0f * _xBoundsFactor, height / 2.0f * _yBoundsFactor, 0.0f};
     engine::Vector3 point = camera->WorldToScreenPoint(GetTransform().Position());
-    Placement placement =
-        Place(point, _screenCenter, _screenBounds, static_cast<float>(engine::Screen::Width()),
-              static_cast<float>(engine::Screen::Height()));
+    Placement placement = Place(point, _screenCenter, _screenBounds, width, height);
     if (!placement.shown || Vantora::StateManager::currentState != Vantora::State::Game) {
         shown->SetActive(false);
         return;

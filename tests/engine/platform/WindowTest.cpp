@@ -85,6 +85,41 @@ TEST(Window, PointerEventsArriveInPixelsFromTheBottomLeft) {
     EXPECT_EQ(events[2].phase, PointerPhase::Up);
 }
 
+// Landscape, odd and back: the view keeps the opening portrait shape centred in the window, and a
+// press lands in view pixels through the same transform.
+TEST(Window, ResizingKeepsThePortraitViewAndMapsPointersIntoIt) {
+    auto window = OpenHidden();
+    REQUIRE_DISPLAY(window);
+    struct Size {
+        int width, height;
+    };
+    for (Size s : {Size{1280, 720}, Size{540, 960}, Size{777, 333}, Size{301, 1001}, Size{540, 960}}) {
+        window->SetSize(s.width, s.height);
+        SDL_Event resized = WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+        Push(resized);
+        window->PumpEvents();
+        std::string at = std::to_string(s.width) + "x" + std::to_string(s.height);
+        int dw = window->Width(), dh = window->Height();
+        if (dw != s.width || dh != s.height) GTEST_SKIP() << "the window system kept " << dw << "x" << dh;
+        ScreenRect view = Screen::ViewRect();
+        EXPECT_EQ(view, Screen::Fit(dw, dh, 540.0f / 960.0f)) << at;
+        EXPECT_EQ(Screen::Width(), view.width) << at;
+        EXPECT_EQ(Screen::Height(), view.height) << at;
+        PointerEvents::Drain();
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = view.x + view.width / 2;
+        down.button.y = dh - (view.y + view.height / 4);  // a quarter up from the view's bottom
+        Push(down);
+        window->PumpEvents();
+        auto events = PointerEvents::Drain();
+        ASSERT_EQ(events.size(), 1u) << at;
+        EXPECT_FLOAT_EQ(events[0].position.x, static_cast<float>(view.width / 2)) << at;
+        EXPECT_FLOAT_EQ(events[0].position.y, static_cast<float>(view.height / 4)) << at;
+    }
+}
+
 TEST(Window, FocusMinimiseAndQuitBecomeAppEvents) {
     auto window = OpenHidden();
     REQUIRE_DISPLAY(window);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace engine;
@@ -147,6 +151,67 @@ TEST(UiRectLayout, SizeWithCurrentAnchorsAndStretch) {
     r.Stretch();
     ui.ui->UpdateLayout();
     ExpectCorners(r, {0, 0}, {540, 960});
+}
+
+}  // namespace
+
+namespace {
+
+// A window resized to landscape, odd sizes and back: the overlay always covers the portrait view in
+// reference units, a control keeps its place as a share of the view, a press at a drawable point over
+// it (mapped the way the window maps the system's pointers) reaches it, and back at the first size
+// every rectangle is where it started.
+TEST(CanvasLayout, ResizeSequencesKeepTheLayoutAndThePointerMapping) {
+    constexpr float kPortrait = 540.0f / 960.0f;
+    test::UiWorld ui;
+    Canvas* canvas = ui.MakeCanvas();
+    canvas->referenceResolution = {1080, 1920};
+    canvas->matchWidthOrHeight = 0.5f;
+    UiImage* corner = ui.MakeImage("Settings", &canvas->GetTransform(), {200, 100});
+    UiRect& rect = corner->GetUiRect();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};
+    rect.SetAnchoredPosition({-20, -40});
+
+    struct Size {
+        int width, height;
+    };
+    std::vector<std::array<Vector3, 4>> first;
+    for (Size s : {Size{540, 960}, Size{1280, 720}, Size{540, 960}, Size{777, 333}, Size{2000, 1001},
+                   Size{301, 1001}, Size{540, 960}}) {
+        Screen::SetDrawableSize(s.width, s.height, kPortrait);
+        ui.ui->UpdateLayout();
+        std::string at = std::to_string(s.width) + "x" + std::to_string(s.height);
+        float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+        UiRect& root = *canvas->GetComponent<UiRect>();
+        EXPECT_NEAR(root.Width(), 1080.0f, 0.01f * 1080.0f) << at << ": the overlay stays portrait";
+        EXPECT_NEAR(root.Height(), 1920.0f, 0.01f * 1920.0f) << at;
+        auto c = rect.WorldCorners();
+        // 200x100 units at 20, 40 from the top-right corner of a 1080x1920 canvas.
+        EXPECT_NEAR(c[2].x / w, 1.0f - 20.0f / 1080.0f, 0.01f) << at;
+        EXPECT_NEAR(c[2].y / h, 1.0f - 40.0f / 1920.0f, 0.01f) << at;
+        EXPECT_NEAR((c[2].x - c[0].x) / w, 200.0f / 1080.0f, 0.01f) << at;
+        EXPECT_NEAR((c[2].y - c[0].y) / h, 100.0f / 1920.0f, 0.01f) << at;
+
+        ScreenRect view = Screen::ViewRect();
+        Vector2 middle{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+        Vector2 drawable{middle.x + view.x, middle.y + view.y};
+        Vector2 mapped = Screen::DrawableToView(drawable);
+        auto hits = ui.ui->RaycastAll(mapped);
+        ASSERT_FALSE(hits.empty()) << at;
+        EXPECT_EQ(hits.front().gameObject.Get(), &corner->GetGameObject()) << at;
+        if (view.x > 0) {
+            Vector2 inTheBar = Screen::DrawableToView({static_cast<float>(view.x) * 0.5f, middle.y + view.y});
+            EXPECT_TRUE(ui.ui->RaycastAll(inTheBar).empty()) << at << ": the bars hold no UI";
+        }
+        if (s.width == 540 && s.height == 960) {
+            std::array<Vector3, 4> now{c[0], c[1], c[2], c[3]};
+            if (first.empty()) first.push_back(now);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(now[i].x, first[0][i].x, 1e-3f) << at << " corner " << i;
+                EXPECT_NEAR(now[i].y, first[0][i].y, 1e-3f) << at << " corner " << i;
+            }
+        }
+    }
 }
 
 }  // namespace
