@@ -15,6 +15,7 @@
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LevelSpawner.h"
 #include "game/Scripts/Objects/DroppedItem.h"
@@ -285,6 +286,15 @@ void GameRun::ReachFinish() {
     ASSERT_NE(finish, nullptr);
     ASSERT_TRUE(finish->IsShown()) << "the finish line is still hidden";
     WalkHeroTo(finish->GetTransform().Position());
+}
+
+void GameRun::ReviveByWatchingAd() {
+    ASSERT_TRUE(RunUntil([&] { return services.Ads().IsRewardedAdReady(AdManager::instance->rewardedAdUnitId); }));
+    Tap("Canvas/Safe Area/Fail Screen/Revive Offer/Revive Button");
+    Frames(2);
+    ASSERT_TRUE(services.Ads().GrantReward());
+    ASSERT_TRUE(services.Ads().CloseAd());
+    Frames(2);
 }
 
 void GameRun::SettleDroppedCash() {

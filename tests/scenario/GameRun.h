@@ -105,6 +105,9 @@ class GameRun : private FreshProcess {
     void WinLevel();
     // Waits until the cash the kills dropped has reached the hero and been paid.
     void SettleDroppedCash();
+    // On the fail screen's revive offer: waits for a rewarded ad, taps revive, watches the ad to its reward
+    // and closes it; two frames later the level plays on.
+    void ReviveByWatchingAd();
     // The coins WinLevel found before its collect: the level's reward comes on top of the dropped cash.
     int coinsBeforeCollect = 0;
 

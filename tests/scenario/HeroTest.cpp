@@ -16,7 +16,6 @@
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Entities/PlayerRagdoll.h"
-#include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/Objects/Obstacle.h"
@@ -315,13 +314,7 @@ TEST(Hero, DamageShowsTheFadingBarDeathLeavesARagdollAndARevivePlaysOn) {
     ASSERT_TRUE(run.RunUntil([] { return InState(State::Revive); }));
     run.Seconds(0.5f);
 
-    ASSERT_TRUE(run.RunUntil(
-        [&] { return run.services.Ads().IsRewardedAdReady(AdManager::instance->rewardedAdUnitId); }));
-    run.Tap("Canvas/Safe Area/Fail Screen/Revive Offer/Revive Button");
-    run.Frames(2);
-    ASSERT_TRUE(run.services.Ads().GrantReward());
-    ASSERT_TRUE(run.services.Ads().CloseAd());
-    run.Frames(2);
+    run.ReviveByWatchingAd();
     ASSERT_TRUE(InState(State::Game));
     EXPECT_FALSE(hero.IsDead);
     EXPECT_EQ(hero.hp, hero.maxHP);

@@ -62,13 +62,7 @@ TEST(Revenue, ShownAdsReachTheEventLogWithARisingConversionValue) {
     run.Hero().Die();
     ASSERT_TRUE(run.RunUntil([] { return StateManager::currentState == State::Revive; }));
     run.Seconds(0.5f);
-    ASSERT_TRUE(run.RunUntil(
-        [&] { return run.services.Ads().IsRewardedAdReady(AdManager::instance->rewardedAdUnitId); }));
-    run.Tap("Canvas/Safe Area/Fail Screen/Revive Offer/Revive Button");
-    run.Frames(2);
-    ASSERT_TRUE(run.services.Ads().GrantReward());
-    ASSERT_TRUE(run.services.Ads().CloseAd());
-    run.Frames(2);
+    run.ReviveByWatchingAd();
     EXPECT_EQ(StateManager::currentState, State::Game);
 
     double paid = 0.0;
