@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/data/Fields.h"
+#include "engine/core/math/Mathf.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFieldCodecs.h"
 
@@ -75,20 +76,13 @@ std::vector<std::shared_ptr<Material>> Renderer::GetMaterials() {
 }
 
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& model) {
-    Vector3 lo = local.Min(), hi = local.Max();
-    Bounds out;
-    bool first = true;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-        Vector3 p = model.MultiplyPoint3x4(corner);
-        if (first) {
-            out = Bounds(p, Vector3::zero);
-            first = false;
-        } else {
-            out.Encapsulate(p);
-        }
-    }
-    return out;
+    // The box around the eight moved corners without visiting them: the centre moves with the
+    // matrix, and each world half-size is the local half-sizes weighed by the matrix's magnitudes.
+    const Vector3 e = local.extents;
+    auto half = [&](int row) {
+        return Mathf::Abs(model(row, 0)) * e.x + Mathf::Abs(model(row, 1)) * e.y + Mathf::Abs(model(row, 2)) * e.z;
+    };
+    return Bounds(model.MultiplyPoint3x4(local.center), Vector3{half(0), half(1), half(2)} * 2.0f);
 }
 
 bool Renderer::HasTrianglesToDraw(const RenderView& view) {

@@ -99,10 +99,12 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
 
 // Three seconds of game time after a kill, its body and every piece a slice made of it lie on something:
 // no bone floats above the floor, and the bones no longer stand one above the other as a standing body's
-// do. Only a body pinned to an electric wall hangs upright.
+// do. Only a body pinned to an electric wall hangs upright. Six seconds after, every bone of a lying body
+// has gone to sleep, so a level's frame does not grow with its kills (the pieces of a slice kill are left
+// out: the pieces of a body cut twice can keep each other awake).
 TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
-    constexpr float kSettle = 3.0f;
-    int checked = 0, pieces = 0;
+    constexpr float kSettle = 3.0f, kRest = 6.0f;
+    int checked = 0, pieces = 0, rested = 0;
     for (const LevelCase& c : kEveryLevel) {
         SCOPED_TRACE(c.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
@@ -114,6 +116,7 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
             engine::Ref<EnemyRagdoll> ragdoll;
             float age = 0.0f;
             bool checked = false;
+            bool restChecked = false;
         };
         std::vector<Body> bodies;
         auto watch = [&] {
@@ -122,7 +125,18 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
                     bodies.push_back({r});
             for (Body& b : bodies) {
                 EnemyRagdoll* r = b.ragdoll.Get();
-                if (!r || b.checked || (b.age += engine::Time::deltaTime) < kSettle) continue;
+                if (!r) continue;
+                b.age += engine::Time::deltaTime;
+                if (b.checked && !b.restChecked && b.age >= kRest && r->Initialized() && !r->IsOnElectricWall()) {
+                    b.restChecked = true;
+                    ++rested;
+                    for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+                        if (bone->IsKinematic()) continue;
+                        EXPECT_TRUE(bone->IsSleeping()) << r->GetGameObject().Name() << "/" << bone->GetGameObject().Name()
+                                                        << " still awake at " << bone->Velocity().Magnitude() << " m/s";
+                    }
+                }
+                if (b.checked || b.age < kSettle) continue;
                 b.checked = true;
                 ++checked;
                 pieces += !r->Initialized();
@@ -142,6 +156,7 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
     }
     EXPECT_GT(checked, 10) << "bodies looked at";
     EXPECT_GT(pieces, 0) << "slice pieces among them";
+    EXPECT_GT(rested, 5) << "bodies looked at after they came to rest";
 }
 
 TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {

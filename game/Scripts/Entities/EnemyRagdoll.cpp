@@ -167,11 +167,19 @@ void EnemyRagdoll::CutWith(size_t index) {
     plane->Cut();
 }
 
+namespace {
+// The world's gravity skips a sleeping body, and so does ours: a push would wake it, and a body
+// pulled awake every step never comes to rest, so a level would pay for every kill it has seen.
+void Pull(const engine::Ref<engine::Rigidbody>& ref, const engine::Vector3& gravity) {
+    if (engine::Rigidbody* body = ref.Get(); body && !body->IsSleeping())
+        body->AddForce(gravity, engine::ForceMode::Acceleration);
+}
+}  // namespace
+
 void EnemyRagdoll::FixedUpdate() {
     const engine::Vector3 gravity(0.0f, customGravity, 0.0f);
     if (!_initialized) {
-        for (const engine::Ref<engine::Rigidbody>& ref : _pieceBones)
-            if (engine::Rigidbody* body = ref.Get()) body->AddForce(gravity, engine::ForceMode::Acceleration);
+        for (const engine::Ref<engine::Rigidbody>& ref : _pieceBones) Pull(ref, gravity);
         return;
     }
     if (_isOnElectricWall) {
@@ -183,8 +191,7 @@ void EnemyRagdoll::FixedUpdate() {
         if (bone) bone->AddForce(engine::Vector3(x, 0.0f, z) * electricityVibration, engine::ForceMode::VelocityChange);
         return;
     }
-    for (const engine::Ref<engine::Rigidbody>& ref : _rbs)
-        if (engine::Rigidbody* body = ref.Get()) body->AddForce(gravity, engine::ForceMode::Acceleration);
+    for (const engine::Ref<engine::Rigidbody>& ref : _rbs) Pull(ref, gravity);
 }
 
 void EnemyRagdoll::HitElectricWall(const engine::TemplateRef& electricFX) {
