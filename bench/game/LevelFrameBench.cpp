@@ -4,7 +4,7 @@
 //
 //   build/<dir>/bench/game/bench_level
 //
-// Counters (milliseconds, median over the runs): mean, p99, max, and the mean of the first and the last
+// Levels 4 and 14. Counters (milliseconds, median over the runs): mean, p99, max, and the mean of the first and the last
 // 100 frames, which shows whether a level's cost grows as its kills accumulate.
 //
 // Level 4 on the 15-core build machine, Release, load average about 25 (4 Jan 2027), ms:
@@ -14,6 +14,10 @@
 //   contacts without allocation          0.30   0.67  2.5   0.10       0.46
 //   world matrices kept                  0.29   0.68  2.3   0.09       0.45
 //   component lookups by type number     0.27   0.61  2.4   0.07       0.43
+//   dead bodies at rest asleep (load 20)  0.17   0.44  2.0   0.08       0.21
+//
+// Rampage 2 (the 14th regular level: 30 enemies), load average about 60: mean 0.62, p99 1.24, max 2.8,
+// first 100 0.20, last 100 0.41.
 
 #include "GameRun.h"
 #include "ScriptedPlayer.h"
@@ -108,6 +112,7 @@ void BM_LevelPlayed(benchmark::State& state) {
     state.counters["frames"] = Median(frames);
 }
 
-BENCHMARK(BM_LevelPlayed)->Arg(4)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Level 4, and Rampage 2 (the 14th regular level: 30 enemies).
+BENCHMARK(BM_LevelPlayed)->Arg(4)->Arg(14)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -120,6 +120,7 @@ class Physics final : public Subsystem {
     Vector3 BodyCenterOfMass(const Rigidbody& body) const;
     bool BodySleeping(const Rigidbody& body) const;
     void SetBodySleeping(Rigidbody& body, bool sleeping);
+    void SetBodySleepThresholds(Rigidbody& body);
 
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);

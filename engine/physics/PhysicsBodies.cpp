@@ -23,7 +23,12 @@ void Physics::Impl::ApplyBodyMode(BodyRecord& b) {
         rb.setMassProps(r.Mass(), b.inertia);
     }
     rb.updateInertiaTensor();
-    rb.setGravity(r.UseGravity() && !b.kinematic ? ToBt(physics._gravity) : btVector3(0, 0, 0));
+    btVector3 gravity(0, 0, 0);
+    if (!b.kinematic && r.OwnGravity())
+        gravity = ToBt(*r.OwnGravity());
+    else if (!b.kinematic && r.UseGravity())
+        gravity = ToBt(physics._gravity);
+    rb.setGravity(gravity);
     auto c = r.Constraints();
     auto free = [&](RigidbodyConstraints f) { return HasAny(c, f) ? 0.0f : 1.0f; };
     rb.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
@@ -33,7 +38,7 @@ void Physics::Impl::ApplyBodyMode(BodyRecord& b) {
                                   free(RigidbodyConstraints::FreezeRotationY),
                                   free(RigidbodyConstraints::FreezeRotationZ)));
     rb.setDamping(0, 0);
-    rb.setSleepingThresholds(0.05f, 0.05f);
+    rb.setSleepingThresholds(r.SleepSpeed(), r.SleepSpin());
     if (r.DetectionMode() == CollisionDetectionMode::Discrete || b.kinematic) {
         rb.setCcdMotionThreshold(0);
         rb.setCcdSweptSphereRadius(0);
@@ -307,6 +312,10 @@ Vector3 Physics::BodyCenterOfMass(const Rigidbody& body) const {
 
 bool Physics::BodySleeping(const Rigidbody& body) const {
     return body._record->rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Physics::SetBodySleepThresholds(Rigidbody& body) {
+    body._record->rb->setSleepingThresholds(body.SleepSpeed(), body.SleepSpin());
 }
 
 void Physics::SetBodySleeping(Rigidbody& body, bool sleeping) {

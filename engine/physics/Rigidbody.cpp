@@ -114,6 +114,15 @@ void Rigidbody::SetUseGravity(bool use) {
     SettingsChanged();
 }
 
+void Rigidbody::SetOwnGravity(const std::optional<Vector3>& acceleration) {
+    if (acceleration && !IsFinite(*acceleration)) {
+        Log::Error("Rigidbody '{}': non-finite own gravity refused", Name());
+        return;
+    }
+    _ownGravity = acceleration;
+    SettingsChanged();
+}
+
 void Rigidbody::SetKinematic(bool kinematic) {
     if (_isKinematic == kinematic) return;
     _isKinematic = kinematic;
@@ -246,6 +255,17 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::WakeUp() {
     if (_record) _physics->SetBodySleeping(*this, false);
+}
+
+void Rigidbody::SetSleepThresholds(float metresPerSecond, float radiansPerSecond) {
+    if (!FiniteNonNegative(metresPerSecond) || !FiniteNonNegative(radiansPerSecond)) {
+        Log::Error("Rigidbody '{}': sleep thresholds {} m/s, {} rad/s refused", Name(), metresPerSecond,
+                   radiansPerSecond);
+        return;
+    }
+    _sleepSpeed = metresPerSecond;
+    _sleepSpin = radiansPerSecond;
+    if (_record) _physics->SetBodySleepThresholds(*this);
 }
 
 void Rigidbody::Sleep() {

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include <optional>
+
 namespace engine {
 
 class Physics;
@@ -79,6 +81,10 @@ class Rigidbody final : public Behaviour {
     void SetAngularDrag(float drag);
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool use);
+    // Pulls this body in place of the world's gravity, which UseGravity turns on and off. Like the
+    // world's it skips a sleeping body and does not wake it, so a body pulled this way can come to rest.
+    const std::optional<Vector3>& OwnGravity() const { return _ownGravity; }
+    void SetOwnGravity(const std::optional<Vector3>& acceleration);
     bool IsKinematic() const { return _isKinematic; }
     // Dynamic to kinematic stops the body where it is; kinematic to dynamic starts it at rest.
     void SetKinematic(bool kinematic);
@@ -126,6 +132,11 @@ class Rigidbody final : public Behaviour {
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();
+    // A body slower than both for two seconds falls asleep with everything it touches that is as
+    // still. Raised for a body whose last jitter is not worth simulating (a dead body at rest).
+    float SleepSpeed() const { return _sleepSpeed; }
+    float SleepSpin() const { return _sleepSpin; }
+    void SetSleepThresholds(float metresPerSecond, float radiansPerSecond);
 
     // True while the physics world holds it (enabled on an active object).
     bool IsInWorld() const { return _record != nullptr; }
@@ -146,6 +157,9 @@ class Rigidbody final : public Behaviour {
     float _angularDrag = 0.05f;
     float _maxAngularVelocity = 7.0f;
     bool _useGravity = true;
+    std::optional<Vector3> _ownGravity;
+    float _sleepSpeed = 0.05f;
+    float _sleepSpin = 0.05f;
     bool _isKinematic = false;
     RigidbodyInterpolation _interpolation = RigidbodyInterpolation::None;
     CollisionDetectionMode _detectionMode = CollisionDetectionMode::Discrete;

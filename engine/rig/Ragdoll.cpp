@@ -75,6 +75,7 @@ bool Ragdoll::IsResting() const {
 
 void Ragdoll::WatchForRest() {
     constexpr float kWindow = 0.5f, kDistance = 0.02f, kDegrees = 8.0f;
+    constexpr float kRestingSpeed = 0.1f, kRestingSpin = 1.0f;
     if (IsResting()) {
         _restFrom.clear();
         return;
@@ -96,8 +97,13 @@ void Ragdoll::WatchForRest() {
             Quaternion::Angle(body->Rotation(), _restFrom[i].second) > kDegrees)
             return restart();
     }
+    // Asleep with the thresholds raised: a body that rested once may be woken again by a neighbour in a
+    // pile, and its joints' jitter would then keep it, and the pile with it, awake for good.
     for (const auto& b : _bodies)
-        if (Rigidbody* body = b.body.Get()) body->Sleep();
+        if (Rigidbody* body = b.body.Get()) {
+            body->SetSleepThresholds(kRestingSpeed * scale, kRestingSpin);
+            body->Sleep();
+        }
     _restFrom.clear();
 }
 

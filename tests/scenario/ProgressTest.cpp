@@ -2,6 +2,7 @@
 // displayed level and the cash reward follow the saved counters.
 
 #include "GameRun.h"
+#include "LevelList.h"
 
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
@@ -20,28 +21,40 @@ using Vantora::UI::LevelManager;
 
 const std::string kCounterFrame = "Canvas/Safe Area/In-Game Screen/Enemy Counter Frame";
 
+// The level that the saved counters open: a tutorial level by its counter, then the regular list, wrapping.
+std::string LevelOpenedBy(int tutorial, int level) {
+    const auto& all = test::LevelList::All();
+    if (tutorial <= test::LevelList::TutorialCount()) return all[static_cast<size_t>(tutorial - 1)].name;
+    const auto regular = test::LevelList::Regular();
+    return regular[static_cast<size_t>(level - 1) % regular.size()].name;
+}
+
 TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
     struct Step {
-        const char* level;
+        std::string level;
         int displayed;
         bool counterShown;
     };
-    const Step steps[] = {
-        {"Tutorial 1", 1, true}, {"Tutorial 2", 2, true}, {"Tutorial 3", 3, true}, {"Level 1", 4, true},
-        {"Level 2", 5, true},    {"Level 3", 6, false},   {"Level 4", 7, true},    {"Level 5", 8, true},
-        {"Level 6", 9, true},    {"Level 7", 10, false},  {"Level 8", 11, false},  {"Level 9", 12, false},
-        {"Level 10", 13, true},  {"Level 11", 14, true},  {"Level 12", 15, true},  {"Level 13", 16, true},
-        {"Level 1", 17, true},
-    };
+    // Every listed level in order, then the first regular one again.
+    std::vector<Step> steps;
+    int bosses = 0;
+    for (const test::ListedLevel& l : test::LevelList::All()) {
+        steps.push_back({l.name, static_cast<int>(steps.size()) + 1,
+                         l.type != "Boss" && l.type != "Rescue" && l.type != "Runner"});
+        bosses += !l.inTutorial && l.type == "Boss";
+    }
+    const Step& first = steps[static_cast<size_t>(test::LevelList::TutorialCount())];
+    steps.push_back({first.level, static_cast<int>(steps.size()) + 1, first.counterShown});
+    bosses += test::LevelList::Regular().front().type == "Boss";
     test::GameRun run;
     run.LaunchToLevel();
     std::vector<std::string> expectedEvents;
     int coins = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.level);
-        ASSERT_EQ(run.LevelName(), std::string(s.level) + "(Clone)");
+        ASSERT_EQ(run.LevelName(), s.level + "(Clone)");
         EXPECT_EQ(GameManager::DisplayedLevel(), s.displayed);
-        EXPECT_EQ(run.Game().InTutorialLevel, s.displayed <= 3);
+        EXPECT_EQ(run.Game().InTutorialLevel, s.displayed <= test::LevelList::TutorialCount());
         run.TouchPlayfield();
         run.Frames(1);
         EXPECT_EQ(run.IsShown(kCounterFrame), s.counterShown)
@@ -56,26 +69,24 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
     }
     EXPECT_EQ(run.ProgressionEvents(), expectedEvents);
     EXPECT_EQ(run.Saved(Vantora::CurrencyManager::PREFS_COINS), coins) << "every payment is saved";
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_TUTORIAL_LEVEl), 4)
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_TUTORIAL_LEVEl), test::LevelList::TutorialCount() + 1)
         << "the tutorial counter stops past the tutorial";
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), 15);
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), 2) << "the won Boss levels";
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), static_cast<int>(test::LevelList::Regular().size()) + 2);
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), bosses) << "the won Boss levels";
 }
 
 TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {
     struct Case {
         int tutorial, level;
-        const char* shown;
         bool inTutorial;
         int displayed, reward;  // BaseReward 100, RewardIncrement 20 every 5 displayed levels
     };
     const Case cases[] = {
-        {1, 1, "Tutorial 1", true, 1, 100}, {3, 1, "Tutorial 3", true, 3, 100},
-        {4, 1, "Level 1", false, 4, 100},   {4, 2, "Level 2", false, 5, 100},
-        {4, 3, "Level 3", false, 6, 120},   {4, 4, "Level 4", false, 7, 120},
-        {4, 8, "Level 8", false, 11, 140},  {4, 9, "Level 9", false, 12, 140},
-        {4, 10, "Level 10", false, 13, 140}, {4, 13, "Level 13", false, 16, 160},
-        {4, 14, "Level 1", false, 17, 160},  {4, 997, "Level 9", false, 1000, 4080},
+        {1, 1, true, 1, 100},      {3, 1, true, 3, 100},      {4, 1, false, 4, 100},   {4, 2, false, 5, 100},
+        {4, 3, false, 6, 120},     {4, 4, false, 7, 120},     {4, 8, false, 11, 140},  {4, 9, false, 12, 140},
+        {4, 10, false, 13, 140},   {4, 13, false, 16, 160},   {4, 14, false, 17, 160}, {4, 997, false, 1000, 4080},
+        {4, static_cast<int>(test::LevelList::Regular().size()) + 1, false,
+         static_cast<int>(test::LevelList::Regular().size()) + 4, -1},  // wraps to the first regular level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("tutorial {} level {}", c.tutorial, c.level));
@@ -83,10 +94,12 @@ TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {
         run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
         run.Save(LevelManager::PREFS_LEVEL, c.level);
         run.LaunchToLevel();
-        EXPECT_EQ(run.LevelName(), std::string(c.shown) + "(Clone)");
+        EXPECT_EQ(run.LevelName(), LevelOpenedBy(c.tutorial, c.level) + "(Clone)");
         EXPECT_EQ(run.Game().InTutorialLevel, c.inTutorial);
         EXPECT_EQ(GameManager::DisplayedLevel(), c.displayed);
-        EXPECT_EQ(run.Game().CashReward(), c.reward);
+        if (c.reward >= 0) {
+            EXPECT_EQ(run.Game().CashReward(), c.reward);
+        }
         run.TouchPlayfield();
         EXPECT_EQ(run.ProgressionEvents().back(), fmt::format("Start Level_{:03d}", c.displayed));
     }

@@ -115,10 +115,13 @@ void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::share
     }
 }
 
+// The bones' own gravity in place of the world's: like the world's it skips a sleeping bone and does not
+// wake it, so a body that has come to rest stays asleep and a level does not pay for every kill it has seen.
 std::vector<engine::Ref<engine::Rigidbody>> EnemyRagdoll::TakeOverGravity() {
     std::vector<engine::Ref<engine::Rigidbody>> bones;
     for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) {
         body->SetUseGravity(false);
+        body->SetOwnGravity(engine::Vector3(0.0f, customGravity, 0.0f));
         bones.emplace_back(body);
     }
     return bones;
@@ -167,31 +170,15 @@ void EnemyRagdoll::CutWith(size_t index) {
     plane->Cut();
 }
 
-namespace {
-// The world's gravity skips a sleeping body, and so does ours: a push would wake it, and a body
-// pulled awake every step never comes to rest, so a level would pay for every kill it has seen.
-void Pull(const engine::Ref<engine::Rigidbody>& ref, const engine::Vector3& gravity) {
-    if (engine::Rigidbody* body = ref.Get(); body && !body->IsSleeping())
-        body->AddForce(gravity, engine::ForceMode::Acceleration);
-}
-}  // namespace
-
 void EnemyRagdoll::FixedUpdate() {
-    const engine::Vector3 gravity(0.0f, customGravity, 0.0f);
-    if (!_initialized) {
-        for (const engine::Ref<engine::Rigidbody>& ref : _pieceBones) Pull(ref, gravity);
-        return;
-    }
-    if (_isOnElectricWall) {
-        if (_rbs.empty()) return;
-        engine::Rigidbody* bone = _rbs[engine::Random::Range(0, static_cast<int>(_rbs.size()))].Get();
-        // Whole numbers from [-1, 1): each component is -1 or 0.
-        float x = static_cast<float>(engine::Random::Range(-1, 1));
-        float z = static_cast<float>(engine::Random::Range(-1, 1));
-        if (bone) bone->AddForce(engine::Vector3(x, 0.0f, z) * electricityVibration, engine::ForceMode::VelocityChange);
-        return;
-    }
-    for (const engine::Ref<engine::Rigidbody>& ref : _rbs) Pull(ref, gravity);
+    // The bones fall under their own gravity (taken over in Init, or in Start for a piece); a body on
+    // an electric wall has none and twitches instead.
+    if (!_initialized || !_isOnElectricWall || _rbs.empty()) return;
+    engine::Rigidbody* bone = _rbs[engine::Random::Range(0, static_cast<int>(_rbs.size()))].Get();
+    // Whole numbers from [-1, 1): each component is -1 or 0.
+    float x = static_cast<float>(engine::Random::Range(-1, 1));
+    float z = static_cast<float>(engine::Random::Range(-1, 1));
+    if (bone) bone->AddForce(engine::Vector3(x, 0.0f, z) * electricityVibration, engine::ForceMode::VelocityChange);
 }
 
 void EnemyRagdoll::HitElectricWall(const engine::TemplateRef& electricFX) {
@@ -199,6 +186,8 @@ void EnemyRagdoll::HitElectricWall(const engine::TemplateRef& electricFX) {
     for (size_t i = 0; i < _rbs.size(); i += 2)
         if (engine::Rigidbody* body = _rbs[i].Get(); body && electricFX) engine::Instantiate(electricFX, &body->GetTransform());
     _isOnElectricWall = true;
+    for (const engine::Ref<engine::Rigidbody>& ref : _rbs)
+        if (engine::Rigidbody* body = ref.Get()) body->SetOwnGravity(std::nullopt);
     Show(bloodParticles, false);
     if (engine::Rigidbody* point = ForcePointBody()) {
         point->SetKinematic(true);

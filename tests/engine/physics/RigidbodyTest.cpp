@@ -120,6 +120,62 @@ TEST(Rigidbody, GravityPerBodyAndTheGlobalVector) {
     EXPECT_EQ(floating->Velocity(), Vector3::zero);
 }
 
+// A body's own gravity replaces the world's, survives a change of the world's, and like the world's lets a
+// body come to rest: it neither pulls nor wakes a sleeping body.
+TEST(Rigidbody, OwnGravityReplacesTheWorldsAndLetsABodySleep) {
+    World world;
+    Floor(0.0f);
+    Rigidbody* own = Sphere("Own", {0, 10, 0}, 0.5f, BodyKind::Dynamic)->AttachedRigidbody();
+    own->SetDrag(0.0f);
+    own->SetOwnGravity(Vector3(0.0f, -20.0f, 0.0f));
+    const int n = 10;
+    StepPhysics(world, n);
+    EXPECT_NEAR(own->Position().y, 10.0f - 20.0f * kStep * kStep * n * (n + 1) / 2.0f, 1e-4f);
+    PhysicsOf().SetGravity({0.0f, 0.0f, 5.0f});
+    float vy = own->Velocity().y;
+    StepPhysics(world);
+    EXPECT_NEAR(own->Velocity().y - vy, -20.0f * kStep, 1e-4f);
+    EXPECT_NEAR(own->Velocity().z, 0.0f, 1e-6f) << "the world's gravity does not reach it";
+    own->SetUseGravity(false);
+    vy = own->Velocity().y;
+    StepPhysics(world);
+    EXPECT_NEAR(own->Velocity().y - vy, -20.0f * kStep, 1e-4f) << "its own pulls whether or not the world's is on";
+    own->SetOwnGravity(std::nullopt);
+    vy = own->Velocity().y;
+    StepPhysics(world);
+    EXPECT_FLOAT_EQ(own->Velocity().y, vy) << "none at all";
+    own->SetUseGravity(true);
+    StepPhysics(world);
+    EXPECT_NEAR(own->Velocity().z, 5.0f * kStep, 1e-4f) << "back to the world's";
+
+    PhysicsOf().SetGravity({0.0f, -9.81f, 0.0f});
+    own->SetOwnGravity(Vector3(0.0f, -20.0f, 0.0f));
+    own->SetVelocity(Vector3::zero);  // straight down, or the ball would roll on and on
+    for (int i = 0; i < 600 && !own->IsSleeping(); ++i) StepPhysics(world);
+    ASSERT_TRUE(own->IsSleeping()) << "a body resting under its own gravity falls asleep";
+    StepPhysics(world, 100);
+    EXPECT_TRUE(own->IsSleeping());
+}
+
+// Raised thresholds let a body that still turns a little fall asleep; the defaults keep it awake.
+TEST(Rigidbody, RaisedSleepThresholdsLetASlowlyTurningBodySleep) {
+    World world;
+    Rigidbody* slow = FreeSphere({0, 0, 0});
+    Rigidbody* eager = FreeSphere({5, 0, 0});
+    slow->SetUseGravity(false);
+    eager->SetUseGravity(false);
+    eager->SetSleepThresholds(0.1f, 1.0f);
+    EXPECT_EQ(eager->SleepSpin(), 1.0f);
+    for (Rigidbody* rb : {slow, eager}) rb->SetAngularVelocity({0.0f, 0.5f, 0.0f});
+    StepPhysics(world, 200);  // four seconds, twice what a body needs to be still for
+    EXPECT_FALSE(slow->IsSleeping());
+    EXPECT_TRUE(eager->IsSleeping());
+    LogCapture log;
+    eager->SetSleepThresholds(-1.0f, 1.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "sleep thresholds"));
+    EXPECT_EQ(eager->SleepSpeed(), 0.1f);
+}
+
 TEST(Rigidbody, FreezesHoldTheirAxes) {
     struct Case {
         RigidbodyConstraints freeze;
