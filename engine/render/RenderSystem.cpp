@@ -113,9 +113,11 @@ void RenderSystem::Render() {
     _stats = {};
     _lastFrame.clear();
     const RenderSettings& settings = RenderSettings::Current();
-    if (_gl) {
+    GlRenderer* gl = drawOnlyWhenAsked && !_drawAsked ? nullptr : _gl.get();
+    _drawAsked = false;
+    if (gl) {
         _window->MakeCurrent();
-        _gl->BeginFrame(Screen::Width(), Screen::Height(), smoothEdges);
+        gl->BeginFrame(Screen::Width(), Screen::Height(), smoothEdges);
     }
     Light* sun = Light::Sun();
     for (Camera* camera : Camera::AllCameras()) {
@@ -149,7 +151,7 @@ void RenderSystem::Render() {
             bool inView = r->shadowCasting != ShadowCasting::ShadowsOnly && visible.Touches(bounds);
             bool casts = draw.shadow.enabled && r->shadowCasting != ShadowCasting::Off && shadowed.Touches(bounds);
             if (!inView && !casts) continue;
-            if (!_gl) {
+            if (!gl) {
                 // Nothing is drawn: only which renderers the camera sees, without building their geometry.
                 bool triangles = r->HasTrianglesToDraw(view);
                 if (inView && triangles && HasMaterial(*r)) frame.drawn.emplace_back(r);
@@ -193,22 +195,22 @@ void RenderSystem::Render() {
         if (!anyCaster) draw.shadow.enabled = false;
 
         if (draw.target) draw.target->NoteRendered();
-        if (_gl) _gl->DrawCamera(draw);
+        if (gl) gl->DrawCamera(draw);
         _stats.drawnRenderers += static_cast<int>(frame.drawn.size());
         ++_stats.cameras;
         _lastFrame.push_back(std::move(frame));
     }
-    if (_gl) {
-        _gl->FinishCameras();
+    if (gl) {
+        gl->FinishCameras();
         for (size_t i = 0; i < _overlays.size(); ++i) {
             Overlay pass = _overlays[i].pass;  // a pass may add or remove overlays
             pass(*this);
         }
-        _gl->EndFrame(presentToWindow && !_window->IsHidden(), Screen::ViewRect(), Screen::DrawableWidth(),
+        gl->EndFrame(presentToWindow && !_window->IsHidden(), Screen::ViewRect(), Screen::DrawableWidth(),
                       Screen::DrawableHeight());
-        GlFrameStats gl = _gl->TakeStats();
-        _stats.drawCalls = gl.drawCalls;
-        _stats.triangles = gl.triangles;
+        GlFrameStats glStats = gl->TakeStats();
+        _stats.drawCalls = glStats.drawCalls;
+        _stats.triangles = glStats.triangles;
         _frameReady = true;
     }
 }

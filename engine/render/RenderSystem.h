@@ -51,6 +51,11 @@ public:
     bool smoothEdges = true;
     // Copy each frame to the window (off for offscreen runs).
     bool presentToWindow = true;
+    // Draw only the frames asked for with DrawNextFrame: a run that looks at a few frames of a long play
+    // (a screenshot test) pays for those alone. The other frames list what each camera sees, as a headless
+    // frame does.
+    bool drawOnlyWhenAsked = false;
+    void DrawNextFrame() { _drawAsked = true; }
 
     // The last frame as shown. Empty when headless or before the first frame.
     Image ReadFrame();
@@ -90,6 +95,7 @@ private:
     std::vector<OverlayEntry> _overlays;
     int _nextOverlay = 1;
     bool _frameReady = false;
+    bool _drawAsked = false;
 };
 
 }  // namespace engine

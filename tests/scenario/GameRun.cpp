@@ -58,7 +58,10 @@ GameRun::GameRun(engine::Window* window, Drawing drawing)
       session(std::make_unique<GameSession>(RunOptions(services, folder, prefsFile, window, drawing))),
       world(session->World()),
       library(&session->Library()),
-      render(world.GetSubsystem<engine::RenderSystem>()) {}
+      render(world.GetSubsystem<engine::RenderSystem>()) {
+    // Software GL draws slowly: a windowed run draws only the frames a test looks at.
+    if (render && window) render->drawOnlyWhenAsked = true;
+}
 
 GameRun::~GameRun() {
     // The quit goes first, so what it logs is checked too.
@@ -183,8 +186,13 @@ Vector2 GameRun::ScreenCentreOf(const std::string& path) {
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
 }
 
-engine::Image GameRun::Screenshot(const std::string& name) {
+void GameRun::DrawFrame() {
+    if (render) render->DrawNextFrame();
     Frames(1);
+}
+
+engine::Image GameRun::Screenshot(const std::string& name) {
+    DrawFrame();
     std::filesystem::path png = ScreenshotFile(name);
     EXPECT_TRUE(render->SaveScreenshot(png)) << png.string();
     std::cout << name << ": " << png.string() << "\n";

@@ -88,6 +88,8 @@ class GameRun : private FreshProcess {
     // Draws one more frame, leaves it as `name`.png in the screenshot folder for a person to look at,
     // prints where, and returns its pixels.
     engine::Image Screenshot(const std::string& name);
+    // One frame, drawn (a windowed run draws only the frames asked for).
+    void DrawFrame();
 
     void Press(engine::Vector2 screen);
     void Release(engine::Vector2 screen);

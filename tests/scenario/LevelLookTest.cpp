@@ -120,7 +120,7 @@ TEST(LevelLook, TheStartViewShowsTheLevelsColoursAndShadows) {
     {
         test::GameRun run(window.get());
         StartAt(run, kLevels[0]);
-        run.Frames(1);
+        run.DrawFrame();
         engine::Image frame = run.render->ReadFrame();
         ASSERT_EQ(frame.Width(), engine::Screen::Width());
         engine::Camera* camera = engine::Camera::Main();

@@ -45,7 +45,8 @@ TEST(RagdollScreens, AWallACutAFlightAndAContainer) {
         ->GetComponent<EnemyRagdoll>()
         ->Init({}, 0.0f, nullptr, false, false, false);
 
-    run.Seconds(0.7f);
+    run.Seconds(0.7f - 1.0f / 60.0f);
+    run.DrawFrame();
     EXPECT_TRUE(pinned->IsOnElectricWall());
     EXPECT_TRUE(container->Triggered());
     int pieces = 0;

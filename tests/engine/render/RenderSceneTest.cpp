@@ -76,6 +76,25 @@ TEST_F(RenderScene, FrameHasTheScreenSizeAndIsNotBlank) {
     EXPECT_GT(render->Stats().drawCalls, 8);
 }
 
+// Asked-for frames only: the others draw nothing but still list what the camera sees, and the picture kept
+// is the last one drawn.
+TEST_F(RenderScene, DrawingOnlyWhenAskedDrawsTheAskedFramesAlone) {
+    Image drawn = Frame();
+    const size_t listed = render->LastFrame().at(0).drawn.size();
+    render->drawOnlyWhenAsked = true;
+    Frame();
+    EXPECT_EQ(render->Stats().drawCalls, 0);
+    EXPECT_EQ(render->LastFrame().at(0).drawn.size(), listed) << "what the camera sees is listed still";
+    Transform& eye = scene.camera->GetTransform();
+    eye.SetPosition(eye.Position() + eye.Right() * 2.0f);
+    EXPECT_EQ(Frame().Pixels(), drawn.Pixels()) << "the last drawn picture is kept";
+    render->DrawNextFrame();
+    EXPECT_NE(Frame().Pixels(), drawn.Pixels()) << "the asked frame shows the moved camera";
+    EXPECT_GT(render->Stats().drawCalls, 0);
+    Frame();
+    EXPECT_EQ(render->Stats().drawCalls, 0) << "one frame per ask";
+}
+
 TEST_F(RenderScene, LitPrimitivesShowTheirColours) {
     Image frame = Frame();
     struct Case {

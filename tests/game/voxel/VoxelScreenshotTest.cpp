@@ -84,7 +84,11 @@ TEST(VoxelScreenshot, BlockOfFlatsBeforeAndAfterHits) {
         cameraObject->GetTransform().SetPosition({18.0f, 9.0f, 16.0f});
         cameraObject->GetTransform().LookAt(Vector3{6.4f, 5.5f, -6.4f});
 
-        world.StepFrames(5);
+        // Software GL is slow: only the two frames looked at are drawn.
+        render->drawOnlyWhenAsked = true;
+        world.StepFrames(4);
+        render->DrawNextFrame();
+        world.StepFrames(1);
         ASSERT_TRUE(building->MeshFiler() && building->MeshFiler()->SharedMesh());
         ASSERT_GT(building->Fragments().size(), 1000u);
         const auto before = test::ScreenshotFile("flats-before");
@@ -95,7 +99,9 @@ TEST(VoxelScreenshot, BlockOfFlatsBeforeAndAfterHits) {
         // Three hits on the front face (grid y = 0) and one on the corner at the roof.
         const Vector3 hits[] = {{40, 0, 40}, {90, 0, 70}, {64, 0, 100}, {127, 0, 127}};
         for (const Vector3& at : hits) building->AddDestruction(3.0f, building->GridToScene(at), Vector3::back);
-        world.StepFrames(90);
+        world.StepFrames(89);
+        render->DrawNextFrame();
+        world.StepFrames(1);
         Image second = render->ReadFrame();
         ASSERT_TRUE(render->SaveScreenshot(after));
         std::cout << "[ screenshots ] " << before.string() << "\n                " << after.string() << "\n";

@@ -40,9 +40,12 @@ bool StepUntil(GameSession& session, const std::function<bool()>& done, int maxF
     return done();
 }
 
+// Draws one more frame (software GL is slow: the run draws only the frames looked at) and keeps it.
 engine::Image Shoot(GameSession& session, const std::string& name) {
     std::filesystem::path png = test::ScreenshotFile(name);
     auto* render = session.World().GetSubsystem<engine::RenderSystem>();
+    if (render) render->DrawNextFrame();
+    session.Step();
     EXPECT_TRUE(render && render->SaveScreenshot(png));
     std::cout << name << ": " << png.string() << "\n";
     return render ? render->ReadFrame() : engine::Image{};
@@ -64,13 +67,13 @@ TEST(AdOverlayScreen, BannerThenRewardedPlaceholderOverTheMainScene) {
     options.headless = true;
     options.window = window.get();
     GameSession session(options);
+    if (auto* render = session.World().GetSubsystem<engine::RenderSystem>()) render->drawOnlyWhenAsked = true;
     ASSERT_TRUE(session.LoadScene(0)) << session.LastError();
     auto* overlay = session.World().FindObjectOfType<sdk::AdOverlay>();
     ASSERT_NE(overlay, nullptr) << "the session puts the overlay up";
     ASSERT_TRUE(StepUntil(session, [&] { return session.World().ActiveScene().BuildIndex() == 1; }, 1200))
         << session.LastError();
     ASSERT_TRUE(StepUntil(session, [&] { return overlay->BannerStrip(kBannerUnit) != nullptr; }, 1200));
-    session.Step();
 
     engine::Image main = Shoot(session, "main_scene_banner");
     ASSERT_EQ(main.Width(), 540);
@@ -85,7 +88,7 @@ TEST(AdOverlayScreen, BannerThenRewardedPlaceholderOverTheMainScene) {
     ASSERT_TRUE(StepUntil(session, [&] { return ads.IsRewardedAdReady(kRewardedUnit); }));
     ads.ShowRewardedAd(kRewardedUnit, "screenshot");
     ASSERT_TRUE(StepUntil(session, [&] { return overlay->IsFullScreenAdShown(); }));
-    session.StepFrames(90);
+    session.StepFrames(89);
     EXPECT_EQ(overlay->CountdownText()->text, "4");
 
     engine::Image frame = Shoot(session, "placeholder_rewarded_ad");
