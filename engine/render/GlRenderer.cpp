@@ -582,7 +582,9 @@ struct GlRenderer::Impl {
         SetColor3(sky.top, Linear(d.settings.skyTopColor));
         SetColor3(sky.horizon, Linear(d.settings.skyHorizonColor));
         SetColor3(sky.bottom, Linear(d.settings.skyBottomColor));
-        glDisable(GL_DEPTH_TEST);
+        // Only where nothing solid was drawn (the depth still clear).
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -591,6 +593,12 @@ struct GlRenderer::Impl {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
+    }
+
+    // The sky waits for the solid surfaces that write depth and colour (drawn first); anything else
+    // (see-through, depth-only, stencil) is drawn over a finished sky, as it expects.
+    static bool DrawsOverTheSky(const MaterialState& s) {
+        return s.Transparent() || !s.zWrite || s.colorMask != 15 || s.UsesStencil() || s.depthPrepass;
     }
 
     // Where cameras draw this frame.
@@ -666,10 +674,11 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
+    bool skyPending = false;
     switch (d.clear) {
     case CameraClear::Sky:
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        g.DrawSky(d);
+        skyPending = true;
         break;
     case CameraClear::SolidColor:
         glClearColor(d.background.r, d.background.g, d.background.b, d.background.a);
@@ -686,6 +695,11 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
     bool shadowOn = d.shadow.enabled;
     for (const DrawItem& item : d.items) {
         if (!item.visible) continue;
+        if (skyPending && Impl::DrawsOverTheSky(item.state)) {
+            g.DrawSky(d);
+            glUseProgram(g.surface.id);
+            skyPending = false;
+        }
         if (item.state.depthPrepass) {
             // Depth of the nearest surface first, so a see-through object blends only once.
             MaterialState depthOnly = item.state;
@@ -707,6 +721,7 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
         SetNormalMatrix(g.surface.normalMatrix, item.model);
         g.Draw(*item.mesh);
     }
+    if (skyPending) g.DrawSky(d);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, g.CameraFbo());
     glViewport(0, 0, g.frame.width, g.frame.height);

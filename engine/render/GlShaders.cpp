@@ -89,14 +89,13 @@ float ShadowLight(vec3 n) {
     float depth = c.z - u_shadowDepthBias;
     float lit;
     if (u_shadowSoft > 0.5) {
-        // 4x4 filtered taps over a 3x3-texel footprint: soft edges without a blur pass.
-        lit = 0.0;
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) {
-                vec2 offset = (vec2(float(x), float(y)) - 1.5) * u_shadowTexel;
-                lit += texture(u_shadowMap, vec3(c.xy + offset, depth));
-            }
-        lit /= 16.0;
+        // Four filtered taps, each comparing a 2x2 block: soft edges over a 3x3-texel footprint
+        // without a blur pass, at a quarter of the taps of a full 4x4 grid.
+        float t = u_shadowTexel;
+        lit = 0.25 * (texture(u_shadowMap, vec3(c.xy + vec2(-t, -t), depth)) +
+                      texture(u_shadowMap, vec3(c.xy + vec2(t, -t), depth)) +
+                      texture(u_shadowMap, vec3(c.xy + vec2(-t, t), depth)) +
+                      texture(u_shadowMap, vec3(c.xy + vec2(t, t), depth)));
     } else {
         lit = texture(u_shadowMap, vec3(c.xy, depth));
     }
@@ -164,13 +163,14 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0); }
 )";
 
-// The sky: a full-screen triangle whose pixels look up the gradient by view direction.
+// The sky: a full-screen triangle at the far plane whose pixels look up the gradient by view
+// direction; drawn after the solid surfaces, it shades only the pixels they left empty.
 const char* const GlShaders::kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -196,7 +196,7 @@ void main() {
 // "FXAA" fast approximate anti-aliasing of Timothy Lottes (NVIDIA, 2009), in its small PC form.
 // Luma differences across the four diagonal neighbours give the edge's direction; samples along
 // that direction are blended, falling back to the nearer pair when the wider blend leaves the
-// local luma range.
+// local luma range. Pixels whose neighbourhood barely changes are left as they are.
 const char* const GlShaders::kSmoothFragment = R"(
 in vec2 v_ndc;
 uniform sampler2D u_source;
@@ -206,18 +206,30 @@ out vec4 o_color;
 const float kReduceMin = 1.0 / 128.0;
 const float kReduceMul = 1.0 / 8.0;
 const float kSpanMax = 8.0;
+const float kContrastMin = 1.0 / 32.0;
+const float kContrastShare = 1.0 / 8.0;
 
 void main() {
     vec2 uv = v_ndc * 0.5 + 0.5;
     vec3 lumaWeights = vec3(0.299, 0.587, 0.114);
-    float nw = dot(texture(u_source, uv + vec2(-1.0, -1.0) * u_texel).rgb, lumaWeights);
-    float ne = dot(texture(u_source, uv + vec2(1.0, -1.0) * u_texel).rgb, lumaWeights);
-    float sw = dot(texture(u_source, uv + vec2(-1.0, 1.0) * u_texel).rgb, lumaWeights);
-    float se = dot(texture(u_source, uv + vec2(1.0, 1.0) * u_texel).rgb, lumaWeights);
-    vec4 centre = texture(u_source, uv);
+    // The neighbourhood sits on whole texels: fetched unfiltered, which a software rasteriser does
+    // far faster than filtered samples.
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_source, 0) - 1;
+    float nw = dot(texelFetch(u_source, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb, lumaWeights);
+    float ne = dot(texelFetch(u_source, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb, lumaWeights);
+    float sw = dot(texelFetch(u_source, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb, lumaWeights);
+    float se = dot(texelFetch(u_source, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb, lumaWeights);
+    vec4 centre = texelFetch(u_source, p, 0);
     float m = dot(centre.rgb, lumaWeights);
     float lumaMin = min(m, min(min(nw, ne), min(sw, se)));
     float lumaMax = max(m, max(max(nw, ne), max(sw, se)));
+    // Flat areas (most of the picture) have no edge to smooth: keep the pixel and skip the blend's
+    // four further samples.
+    if (lumaMax - lumaMin < max(kContrastMin, lumaMax * kContrastShare)) {
+        o_color = centre;
+        return;
+    }
 
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.25 * kReduceMul, kReduceMin);
