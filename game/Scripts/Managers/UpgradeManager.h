@@ -16,12 +16,14 @@ class UpgradeManager : public engine::Behaviour {
   public:
     static constexpr const char* PREFS_BONUS_SCREEN_USED = "BonusScreenUsed";
     static constexpr const char* PREFS_HP_LEVEL = "HPLevel";
+    static constexpr const char* PREFS_AMMO_LEVEL = "AmmoLevel";
     static constexpr const char* PREFS_SPEED_LEVEL = "SpeedLevel";
     static constexpr const char* PREFS_MONEY_LEVEL = "MoneyLevel";
 
     static inline engine::Ref<UpgradeManager> instance;
 
     int hpIncreasePerLv = 0;
+    int ammoIncreasePerLv = 0;
     float speedIncreasePerLv = 0.0f;
     float moneyIncreasePerLv = 0.0f;
 
@@ -32,9 +34,12 @@ class UpgradeManager : public engine::Behaviour {
 
     // Levels start at 1.
     static int HPLevel();
+    static int AmmoLevel();
     static int SpeedLevel();
     static int MoneyLevel();
     int PlayerHPIncrease() const { return hpIncreasePerLv * (HPLevel() - 1); }
+    // Extra rounds the shoot-out hero starts with.
+    int AmmoIncrease() const { return ammoIncreasePerLv * (AmmoLevel() - 1); }
     float SpeedMultiplier() const { return 1.0f + speedIncreasePerLv * static_cast<float>(SpeedLevel() - 1); }
     // What cash pickups pay per coin of their value.
     float MoneyMultiplier() const { return 1.0f + moneyIncreasePerLv * static_cast<float>(MoneyLevel() - 1); }
