@@ -127,6 +127,24 @@ TEST(Upgrades, TwoTapsOnOneButtonInOneFrameSpendOnce) {
     EXPECT_GE(CurrencyManager::Coins(), 0);
 }
 
+TEST(Upgrades, PistolsAreBoughtOnceAndHandedToTheHeroAtEachStart) {
+    {
+        test::GameRun run;
+        run.Save(CurrencyManager::PREFS_COINS, 2500);
+        run.LaunchToLevel();
+        EXPECT_FALSE(run.Hero().IsUsingPistols);
+        run.Tap(kPanel + "Pistols");
+        EXPECT_EQ(CurrencyManager::Coins(), 1500);
+        EXPECT_TRUE(run.Hero().IsUsingPistols) << "at once";
+        run.Tap(kPanel + "Pistols");
+        EXPECT_EQ(CurrencyManager::Coins(), 1500) << "owned already: nothing spent";
+    }
+    test::GameRun later;
+    later.Save(UpgradeManager::PREFS_PISTOL_UPGRADE, 1);
+    later.LaunchToLevel();
+    EXPECT_TRUE(later.Hero().IsUsingPistols);
+}
+
 TEST(BonusOffer, ALevelWithTheOfferShowsItBeforePlayAFreeRowIsTakenOnceAndItIsNotShownAgain) {
     test::GameRun run;
     run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);

@@ -47,6 +47,12 @@ void BonusEquipScreen::BuyUpgrade(int childIndex) {
         return;
     }
     const Upgrade& row = upgrades[static_cast<size_t>(childIndex - 1)];
+    // -1 would read as "no price given" and sell health at its formula price; anything below is no price.
+    if (row.price < 0) {
+        engine::Log::Error("BonusEquipScreen on '{}': row {} has price {}; a row costs 0 (free) or more",
+                           GetGameObject().Name(), childIndex, row.price);
+        return;
+    }
     if (Vantora::CurrencyManager::Coins() < row.price) return;
     if (UpgradeManager* manager = UpgradeManager::instance.Get()) manager->BuyUpgrade(row.type, row.price);
     if (engine::Text* text = row.priceDisplay.Get())

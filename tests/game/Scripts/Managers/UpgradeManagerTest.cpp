@@ -3,6 +3,7 @@
 
 #include "FlowTestSupport.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -293,6 +294,24 @@ TEST(BonusEquipScreen, EachRowIsBoughtOnceAndOnlyWithTheCoinsForIt) {
 
     s.screen->CashReward();
     EXPECT_EQ(CurrencyManager::Coins(), 650);
+}
+
+TEST(BonusEquipScreen, ARowWithoutAPriceOrBeyondTheListIsReportedAndBuysNothing) {
+    OfferScene s;
+    s.screen->upgrades[1].price = -1;
+    CurrencyManager::SetCoins(1000);
+    s.Frames(1);
+    s.screenObject->SetActive(true);
+    engine::LogCapture log;
+    s.screen->BuyUpgrade(2);
+    s.screen->BuyUpgrade(3);
+    s.screen->BuyUpgrade(0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "row 2 has price -1"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no row 3 (it has 2)"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no row 0 (it has 2)"));
+    EXPECT_EQ(CurrencyManager::Coins(), 1000);
+    EXPECT_EQ(UpgradeManager::SpeedLevel(), 1);
+    EXPECT_FALSE(UpgradeManager::BonusEquipScreenUsed());
 }
 
 }  // namespace
