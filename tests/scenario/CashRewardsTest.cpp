@@ -131,6 +131,9 @@ TEST(CashRewards, AnAppKilledAndStartedAnHourLaterOffersTheOfflineReward) {
     EXPECT_FALSE(later.IsShown(kOffline));
     later.TouchPlayfield();
     EXPECT_EQ(StateManager::currentState, State::Game);
+    later.WinLevel();
+    EXPECT_FALSE(later.IsShown(kOffline)) << "once per return, though each level reloads the scene";
+    EXPECT_EQ(StateManager::currentState, State::PreGame);
 }
 
 TEST(CashRewards, TheOfflineRewardDoubledByAWatchedAd) {
