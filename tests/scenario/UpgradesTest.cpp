@@ -103,6 +103,21 @@ TEST(Upgrades, ShortOfCoinsARewardedAdPaysTheHealthUpgradeAndAnEarlyCloseNothing
     EXPECT_NE(std::find(events.begin(), events.end(), "Health_RV.1"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "Health_Total.1"), events.end());
 
+    // Offline earnings go by ad alike.
+    WaitForRewardedAd(run);
+    run.Tap(kPanel + "Offline Earnings");
+    run.Frames(2);
+    ASSERT_TRUE(run.services.Ads().GrantReward());
+    ASSERT_TRUE(run.services.Ads().CloseAd());
+    run.Frames(2);
+    EXPECT_EQ(UpgradeManager::OfflineEarningsLevel(), 2);
+    EXPECT_EQ(run.TextOf(kPanel + "Offline Earnings/Level"), "LEVEL 2");
+    EXPECT_EQ(run.TextOf(kPanel + "Offline Earnings/Price"), "180");
+    events = run.DesignEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "OfflineIncome_RV.1"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "OfflineIncome_Total.1"), events.end());
+    EXPECT_EQ(CurrencyManager::Coins(), 40);
+
     // The ammunition row has no ad: short of coins it does nothing.
     int rewardedShown = run.services.Ads().CallCount("ShowRewardedAd");
     run.Tap(kPanel + "Ammo");
