@@ -51,6 +51,20 @@ GameOptions RunOptions(sdk::ScriptedServices& services, const TempFolder& folder
     return options;
 }
 
+// The preference file with its journal files, as far as they exist.
+void CopyPreferenceFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path source = from.string() + suffix;
+        if (std::filesystem::exists(source))
+            std::filesystem::copy_file(source, to.string() + suffix, std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+const std::filesystem::path& Carried(const std::filesystem::path& prefs, const std::filesystem::path& carried) {
+    CopyPreferenceFiles(carried, prefs);
+    return prefs;
+}
+
 }  // namespace
 
 GameRun::GameRun(engine::Window* window, Drawing drawing)
@@ -61,6 +75,21 @@ GameRun::GameRun(engine::Window* window, Drawing drawing)
       render(world.GetSubsystem<engine::RenderSystem>()) {
     // Software GL draws slowly: a windowed run draws only the frames a test looks at.
     if (render && window) render->drawOnlyWhenAsked = true;
+}
+
+GameRun::GameRun(const std::filesystem::path& carriedPreferences, engine::Window* window, Drawing drawing)
+    : prefsFile(folder / "preferences.db"),
+      session(std::make_unique<GameSession>(
+          RunOptions(services, folder, Carried(prefsFile, carriedPreferences), window, drawing))),
+      world(session->World()),
+      library(&session->Library()),
+      render(world.GetSubsystem<engine::RenderSystem>()) {}
+
+std::filesystem::path GameRun::CopyPreferences(const std::filesystem::path& to) const {
+    std::filesystem::create_directories(to);
+    std::filesystem::path copy = to / "preferences.db";
+    CopyPreferenceFiles(prefsFile, copy);
+    return copy;
 }
 
 GameRun::~GameRun() {
@@ -210,9 +239,16 @@ void GameRun::Release(Vector2 screen) {
 }
 
 void GameRun::TouchPlayfield() {
+    if (IsShown(kBonusButton)) PassBonusOffer();
     Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
     Press(middle);
     Release(middle);
+}
+
+void GameRun::PassBonusOffer() {
+    Tap(kBonusButton);
+    ASSERT_TRUE(IsShown(kBonusScreen)) << "the bonus offer did not open";
+    Tap(std::string(kBonusScreen) + "/Panel/Close Button");
 }
 
 void GameRun::Tap(const std::string& path) {

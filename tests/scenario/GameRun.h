@@ -46,6 +46,9 @@ class GameRun : private FreshProcess {
 
     // With a window, the frames are also drawn (screenshots).
     explicit GameRun(engine::Window* window = nullptr, Drawing drawing = Drawing::On);
+    // A later start of the app over the saved state an earlier run left on disk (CopyPreferences).
+    explicit GameRun(const std::filesystem::path& carriedPreferences, engine::Window* window = nullptr,
+                     Drawing drawing = Drawing::On);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -56,6 +59,9 @@ class GameRun : private FreshProcess {
     // The value the preference file itself holds without its write-ahead log: what an explicit flush
     // made durable. -1 when absent.
     int Flushed(const std::string& key) const;
+    // Copies the preference file as it stands on disk, with its write-ahead log, into `folder`: what this
+    // process leaves behind if it ends now, quit first or not (killed). Returns the copy's path.
+    std::filesystem::path CopyPreferences(const std::filesystem::path& folder) const;
 
     // Opens the start-up scene.
     void Launch();
@@ -93,8 +99,13 @@ class GameRun : private FreshProcess {
 
     void Press(engine::Vector2 screen);
     void Release(engine::Vector2 screen);
-    // A touch away from every button: the joystick's first touch.
+    // A touch away from every button: the joystick's first touch. A level's bonus offer, when up, is passed
+    // first (PassBonusOffer), as the touch alone would not start that level.
     void TouchPlayfield();
+    static constexpr const char* kBonusButton = "Canvas/Safe Area/Start Screen/Bonus Equip Button";
+    static constexpr const char* kBonusScreen = "Canvas/Safe Area/Bonus Equip Screen(Clone)";
+    // Opens the level's bonus offer and plays on without taking anything.
+    void PassBonusOffer();
     void Tap(const std::string& path);
     // Two taps in consecutive frames.
     void DoubleTap(const std::string& path);

@@ -137,6 +137,9 @@ bool ScriptedPlayer::StartLevel() {
     if (!StepUntil([] { return InState(State::PreGame); }, 600, "the level's start")) return false;
     Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
     for (int attempt = 0; attempt < 3 && !InState(State::Game); ++attempt) {
+        // A level's bonus offer holds the start until it is passed.
+        if (_run.IsShown(GameRun::kBonusButton)) _run.PassBonusOffer();
+        if (InState(State::Game)) break;
         TapAt(middle);
         for (int i = 0; i < 10 && InState(State::PreGame); ++i) Step();
     }

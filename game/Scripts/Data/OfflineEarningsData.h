@@ -4,7 +4,8 @@
 namespace engine {
 template <typename T>
 class Fields;
-}
+class RecordCheck;
+}  // namespace engine
 
 class OfflineEarningsData {
 public:
@@ -14,5 +15,6 @@ public:
     int MaximumCashReward = 0;         // cap at upgrade level 1
     int CashRewardIncrement = 0;       // added to base and cap per upgrade level above 1
 
+    void Validate(engine::RecordCheck& check) const;
     static void Describe(engine::Fields<OfflineEarningsData>& f);
 };

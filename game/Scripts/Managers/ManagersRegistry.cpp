@@ -12,6 +12,7 @@
 #include "game/Scripts/Managers/LevelSpawner.h"
 #include "game/Scripts/Managers/LoadingScene.h"
 #include "game/Scripts/Managers/MultiplierManager.h"
+#include "game/Scripts/Managers/OfflineEarningsManager.h"
 #include "game/Scripts/Managers/RescueManager.h"
 #include "game/Scripts/Managers/ReviewPromptManager.h"
 #include "game/Scripts/Managers/SFXManager.h"
@@ -56,4 +57,12 @@ void RegisterManagerComponents(engine::ComponentRegistry& r) {
     r.Add<SkinShopManager>("SkinShopManager");
     r.Add<ExecutionUnlockManager>("ExecutionUnlockManager");
     r.Add<MultiplierManager>("MultiplierManager");
+    r.Add<OfflineEarningsManager>("OfflineEarningsManager");
+    using U = UpgradeType;
+    r.AddEnum<UpgradeType>({{"HP", U::HP},
+                            {"AMMO", U::AMMO},
+                            {"SPEED", U::SPEED},
+                            {"MONEY_DROP", U::MONEY_DROP},
+                            {"PISTOLS", U::PISTOLS},
+                            {"OFFLINE_EARNINGS", U::OFFLINE_EARNINGS}});
 }

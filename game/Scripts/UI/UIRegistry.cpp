@@ -2,6 +2,7 @@
 #include "game/Scripts/UI/UIRegistry.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/Scripts/UI/BonusEquipScreen.h"
 #include "game/Scripts/UI/BossesKilledDisplay.h"
 #include "game/Scripts/UI/CashDisplay.h"
 #include "game/Scripts/UI/CutoutMask.h"
@@ -58,4 +59,5 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<GameStarter>("GameStarter");
     r.Add<MinigameManager>("MinigameManager");
     r.Add<ReviewPopup>("ReviewPopup");
+    r.Add<BonusEquipScreen>("BonusEquipScreen");
 }

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "game/Registry.h"
 #include "game/Scripts/Data/AdData.h"
+#include "game/Scripts/Data/OfflineEarningsData.h"
 #include "game/Scripts/Data/ExecutionUnlockOrder.h"
 #include "support/TempFolder.h"
 
@@ -22,7 +23,7 @@ using namespace engine;
 
 namespace {
 
-enum class Kind { AdRecord, UnlockRecord, Scene, Material, SceneList, Template };
+enum class Kind { AdRecord, OfflineRecord, UnlockRecord, Scene, Material, SceneList, Template };
 
 struct Fault {
     const char* name;
@@ -58,6 +59,12 @@ const Fault kFaults[] = {
     {"negative interstitial pacing", Kind::AdRecord, "records/Ads.json",
      R"({"type": "AdData", "fields": {"InterstitialTimer": -1}})",
      "records/Ads.json: field 'InterstitialTimer': must not be negative (seconds between interstitials)"},
+    {"an offline cap below the offline minimum", Kind::OfflineRecord, "records/Offline.json",
+     R"({"type": "OfflineEarningsData", "fields": {"MinimumCashReward": 50, "MaximumCashReward": 10}})",
+     "records/Offline.json: field 'MaximumCashReward': must be at least MinimumCashReward (it caps the reward)"},
+    {"offline earnings that take cash away", Kind::OfflineRecord, "records/Offline.json",
+     R"({"type": "OfflineEarningsData", "fields": {"CashEarnedPerSecond": -0.5}})",
+     "records/Offline.json: field 'CashEarnedPerSecond': must not be negative (cash per second)"},
     {"fewer than no moves unlocked", Kind::UnlockRecord, "records/Unlocks.json",
      R"({"type": "ExecutionUnlockOrder", "fields": {"executions": [{"Executions": ["templates/Move.json"]}],
          "startingUnlockedExecutions": -3}})",
@@ -144,6 +151,7 @@ TEST(ContentFaults, EachIsOneErrorNamingFileAndField) {
         try {
             switch (f.kind) {
                 case Kind::AdRecord: library.Load<AdData>(f.file).Shared(); break;
+                case Kind::OfflineRecord: library.Load<OfflineEarningsData>(f.file).Shared(); break;
                 case Kind::UnlockRecord: library.Load<ExecutionUnlockOrder>(f.file).Shared(); break;
                 case Kind::Scene: library.LoadScene(f.file); break;
                 case Kind::Material: library.Load<Material>(f.file).Shared(); break;
