@@ -29,7 +29,8 @@ TEST(DuelScreens, TheFightTheGaugeAndTheFinishingMove) {
     {
         DuelStick stick(run);
         for (int i = 0; i < 8; ++i) stick.Push(i < 4 ? 1.0f : 0.5f, i % 2 ? -0.8f : 0.9f, 18);
-        stick.Push(0.4f, 0.6f, 6);
+        // The guard: the hand forward at chest height, the blade up against the computer's.
+        stick.Push(0.6f, 0.0f, 20);
         engine::Image fight = run.Screenshot("duel_fight");
         Duel::Player* human = DuelHuman();
         Duel::Enemy* enemy = DuelComputer();
