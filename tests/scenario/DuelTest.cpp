@@ -9,11 +9,14 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rig/Ragdoll.h"
+#include "engine/rig/SkinnedMesh.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GAEventManager.h"
+#include "game/Scripts/Managers/InternetConnectionChecker.h"
 #include "game/Scripts/_PVP/ExecutionEnemy.h"
 #include "game/Scripts/_PVP/ExecutionPlayer.h"
 #include "game/Scripts/_PVP/Joystick.h"
@@ -61,6 +64,11 @@ TEST(Duel, FromTheMainButtonThroughAWonDuelToItsRewardAndBack) {
     EXPECT_NE(LabelOf(*enemy), "AI") << "a name from the list";
     EXPECT_FALSE(LabelOf(*enemy).empty());
     EXPECT_EQ(engine::Prefs::GetString(Duel::GameManager::PREFS_PLAYER_NAME), "Ann");
+    // The computer's look is one of the record's, sunglasses and all.
+    auto* body = enemy->GetComponent<engine::SkinnedMeshRenderer>();
+    std::string mesh = body->SharedMesh() ? body->SharedMesh()->Name() : "";
+    EXPECT_TRUE(mesh == "Duel Red" || mesh == "Duel Black") << mesh;
+    EXPECT_NE(engine::FindObjectOfType<InternetConnectionChecker>(), nullptr) << "the duel's connectivity watchdog";
     std::vector<std::string> events = run.DesignEvents();
     EXPECT_NE(std::find(events.begin(), events.end(), "PVP_Games_Played_1"), events.end());
 
@@ -68,15 +76,20 @@ TEST(Duel, FromTheMainButtonThroughAWonDuelToItsRewardAndBack) {
     EXPECT_EQ(engine::Time::timeScale, human->slowMoTimeScale) << "the kill slows the game";
     EXPECT_FALSE(run.IsShown("Canvas/Joystick")) << "the stick is off";
     TapGaugeAt(run, 0.5f);
+    float tapped = engine::Time::time;
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    ASSERT_NE(engine::FindObjectOfType<Duel::ExecutionPlayer>(), nullptr) << "a finishing move plays";
+    Duel::ExecutionPlayer* executioner = engine::FindObjectOfType<Duel::ExecutionPlayer>();
+    ASSERT_NE(executioner, nullptr) << "a finishing move plays";
+    float clip = executioner->GetComponent<engine::Animator>()->GetCurrentStateInfo(0).length;
     EXPECT_NE(engine::FindObjectOfType<Duel::ExecutionEnemy>(), nullptr);
     EXPECT_FALSE(human->GetGameObject().ActiveSelf()) << "the puppets stand in for both fighters";
     EXPECT_FALSE(enemy->GetGameObject().ActiveSelf());
     EXPECT_EQ(Lenscourt::instance->Targets().size(), 2u) << "the camera frames the two puppets";
 
+    ASSERT_TRUE(run.RunUntil([&] { return human->GetGameObject().ActiveSelf(); }, 600));
+    EXPECT_NEAR(engine::Time::time - tapped, clip + human->delayAfterExecution, 2.5f * GameRun::kFrame)
+        << "back after the clip and the delay, in game time";
     ASSERT_TRUE(run.RunUntil([] { return InState(State::EndGame); }, 600));
-    EXPECT_TRUE(human->GetGameObject().ActiveSelf()) << "the human fighter is back";
     EXPECT_TRUE(Lenscourt::instance->Targets().empty());
     run.Frames(12);
     EXPECT_EQ(run.TextOf(kDuelWin + "Reward"), "+150");
