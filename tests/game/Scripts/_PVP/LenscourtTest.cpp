@@ -1,6 +1,7 @@
 // The duel camera's framing: the projection maths on known cases, the margins and the zoom, the glide,
-// the recoil, and targets that are gone.
+// the recoil, and targets that are gone; and the extra pitch kick of the duel scene.
 
+#include "game/Scripts/_PVP/CameraController.h"
 #include "game/Scripts/_PVP/Lenscourt.h"
 
 #include "engine/core/Time.h"
@@ -163,6 +164,25 @@ TEST_F(LenscourtTest, ARecoilTiltsThePitchUpAndSettlesInATenthOfASecond) {
     EXPECT_LE(camera->RecoilAngle(), 0.0f);
     Frame();
     EXPECT_EQ(camera->RecoilAngle(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DuelCameraController, TheKickAddsUpAndDecaysAtTwoHundredDegreesASecond) {
+    engine::World world;
+    auto* kick = engine::GameObject::Create("Rig")->AddComponent<Duel::CameraController>();
+    kick->recoilAmount = 10.0f;
+    world.Step(0.01f);
+    EXPECT_NEAR(kick->GetTransform().LocalEulerAngles().x, 0.0f, 1e-4f) << "nothing before a kick";
+    kick->SetRecoil();
+    world.Step(0.01f);
+    EXPECT_NEAR(kick->GetTransform().LocalEulerAngles().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(kick->RecoilAngle(), 8.0f, 1e-4f);
+    world.Step(0.01f);
+    EXPECT_NEAR(kick->GetTransform().LocalEulerAngles().x, 18.0f, 1e-3f) << "the angle is not given back";
+    EXPECT_EQ(Duel::CameraController::instance.Get(), kick);
 }
 
 }  // namespace
