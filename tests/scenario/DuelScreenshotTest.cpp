@@ -1,5 +1,6 @@
 // The duel drawn with GL in a hidden window (Xvfb in CI), written as PNG files to look at: the fight with
-// both fighters, their swords, health bars and the stick; the timing gauge; a finishing move.
+// both fighters, their swords, health bars and the stick; the timing gauge; a finishing move; and the main
+// scene's duel button highlighted for a first-time player.
 
 #include "DuelSteps.h"
 #include "ScreenChecks.h"
@@ -22,6 +23,7 @@ TEST(DuelScreens, TheFightTheGaugeAndTheFinishingMove) {
     RAZOR_REQUIRE_WINDOW(window);
     GameRun run(window.get());
     StartWithDuelMode(run, 1, "2");
+    run.Screenshot("duel_entry_highlight");  // a first-time player: the button lit over a dark cover
     OpenDuel(run);
     run.Screenshot("duel_start");
     NameAndFight(run, "Ann");
