@@ -84,13 +84,11 @@ TEST_F(MinigameUITest, TheArrowCrossesInOneRealSecondAtAnyTimeScale) {
 
 TEST_F(MinigameUITest, ATapEndsTheGaugeOnce) {
     for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);
-    float phase = gauge->Timer();
+    engine::Ref<MinigameUI> held = gauge;
     engine::Input::InjectPointerDown({100, 100});
     world.Step(1.0f / 60.0f);
-    EXPECT_TRUE(gauge->Finished());
-    EXPECT_EQ(gauge->Timer(), phase) << "the arrow as last drawn";
-    world.Step(1.0f / 60.0f);
-    EXPECT_EQ(engine::FindObjectOfType<MinigameUI>(), nullptr) << "removed";
+    EXPECT_FALSE(held) << "removed at the end of the tap's frame";
+    EXPECT_EQ(engine::FindObjectOfType<MinigameUI>(true), nullptr);
 }
 
 }  // namespace
