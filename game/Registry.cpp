@@ -6,6 +6,7 @@
 #include "game/Scripts/Objects/ObjectsRegistry.h"
 #include "game/Scripts/UI/UIRegistry.h"
 #include "game/Scripts/Utilities/UtilitiesRegistry.h"
+#include "game/Scripts/_PVP/DuelRegistry.h"
 #include "game/foundation/FoundationRegistry.h"
 #include "game/voxel/VoxelRegistry.h"
 
@@ -17,5 +18,6 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterUIComponents(r);
     RegisterUtilityComponents(r);
     Shardwell::RegisterVoxelComponents(r);
+    Duel::RegisterDuelComponents(r);
     RegisterDataRecords(r);
 }

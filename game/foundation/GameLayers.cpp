@@ -6,7 +6,8 @@ namespace Vantora {
 
 void GameLayers::Install() {
     engine::Layers::SetProjectLayers(
-        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}}, {}});
+        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}, {kFighter, "Fighter"}, {kSword, "Sword"}},
+         {{kFighter, engine::Layers::kDefault}, {kSword, engine::Layers::kDefault}, {kSword, kSword}, {kSword, kGround}}});
 }
 
 }  // namespace Vantora

@@ -9,8 +9,12 @@ public:
     static constexpr int kPlayer = 8;
     static constexpr int kUICamera = 9;  // sword models, and the hero while a finisher is staged
     static constexpr int kGround = 10;   // the drawn path accepts ground on this layer only
+    // The duel: a fighter's own body and its blade stay clear of the ragdoll bones (Default) that ride
+    // inside it, so a fighter neither pushes itself nor hits its own arm.
+    static constexpr int kFighter = 11;
+    static constexpr int kSword = 12;
 
-    // Names the layers and sets which pairs collide (all of them, for now); the game session calls it, and
+    // Names the layers and sets which pairs collide (all but the duel's few); the game session calls it, and
     // so does every test that plays without one. Layers::Reset comes back to this.
     static void Install();
 };

@@ -61,7 +61,7 @@ TEST(HeadsUpDisplay, TextsStripAndLocksFollowTheSavedCounters) {
         EXPECT_EQ(run.TextOf(kStart + "Cash/Amount"), std::to_string(c.coins));
         EXPECT_EQ(run.IsShown(kStart + "Bosses Killed"), c.bossTargetShown);
         EXPECT_EQ(run.TextOf(kStart + "Bosses Killed"), "TARGET " + std::to_string(c.bosses + 1));
-        // The duel scene is not built yet: its entry stays hidden rather than lead to an empty scene.
+        // Without the remote configuration the duel's entry stays as the scene has it: hidden.
         EXPECT_FALSE(run.IsShown(kStart + "Duel Button"));
 
         engine::GameObject* stripObject = run.Find(kStart + "Level Strip");

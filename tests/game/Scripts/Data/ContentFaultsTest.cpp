@@ -128,6 +128,14 @@ const Fault kFaults[] = {
      "templates/Dummy.json: object 'Dummy', component 'SkinnedMeshRenderer', field 'mesh': meshes/Body.json, "
      "field 'parts[1].bone': no bone \"Head\" at or below 'Hips'; the part would ride on 'Hips'",
      {{"meshes/Body.json", kBody}}},
+    {"a duel without a finishing move", Kind::Scene, "scenes/Duel.json",
+     R"({"objects": [{"name": "Duel Manager", "components": [{"type": "Duel.GameManager", "fields": {"executions": []}}]}]})",
+     "scenes/Duel.json: object 'Duel Manager', component 'Duel.GameManager', field 'executions': must list at least one "
+     "finishing-move template"},
+    {"a duel that names no finishing move", Kind::Scene, "scenes/Duel.json",
+     R"({"objects": [{"name": "Duel Manager", "components": [{"type": "Duel.GameManager"}]}]})",
+     "scenes/Duel.json: object 'Duel Manager', component 'Duel.GameManager', field 'executions': must list at least one "
+     "finishing-move template"},
 };
 
 TEST(ContentFaults, EachIsOneErrorNamingFileAndField) {
