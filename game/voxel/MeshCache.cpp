@@ -164,7 +164,7 @@ void MeshCache::CopyPlane(int z) {
     const int X = _size.x, Y = _size.y, Z = _size.z;
     const int W2 = _words[2], W0 = _words[0];
     thread_local std::vector<uint16_t> across;  // a row that crosses a page border, gathered
-    for (size_t r = size_t(z) * size_t(Y); r < size_t(z + 1) * size_t(Y); ++r) {
+    for (size_t r = size_t(z) * size_t(Y); !_bitsCopied && r < size_t(z + 1) * size_t(Y); ++r) {
         const size_t flat = r * size_t(X);
         const uint16_t* ids;
         if ((flat >> kPageShift) == ((flat + size_t(X) - 1) >> kPageShift)) {
@@ -179,11 +179,13 @@ void MeshCache::CopyPlane(int z) {
     uint64_t block[64];
     for (int yb = 0; yb < W0; ++yb)
         for (int xb = 0; xb < W2; ++xb) {
+            uint64_t any = 0;
             for (int i = 0; i < 64; ++i) {
                 int y = yb * 64 + i;
                 block[i] = y < Y ? _bits[2][(size_t(z) * Y + size_t(y)) * W2 + size_t(xb)] : 0;
+                any |= block[i];
             }
-            Transpose64(block);
+            if (any) Transpose64(block);
             for (int j = 0; j < 64 && xb * 64 + j < X; ++j)
                 _bits[0][(size_t(xb * 64 + j) * Z + size_t(z)) * W0 + size_t(yb)] = block[j];
         }
@@ -195,11 +197,13 @@ void MeshCache::CopyColumn(int y) {
     uint64_t block[64];
     for (int zb = 0; zb < W1; ++zb)
         for (int xb = 0; xb < W2; ++xb) {
+            uint64_t any = 0;
             for (int i = 0; i < 64; ++i) {
                 int z = zb * 64 + i;
                 block[i] = z < Z ? _bits[2][(size_t(z) * Y + size_t(y)) * W2 + size_t(xb)] : 0;
+                any |= block[i];
             }
-            Transpose64(block);
+            if (any) Transpose64(block);
             for (int j = 0; j < 64 && xb * 64 + j < X; ++j)
                 _bits[1][(size_t(y) * X + size_t(xb * 64 + j)) * W1 + size_t(zb)] = block[j];
         }
@@ -222,18 +226,22 @@ void MeshCache::Invalidate() {
 
 void MeshCache::Sync(VoxelBlocks& blocks, bool takeChanges) {
     _meshed.store(0, std::memory_order_relaxed);
+    // A grid's palette only grows: only its new colours are copied.
     std::span<const engine::Color> palette = blocks.Palette();
-    _palette.assign(palette.begin(), palette.end());
+    if (_palette.size() > palette.size()) _palette.clear();
+    _palette.insert(_palette.end(), palette.begin() + std::ptrdiff_t(_palette.size()), palette.end());
     _snapshot = blocks.IdSnapshot();
     _pages.resize(_snapshot.size());
     for (size_t i = 0; i < _snapshot.size(); ++i) _pages[i] = _snapshot[i].get();
-    if (!takeChanges) {
+    VoxelBlocks::Changes changes;
+    if (takeChanges) changes = blocks.TakeChanges();
+    if (!takeChanges || changes.overflowed || !_copied) {
         StartFullCopy();
-        return;
-    }
-    VoxelBlocks::Changes changes = blocks.TakeChanges();
-    if (changes.overflowed || !_copied) {
-        StartFullCopy();
+        // The grid keeps the filled bits of rows along x just as axis 2 wants them: taken as they are,
+        // now, since the grid may change once the jobs run.
+        std::span<const uint64_t> filled = blocks.FilledBits();
+        _bitsCopied = _copyPending && blocks.Shape() == _size && filled.size() == _bits[2].size();
+        if (_bitsCopied) std::memcpy(_bits[2].data(), filled.data(), filled.size_bytes());
         return;
     }
     for (int flat : changes.cells) SetCell(flat, Id(size_t(flat)) != 0);

@@ -81,6 +81,7 @@ private:
     std::vector<const uint16_t*> _pages;  // the snapshot's pages
     bool _copied = false;
     bool _copyPending = false;
+    bool _bitsCopied = false;  // axis 2's bits came from the grid: the pending copy only turns them
     std::vector<uint64_t> _bits[3];
     std::vector<engine::Color> _palette;
     std::vector<std::vector<MeshQuad>> _quads[3];

@@ -109,11 +109,11 @@ MeshInput::MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path p
     // The plain input copy: a filled cell's colour and active = 1; every other entry all zero.
     int n = blocks.Count();
     _blocks = engine::NativeArray<TempBlock>(n, allocator);
-    std::span<const Voxel> cells = blocks.Cells();
+    std::span<const engine::Color> palette = blocks.Palette();
     for (int i = 0; i < n; ++i)
-        if (cells[size_t(i)].active) {
+        if (const uint16_t id = blocks.ColorId(i)) {
             _blocks[i].active = 1;
-            _blocks[i].color = cells[size_t(i)].color;
+            _blocks[i].color = palette[size_t(id) - 1];
         }
 }
 
