@@ -278,7 +278,7 @@ int MeshCache::MatchIds(size_t flat, size_t step, int n, uint16_t key) const {
 // two sets never interact, and walking set bits in increasing index order visits starts exactly as the
 // cell-by-cell walk does.
 void MeshCache::MeshSlice(int d, int s) {
-    std::vector<MeshQuad>& out = _quads[d][size_t(s + 1)];
+    std::vector<PackedQuad>& out = _quads[d][size_t(s + 1)];
     uint8_t& dirty = _dirty[d][size_t(s + 1)];
     if (!dirty) return;
     dirty = 0;
@@ -333,10 +333,8 @@ void MeshCache::MeshSlice(int d, int s) {
                 }
                 for (int l = 0; l < h; ++l) ClearRange(mask + size_t(b + l) * W, a, w);
 
-                TempBlock face;
-                face.color = _palette[size_t(key) - 1];
-                face.normal = isNeg ? -1 : 1;
-                out.push_back(MeshQuad::OnSlice(d, s, a, b, w, h, face));
+                out.push_back(PackedQuad{uint16_t(a), uint16_t(b), uint16_t(w), uint16_t(h), key,
+                                         int16_t(isNeg ? -1 : 1)});
             }
         }
     }

@@ -16,6 +16,7 @@
 
 #include "game/voxel/Int3.h"
 #include "game/voxel/MeshQuad.h"
+#include "game/voxel/PackedQuad.h"
 
 #include "engine/core/math/Color.h"
 
@@ -60,7 +61,9 @@ public:
 
     // Slices of axis d are s = -1 .. Size[d] - 1; the face plane of slice s lies at s + 0.5.
     void MeshSlice(int d, int s);
-    std::span<const MeshQuad> SliceQuads(int d, int s) const { return _quads[d][static_cast<size_t>(s + 1)]; }
+    std::span<const PackedQuad> SliceQuads(int d, int s) const { return _quads[d][static_cast<size_t>(s + 1)]; }
+    // Colour of id k (k >= 1) is Palette()[k - 1], as the grid had it at the last Sync.
+    std::span<const engine::Color> Palette() const { return _palette; }
     // Slices re-meshed by MeshSlice since the last Sync; tells what a rebuild really cost.
     int SlicesMeshedSinceSync() const { return _meshed.load(std::memory_order_relaxed); }
 
@@ -84,7 +87,7 @@ private:
     bool _bitsCopied = false;  // axis 2's bits came from the grid: the pending copy only turns them
     std::vector<uint64_t> _bits[3];
     std::vector<engine::Color> _palette;
-    std::vector<std::vector<MeshQuad>> _quads[3];
+    std::vector<std::vector<PackedQuad>> _quads[3];
     std::vector<uint8_t> _dirty[3];  // bytes, not vector<bool>: workers write neighbouring slices at once
     std::atomic<int> _meshed{0};
     std::atomic<bool> _busy{false};

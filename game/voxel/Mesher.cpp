@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace Shardwell {
@@ -25,12 +26,14 @@ public:
     // After the jobs: why their mesh cannot be used; empty when it can.
     virtual std::string Fault() const { return {}; }
     virtual VoxelMeshData TakeMesh() = 0;
+    // The mesh's bounds when the jobs worked them out already.
+    virtual std::optional<engine::Bounds> KnownBounds() const { return std::nullopt; }
     virtual void Release() = 0;
 };
 
 namespace {
 
-// Normal and Fast: quads claimed in a shared array (or kept in the cache), then assembled on the workers.
+// Normal and Fast: quads kept in the cache (or claimed in a shared array), then assembled on the workers.
 class QuadVariant final : public Mesher::Variant {
 public:
     // Normal: one index per axis. Fast: one per slice.
@@ -47,7 +50,7 @@ public:
                                                    engine::NativeArrayOptions::UninitializedMemory);
         _job.quadIndex = engine::NativeArray<int>(1, allocator);
         _job.runs.assign(inPlace ? size_t(input.SliceCount()) : 0, SliceRun{});
-        _job.assemblyChunks = VoxelRenderJob::ChunksFor(input.ActiveCells() / 8);
+        _job.slicesLeft.store(input.SliceCount(), std::memory_order_relaxed);
         _job.mesh = VoxelMeshData();
     }
 
@@ -55,13 +58,47 @@ public:
         VoxelRenderJob* job = &_job;
         // The cache's copy (when one is due) runs on workers first, not on the main thread.
         engine::JobHandle copied = input.ScheduleCopy(spread);
-        engine::JobHandle meshed = _split == Split::ByAxis ? ScheduleByAxis(input, copied, spread)
-                                                           : ScheduleBySlice(input, copied, spread);
-        // Then the mesh from the quads: sized by one job, filled in chunks by the next.
-        engine::JobHandle sized = engine::JobSystem::Schedule([job] { job->PrepareMesh(); }, meshed);
-        auto fill = [job](int chunk) { job->AssembleChunk(chunk); };
-        return spread ? engine::JobSystem::ScheduleParallelFor(job->assemblyChunks, 1, fill, sized)
-                      : engine::JobSystem::ScheduleSequential(job->assemblyChunks, fill, sized);
+        if (!spread) {
+            // One worker: the whole build is one job, no stage waits for another.
+            _job.SetChunks(1);
+            const bool byAxis = _split == Split::ByAxis;
+            const int slices = input.SliceCount();
+            return engine::JobSystem::Schedule(
+                [job, byAxis, slices] {
+                    if (byAxis)
+                        for (int axis = 0; axis < 3; ++axis) job->Execute(axis);
+                    else
+                        for (int k = 0; k < slices; ++k) job->ExecuteSlice(k);
+                    job->PrepareMesh();
+                    job->AssembleChunk(0);
+                },
+                copied);
+        }
+        // Spread: enough chunks for every worker twice over, each sized from the real quad count.
+        const int workers = std::max(1, engine::JobSystem::WorkerCount());
+        _job.SetChunks(2 * workers);
+        engine::JobHandle meshed;
+        if (!job->runs.empty() || _split == Split::BySlice) {
+            // Slices in batches that balance over the workers; the last slice done sizes the mesh.
+            const int count = input.SliceCount();
+            const int batch = _split == Split::BySlice && job->runs.empty()
+                                  ? kFastBatch
+                                  : std::max(1, count / (4 * workers));
+            meshed = engine::JobSystem::ScheduleParallelFor(
+                count, batch, [job](int k) { job->ExecuteSliceCounted(k); }, copied);
+        } else {
+            meshed = engine::JobSystem::ScheduleParallelFor(
+                3, 1,
+                [job](int axis) {
+                    job->Execute(axis);
+                    if (job->slicesLeft.fetch_sub(job->chunkSize[axis] + 1, std::memory_order_acq_rel) ==
+                        job->chunkSize[axis] + 1)
+                        job->PrepareMesh();
+                },
+                copied);
+        }
+        return engine::JobSystem::ScheduleParallelFor(
+            job->assemblyChunks, 1, [job](int chunk) { job->AssembleChunk(chunk); }, meshed);
     }
 
     bool HoldsBuffers() const override { return _job.quadIndex.IsCreated(); }
@@ -70,10 +107,13 @@ public:
         if (_job.runs.empty() && _job.quadIndex[0] > _job.quads.Length())
             return fmt::format("{} quads do not fit the quad array of {}", _job.quadIndex[0],
                                _job.quads.Length());
+        if (!_job.runs.empty() && !_job.mesh.vertices.IsCreated())
+            return "more quads than one mesh can index";
         return {};
     }
 
     VoxelMeshData TakeMesh() override { return std::move(_job.mesh); }
+    std::optional<engine::Bounds> KnownBounds() const override { return _job.Bounds(); }
 
     void Release() override {
         _job.blocks = nullptr;
@@ -84,28 +124,7 @@ public:
     }
 
 private:
-    static constexpr int kSliceBatch = 8;
     static constexpr int kFastBatch = 64;
-
-    engine::JobHandle ScheduleByAxis(MeshInput& input, engine::JobHandle after, bool spread) {
-        VoxelRenderJob* job = &_job;
-        auto body = [job](int axis) { job->Execute(axis); };
-        if (!spread) return engine::JobSystem::ScheduleSequential(3, body, after);
-        if (job->runs.empty()) return engine::JobSystem::ScheduleParallelFor(3, 1, body, after);
-        // Three axes are too few to fill the workers: mesh the slices all at once first; the axis indices
-        // then only claim slots for quads already made.
-        engine::JobHandle sliced = engine::JobSystem::ScheduleParallelFor(
-            input.SliceCount(), kSliceBatch, [job](int k) { job->MeshSliceOnly(k); }, after);
-        return engine::JobSystem::ScheduleParallelFor(3, 1, body, sliced);
-    }
-
-    engine::JobHandle ScheduleBySlice(MeshInput& input, engine::JobHandle after, bool spread) {
-        VoxelRenderJob* job = &_job;
-        auto body = [job](int k) { job->ExecuteSlice(k); };
-        const int count = input.SliceCount();
-        return spread ? engine::JobSystem::ScheduleParallelFor(count, kFastBatch, body, after)
-                      : engine::JobSystem::ScheduleSequential(count, body, after);
-    }
 
     Split _split;
     VoxelRenderJob _job;
@@ -122,6 +141,7 @@ public:
         _job.uvs = engine::NativeList<engine::Vector2>(allocator);
         _job.colors = engine::NativeList<engine::Color>(allocator);
         _job.normals = engine::NativeList<engine::Vector3>(allocator);
+        _job.boundsKnown = false;
     }
 
     engine::JobHandle Schedule(MeshInput& input, bool) override {
@@ -132,6 +152,9 @@ public:
     }
 
     bool HoldsBuffers() const override { return _job.vertices.IsCreated(); }
+    std::optional<engine::Bounds> KnownBounds() const override {
+        return _job.boundsKnown ? std::optional<engine::Bounds>(_job.bounds) : std::nullopt;
+    }
 
     VoxelMeshData TakeMesh() override {
         VoxelMeshData mesh;
@@ -209,8 +232,9 @@ std::optional<VoxelMeshData> Mesher::Take(bool use32BitInt) {
     if (error.empty()) error = _variant->Fault();
     if (error.empty()) {
         try {
+            const std::optional<engine::Bounds> bounds = _variant->KnownBounds();
             VoxelMeshData mesh = _variant->TakeMesh();
-            mesh.Finish(use32BitInt);
+            mesh.Finish(use32BitInt, bounds ? &*bounds : nullptr);
             _taken = true;
             return mesh;
         } catch (const std::exception& e) {

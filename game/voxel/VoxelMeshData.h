@@ -5,6 +5,7 @@
 // moves to its owner without a copy.
 
 #include "game/voxel/MeshQuad.h"
+#include "game/voxel/PackedQuad.h"
 
 #include "engine/core/math/Bounds.h"
 #include "engine/core/math/Color.h"
@@ -72,12 +73,56 @@ struct VoxelMeshData {
         uvs[base + 2] = {1.0f, 0.0f};
         uvs[base + 3] = {1.0f, 1.0f};
     }
+    // The same for a packed quad of slice s of axis d, with its colour looked up; corners, normal and order
+    // come out bit for bit as from the MeshQuad the slice would have made. Widens lo and hi to the quad.
+    static void WritePacked(const PackedQuad& quad, int d, int s, const engine::Color& colour, uint32_t q,
+                            engine::Vector3* vertices, engine::Vector3* normals, uint32_t* triangles,
+                            engine::Color* colors, engine::Vector2* uvs, engine::Vector3& lo,
+                            engine::Vector3& hi) {
+        const int u = d == 2 ? 0 : d + 1, v = d == 0 ? 2 : d - 1;
+        engine::Vector3 bl;
+        bl[d] = float(s + 1) - 0.5f;
+        bl[u] = float(quad.a) - 0.5f;
+        bl[v] = float(quad.b) - 0.5f;
+        engine::Vector3 tl = bl, br = bl;
+        tl[u] += float(quad.w);
+        br[v] += float(quad.h);
+        engine::Vector3 tr = tl;
+        tr[v] += float(quad.h);
+        const uint32_t base = 4 * q;
+        engine::Vector3* vtx = vertices + base;
+        vtx[0] = bl;
+        vtx[1] = br;
+        vtx[2] = tl;
+        vtx[3] = tr;
+        const int n = quad.normal;
+        uint32_t* t = triangles + 6 * size_t(q);
+        t[0] = base;
+        t[1] = base + uint32_t(2 - n);
+        t[2] = base + uint32_t(2 + n);
+        t[3] = base + 3;
+        t[4] = base + uint32_t(1 + n);
+        t[5] = base + uint32_t(1 - n);
+        engine::Vector3 normal{};
+        normal[d] = float(-n);
+        for (int k = 0; k < 4; ++k) {
+            normals[base + k] = normal;
+            colors[base + k] = colour;
+        }
+        uvs[base + 0] = {0.0f, 0.0f};
+        uvs[base + 1] = {0.0f, 1.0f};
+        uvs[base + 2] = {1.0f, 0.0f};
+        uvs[base + 3] = {1.0f, 1.0f};
+        lo = engine::Vector3::Min(lo, bl);
+        hi = engine::Vector3::Max(hi, tr);
+    }
+
     void WriteQuad(const MeshQuad& quad, uint32_t q) {
         WriteQuad(quad, q, vertices.Data(), normals.Data(), triangles.Data(), colors.Data(), uvs.Data());
     }
 
-    // Sets the index format and the bounds from the buffers.
-    void Finish(bool use32BitInt);
+    // Sets the index format and the bounds: those given (the writer knew them), else from the buffers.
+    void Finish(bool use32BitInt, const engine::Bounds* known = nullptr);
 };
 
 }  // namespace Shardwell
