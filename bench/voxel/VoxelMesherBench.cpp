@@ -4,6 +4,7 @@
 // meshed again, no copy), and the re-mesh after one hit (only the slices the hit touched), each on one
 // thread (jobs inline) and on the pool of 8 workers. "quads" is the quad count of the mesh made; "main_ms"
 // (worker runs) the main thread's own time in Start and Take, leaving out the wait for the workers.
+// */OneHitParts times the same hits with the mesh held as parts, up to the parts ready for upload.
 // Flats128/NewGridFromVox times a new grid from the .vox file to its first mesh (ReadVox: the reading
 // alone); */GridMemory reports the grid's bytes per cell and per filled cell.
 //
@@ -269,6 +270,47 @@ void OneHit(benchmark::State& state, const VoxelData* source, Kind kind, bool sp
     main.Report(state, spread);
 }
 
+// The same hits with the mesh held as parts: the time from the hit to the parts ready for upload (only the
+// parts the hit touched are made again). "rebuilt" is the share of parts made again.
+int PartsOnce(const VoxelData& grid, bool spread, int* rebuilt = nullptr, int* parts = nullptr) {
+    Mesher mesher;
+    mesher.StartParts(grid, engine::Allocator::Persistent, spread, false);
+    std::optional<VoxelMeshParts> mesh = mesher.TakeParts();
+    if (rebuilt) *rebuilt = mesh ? mesh->RebuiltCount() : 0;
+    if (parts) *parts = mesh ? int(mesh->parts.size()) : 0;
+    return mesh ? mesh->QuadCount() : -1;
+}
+void OneHitParts(benchmark::State& state, const VoxelData* source, bool spread) {
+    Threads threads(spread);
+    std::mt19937 rng(99);
+    std::vector<int> filled;
+    for (int i = 0; i < source->CellCount(); ++i)
+        if (source->Blocks->IsActive(i)) filled.push_back(i);
+    VoxelData grid;
+    int hits = 0, quads = 0, rebuilt = 0, parts = 0;
+    int64_t rebuiltTotal = 0, partsTotal = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (hits++ % 200 == 0) {
+            grid = source->DeepCopy();
+            PartsOnce(grid, spread);
+        }
+        Int3 c = grid.To3D(filled[rng() % filled.size()]);
+        for (int z = c.z - 3; z <= c.z + 3; ++z)
+            for (int y = c.y - 3; y <= c.y + 3; ++y)
+                for (int x = c.x - 3; x <= c.x + 3; ++x)
+                    if (grid.Contains(x, y, z) &&
+                        (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) + (z - c.z) * (z - c.z) <= 9)
+                        grid.Blocks->Clear(grid.To1D(x, y, z));
+        state.ResumeTiming();
+        quads = PartsOnce(grid, spread, &rebuilt, &parts);
+        rebuiltTotal += rebuilt;
+        partsTotal += parts;
+    }
+    state.counters["quads"] = quads;
+    state.counters["rebuilt"] = partsTotal ? double(rebuiltTotal) / double(partsTotal) : 0.0;
+}
+
 // Reading flats.vox, and making a new grid from it up to its first mesh.
 std::string FlatsPath() {
     return std::string(RAZORLINE_CONTENT_DIR) + "/StreamingAssets/Buildings/flats.vox";
@@ -349,6 +391,11 @@ void Register() {
                       benchmark::RegisterBenchmark((n + "/OneHit" + tag).c_str(), OneHit, grid, k, spread)})
                     b->Unit(benchmark::kMillisecond)->UseRealTime();
             }
+        for (bool spread : {false, true})
+            benchmark::RegisterBenchmark((n + "/OneHitParts" + (spread ? "/Workers8" : "/OneThread")).c_str(),
+                                         OneHitParts, grid, spread)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     }
     benchmark::RegisterBenchmark("Flats128/ReadVox", ReadVox)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (bool spread : {false, true})

@@ -137,6 +137,7 @@ MeshCache::MeshCache(Int3 size) : _size(size) {
         _bits[d].assign(size_t(std::max(0, size[d])) * size_t(std::max(0, size[v])) * size_t(_words[d]), 0);
         _quads[d].resize(size_t(std::max(0, size[d]) + 1));
         _dirty[d].assign(size_t(std::max(0, size[d]) + 1), 1);
+        _sinceParts[d].assign(size_t(std::max(0, size[d]) + 1), 1);
     }
 }
 
@@ -247,6 +248,24 @@ void MeshCache::Sync(VoxelBlocks& blocks, bool takeChanges) {
     for (int flat : changes.cells) SetCell(flat, Id(size_t(flat)) != 0);
 }
 
+bool MeshCache::TakeBandChanges(int d, int band, int bandSlices) {
+    std::vector<uint8_t>& marks = _sinceParts[d];
+    const size_t first = size_t(band) * size_t(bandSlices), end = std::min(marks.size(), first + size_t(bandSlices));
+    bool changed = false;
+    for (size_t k = first; k < end; ++k) {
+        changed |= marks[k] != 0;
+        marks[k] = 0;
+    }
+    return changed;
+}
+
+void MeshCache::PrepareParts(int bandSlices) {
+    for (int d = 0; d < 3; ++d) {
+        const size_t bands = (_sinceParts[d].size() + size_t(bandSlices) - 1) / size_t(bandSlices);
+        if (_parts[d].size() != bands) _parts[d].assign(bands, nullptr);
+    }
+}
+
 void MeshCache::Release() {
     // A copy nobody ran (the build failed before scheduling it) leaves the bits unset: the next Sync copies.
     if (_copyPending) {
@@ -282,6 +301,7 @@ void MeshCache::MeshSlice(int d, int s) {
     uint8_t& dirty = _dirty[d][size_t(s + 1)];
     if (!dirty) return;
     dirty = 0;
+    _sinceParts[d][size_t(s + 1)] = 1;
     _meshed.fetch_add(1, std::memory_order_relaxed);
     out.clear();
 

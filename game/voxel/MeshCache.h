@@ -17,6 +17,7 @@
 #include "game/voxel/Int3.h"
 #include "game/voxel/MeshQuad.h"
 #include "game/voxel/PackedQuad.h"
+#include "game/voxel/VoxelMeshData.h"
 
 #include "engine/core/math/Color.h"
 
@@ -64,6 +65,15 @@ public:
     std::span<const PackedQuad> SliceQuads(int d, int s) const { return _quads[d][static_cast<size_t>(s + 1)]; }
     // Colour of id k (k >= 1) is Palette()[k - 1], as the grid had it at the last Sync.
     std::span<const engine::Color> Palette() const { return _palette; }
+    // The mesh parts of the last parts build (VoxelMeshParts: bands of `band` slices per axis). A band's
+    // part is stale once any of its slices was meshed anew since the part was made, by any build.
+    using Part = std::shared_ptr<const VoxelMeshData>;
+    // Worker: whether band `band` of axis d needs making again; clears the marks of its slices.
+    bool TakeBandChanges(int d, int band, int bandSlices);
+    Part& BandPart(int d, int band) { return _parts[d][size_t(band)]; }
+    // Main thread, before a parts build: room for every band's part.
+    void PrepareParts(int bandSlices);
+
     // Slices re-meshed by MeshSlice since the last Sync; tells what a rebuild really cost.
     int SlicesMeshedSinceSync() const { return _meshed.load(std::memory_order_relaxed); }
 
@@ -89,6 +99,8 @@ private:
     std::vector<engine::Color> _palette;
     std::vector<std::vector<PackedQuad>> _quads[3];
     std::vector<uint8_t> _dirty[3];  // bytes, not vector<bool>: workers write neighbouring slices at once
+    std::vector<uint8_t> _sinceParts[3];  // slice meshed anew since its band's part was made
+    std::vector<Part> _parts[3];
     std::atomic<int> _meshed{0};
     std::atomic<bool> _busy{false};
 };

@@ -68,6 +68,8 @@ public:
         return _cache->SliceQuads(d, s);
     }
     std::span<const engine::Color> Palette() const { return _cache->Palette(); }
+    // The fast path's cache (null on the plain path).
+    MeshCache* Cache() const { return _cache.get(); }
 
     // Main thread, after a job on this input failed: the grid's cache starts over at its next use.
     void Discard() {

@@ -1,6 +1,7 @@
 #include "game/voxel/Mesher.h"
 
 #include "game/voxel/MeshInput.h"
+#include "game/voxel/VoxelMeshParts.h"
 #include "game/voxel/VoxelRenderJob.h"
 #include "game/voxel/VoxelRenderJobSafe.h"
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 
 namespace Shardwell {
 
@@ -179,6 +182,122 @@ private:
     VoxelRenderJobSafe _job;
 };
 
+// Parts (fast path only): one task per band of slices meshes the band and, when any of its slices changed
+// since its part was made, makes the part again; otherwise the part the grid's cache kept stands.
+class PartsVariant final : public Mesher::Variant {
+public:
+    explicit PartsVariant(bool use32BitInt) : _use32BitInt(use32BitInt) {}
+
+    void Prepare(MeshInput& input, engine::Allocator) override {
+        _input = &input;
+        _bands.clear();
+        const Int3 size = input.Size();
+        for (int d = 0; d < 3; ++d)
+            for (int band = 0; band * kBand < size[d] + 1; ++band) _bands.push_back({d, band});
+        _parts.assign(_bands.size(), nullptr);
+        _rebuilt.assign(_bands.size(), 0);
+        input.Cache()->PrepareParts(kBand);
+        _prepared = true;
+    }
+
+    engine::JobHandle Schedule(MeshInput& input, bool spread) override {
+        PartsVariant* self = this;
+        engine::JobHandle copied = input.ScheduleCopy(spread);
+        const int count = int(_bands.size());
+        if (spread)
+            return engine::JobSystem::ScheduleParallelFor(
+                count, 1, [self](int i) { self->BuildBand(i); }, copied);
+        return engine::JobSystem::Schedule(
+            [self, count] {
+                for (int i = 0; i < count; ++i) self->BuildBand(i);
+            },
+            copied);
+    }
+
+    bool HoldsBuffers() const override { return _prepared; }
+
+    std::optional<VoxelMeshParts> TakeParts() {
+        VoxelMeshParts out;
+        out.parts = std::move(_parts);
+        out.rebuilt = std::move(_rebuilt);
+        bool any = false;
+        for (const auto& part : out.parts) {
+            if (!part) throw std::runtime_error("a mesh part was not made");
+            if (part->IsEmpty()) continue;
+            if (any)
+                out.bounds.Encapsulate(part->bounds);
+            else
+                out.bounds = part->bounds;
+            any = true;
+        }
+        _prepared = false;
+        return out;
+    }
+
+    VoxelMeshData TakeMesh() override {
+        std::optional<VoxelMeshParts> parts = TakeParts();
+        return parts->Join(_use32BitInt);
+    }
+
+    void Release() override {
+        _input = nullptr;
+        _parts.clear();
+        _rebuilt.clear();
+        _prepared = false;
+    }
+
+private:
+    static constexpr int kBand = VoxelMeshParts::kBandSlices;
+
+    bool Fits(const VoxelMeshData& part) const {
+        if (_use32BitInt) return part.indexFormat == IndexFormat::UInt32;
+        return part.indexFormat == IndexFormat::UInt16 || part.VertexCount() > VoxelMeshData::kMax16BitVertices;
+    }
+
+    void BuildBand(int i) {
+        const auto [d, band] = _bands[size_t(i)];
+        MeshCache& cache = *_input->Cache();
+        const int first = band * kBand - 1, end = std::min(first + kBand, _input->Size()[d]);
+        std::span<const PackedQuad> slices[kBand];
+        int count = 0;
+        for (int s = first; s < end; ++s) {
+            slices[s - first] = _input->MeshPackedSlice(d, s);
+            count += int(slices[s - first].size());
+        }
+        MeshCache::Part& kept = cache.BandPart(d, band);
+        if (!cache.TakeBandChanges(d, band, kBand) && kept && Fits(*kept)) {
+            _parts[size_t(i)] = kept;
+            return;
+        }
+        VoxelMeshData part = VoxelMeshData::Allocate(count);
+        const std::span<const engine::Color> palette = _input->Palette();
+        const float inf = std::numeric_limits<float>::infinity();
+        engine::Vector3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+        uint32_t q = 0;
+        for (int s = first; s < end; ++s)
+            for (const PackedQuad& quad : slices[s - first])
+                VoxelMeshData::WritePacked(quad, d, s, palette[size_t(quad.id) - 1], q++, part.vertices.Data(),
+                                           part.normals.Data(), part.triangles.Data(), part.colors.Data(),
+                                           part.uvs.Data(), lo, hi);
+        engine::Bounds bounds;
+        bounds.SetMinMax(lo, hi);
+        part.Finish(_use32BitInt, &bounds);
+        kept = std::make_shared<const VoxelMeshData>(std::move(part));
+        _parts[size_t(i)] = kept;
+        _rebuilt[size_t(i)] = 1;
+    }
+
+    struct Band {
+        int d, band;
+    };
+    bool _use32BitInt;
+    MeshInput* _input = nullptr;
+    std::vector<Band> _bands;
+    std::vector<std::shared_ptr<const VoxelMeshData>> _parts;
+    std::vector<uint8_t> _rebuilt;
+    bool _prepared = false;
+};
+
 std::unique_ptr<Mesher::Variant> MakeVariant(MeshMode mode) {
     switch (mode) {
     case MeshMode::Normal:
@@ -198,19 +317,34 @@ Mesher::Mesher() = default;
 Mesher::~Mesher() { Dispose(); }
 
 void Mesher::Start(const VoxelData& grid, MeshMode mode, engine::Allocator allocator, bool spread) {
+    StartWith(grid, mode, allocator, spread, std::nullopt);
+}
+
+void Mesher::StartParts(const VoxelData& grid, engine::Allocator allocator, bool spread, bool use32BitInt) {
+    StartWith(grid, MeshMode::Fast, allocator, spread, use32BitInt);
+}
+
+void Mesher::StartWith(const VoxelData& grid, MeshMode mode, engine::Allocator allocator, bool spread,
+                       std::optional<bool> parts) {
     Dispose();
     _handle = {};
     _error.clear();
     _slicesMeshed = 0;
     _taken = false;
-    _variant = MakeVariant(mode);
+    _parts = false;
+    _use32BitInt = parts.value_or(false);
+    _variant.reset();
     try {
         _input = std::make_unique<MeshInput>(grid, allocator, MeshInput::Path::Fast, true);
         if (!_input->IsValid()) {
             _error = _input->Error();
             _input.reset();
+            _variant = MakeVariant(mode);
             return;
         }
+        // Parts need the cache; on the plain path the whole mesh becomes one part.
+        _parts = parts.has_value() && _input->QuadsStay();
+        _variant = _parts ? std::make_unique<PartsVariant>(*parts) : MakeVariant(mode);
         _variant->Prepare(*_input, allocator);
     } catch (const std::exception& e) {
         _error = e.what();
@@ -218,6 +352,40 @@ void Mesher::Start(const VoxelData& grid, MeshMode mode, engine::Allocator alloc
         return;
     }
     _handle = _variant->Schedule(*_input, spread);
+}
+
+std::optional<VoxelMeshParts> Mesher::TakeParts() {
+    if (!_parts) {
+        std::optional<VoxelMeshData> whole = Take(_use32BitInt);
+        if (!whole) return std::nullopt;
+        VoxelMeshParts out;
+        out.bounds = whole->bounds;
+        out.parts.push_back(std::make_shared<const VoxelMeshData>(std::move(*whole)));
+        out.rebuilt.push_back(1);
+        return out;
+    }
+    _handle.Complete();
+    if (_input && _handle.Failed()) _input->Discard();
+    if (_input) _slicesMeshed = _input->SlicesMeshed();
+    std::string error = _error;
+    if (error.empty() && _taken) error = "the mesh was already taken";
+    if (error.empty() && _handle.Failed()) error = "the mesh job failed";
+    if (error.empty() && !HoldsBuffers()) error = "no mesh was started";
+    if (error.empty()) {
+        try {
+            std::optional<VoxelMeshParts> parts = static_cast<PartsVariant&>(*_variant).TakeParts();
+            _taken = true;
+            _input.reset();
+            return parts;
+        } catch (const std::exception& e) {
+            error = e.what();
+            if (_input) _input->Discard();
+        }
+    }
+    _input.reset();
+    if (_variant) _variant->Release();
+    engine::Log::Error("ERROR BUILDING MESH! \n{}", error);
+    return std::nullopt;
 }
 
 std::optional<VoxelMeshData> Mesher::Take(bool use32BitInt) {
