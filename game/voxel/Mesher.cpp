@@ -274,11 +274,13 @@ private:
         const float inf = std::numeric_limits<float>::infinity();
         engine::Vector3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
         uint32_t q = 0;
-        for (int s = first; s < end; ++s)
-            for (const PackedQuad& quad : slices[s - first])
-                VoxelMeshData::WritePacked(quad, d, s, palette[size_t(quad.id) - 1], q++, part.vertices.Data(),
-                                           part.normals.Data(), part.triangles.Data(), part.colors.Data(),
-                                           part.uvs.Data(), lo, hi);
+        for (int s = first; s < end; ++s) {
+            const std::span<const PackedQuad> quads = slices[s - first];
+            VoxelMeshData::WritePacked(quads.data(), int(quads.size()), d, s, palette.data(), q,
+                                       part.vertices.Data(), part.normals.Data(), part.triangles.Data(),
+                                       part.colors.Data(), part.uvs.Data(), lo, hi);
+            q += uint32_t(quads.size());
+        }
         engine::Bounds bounds;
         bounds.SetMinMax(lo, hi);
         part.Finish(_use32BitInt, &bounds);

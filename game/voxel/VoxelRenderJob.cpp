@@ -76,11 +76,8 @@ void VoxelRenderJob::AssembleChunk(int chunk) {
     for (; it != runs.end() && it->start < end; ++it) {
         const SliceRun& run = *it;
         const int from = std::max(begin, run.start), to = std::min(end, run.start + run.count);
-        for (int q = from; q < to; ++q) {
-            const PackedQuad& quad = run.quads[q - run.start];
-            VoxelMeshData::WritePacked(quad, run.d, run.s, palette[size_t(quad.id) - 1], uint32_t(q), vertices,
-                                       normals, triangles, colors, uvs, lo, hi);
-        }
+        VoxelMeshData::WritePacked(run.quads + (from - run.start), to - from, run.d, run.s, palette.data(),
+                                   uint32_t(from), vertices, normals, triangles, colors, uvs, lo, hi);
     }
 }
 

@@ -31,11 +31,12 @@ void VoxelRenderJobSafe::Execute() {
         engine::Vector3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
         size_t k = 0;
         for (int d = 0; d < 3; ++d)
-            for (int s = -1; s < modelSize[d]; ++s, ++k)
-                for (const PackedQuad& quad : slices[k])
-                    VoxelMeshData::WritePacked(quad, d, s, palette[size_t(quad.id) - 1], q++, vertices.Data(),
-                                               normals.Data(), triangles.Data(), colors.Data(), uvs.Data(), lo,
-                                               hi);
+            for (int s = -1; s < modelSize[d]; ++s, ++k) {
+                VoxelMeshData::WritePacked(slices[k].data(), int(slices[k].size()), d, s, palette.data(), q,
+                                           vertices.Data(), normals.Data(), triangles.Data(), colors.Data(),
+                                           uvs.Data(), lo, hi);
+                q += uint32_t(slices[k].size());
+            }
         bounds.SetMinMax(lo, hi);
         boundsKnown = true;
         return;
