@@ -279,10 +279,14 @@ void MeshCache::Release() {
 
 int MeshCache::MatchIds(size_t flat, size_t step, int n, uint16_t key) const {
     if (n <= 0) return 0;
-    if (step == 1) {
-        const size_t page = flat >> kPageShift;
-        if (((flat + size_t(n) - 1) >> kPageShift) == page)
-            return MatchRun(_pages[page] + (flat & (kPageCells - 1)), n, key);
+    const size_t page = flat >> kPageShift;
+    if (((flat + step * size_t(n - 1)) >> kPageShift) == page) {
+        // All on one page: no page lookup per id.
+        const uint16_t* ids = _pages[page] + (flat & (kPageCells - 1));
+        if (step == 1) return MatchRun(ids, n, key);
+        for (int i = 0; i < n; ++i, ids += step)
+            if (*ids != key) return i;
+        return n;
     }
     for (int i = 0; i < n; ++i, flat += step)
         if (Id(flat) != key) return i;
