@@ -239,6 +239,16 @@ void Warm(benchmark::State& state, const VoxelData* source, Kind kind, bool spre
     main.Report(state, spread);
 }
 
+// What one hit takes: the ball of radius 3 around cell c.
+void ClearBall(VoxelData& grid, Int3 c) {
+    for (int z = c.z - 3; z <= c.z + 3; ++z)
+        for (int y = c.y - 3; y <= c.y + 3; ++y)
+            for (int x = c.x - 3; x <= c.x + 3; ++x)
+                if (grid.Contains(x, y, z) &&
+                    (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) + (z - c.z) * (z - c.z) <= 9)
+                    grid.Blocks->Clear(grid.To1D(x, y, z));
+}
+
 // One hit clears a ball of radius 3 around a filled cell; then the mesh is rebuilt.
 void OneHit(benchmark::State& state, const VoxelData* source, Kind kind, bool spread) {
     Threads threads(spread);
@@ -255,13 +265,7 @@ void OneHit(benchmark::State& state, const VoxelData* source, Kind kind, bool sp
             grid = source->DeepCopy();
             MeshOnce(grid, kind, spread);
         }
-        Int3 c = grid.To3D(filled[rng() % filled.size()]);
-        for (int z = c.z - 3; z <= c.z + 3; ++z)
-            for (int y = c.y - 3; y <= c.y + 3; ++y)
-                for (int x = c.x - 3; x <= c.x + 3; ++x)
-                    if (grid.Contains(x, y, z) &&
-                        (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) + (z - c.z) * (z - c.z) <= 9)
-                        grid.Blocks->Clear(grid.To1D(x, y, z));
+        ClearBall(grid, grid.To3D(filled[rng() % filled.size()]));
         state.ResumeTiming();
         quads = MeshOnce(grid, kind, spread);
         main.Add();
@@ -295,13 +299,7 @@ void OneHitParts(benchmark::State& state, const VoxelData* source, bool spread) 
             grid = source->DeepCopy();
             PartsOnce(grid, spread);
         }
-        Int3 c = grid.To3D(filled[rng() % filled.size()]);
-        for (int z = c.z - 3; z <= c.z + 3; ++z)
-            for (int y = c.y - 3; y <= c.y + 3; ++y)
-                for (int x = c.x - 3; x <= c.x + 3; ++x)
-                    if (grid.Contains(x, y, z) &&
-                        (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) + (z - c.z) * (z - c.z) <= 9)
-                        grid.Blocks->Clear(grid.To1D(x, y, z));
+        ClearBall(grid, grid.To3D(filled[rng() % filled.size()]));
         state.ResumeTiming();
         quads = PartsOnce(grid, spread, &rebuilt, &parts);
         rebuiltTotal += rebuilt;

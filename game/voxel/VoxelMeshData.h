@@ -41,6 +41,23 @@ struct VoxelMeshData {
     static VoxelMeshData Allocate(int quadCount);
     static VoxelMeshData FromQuads(std::span<const MeshQuad> quads, bool use32BitInt);
 
+    // Quad q's two triangles (with this order a quad's front faces away from its filled cell) and its
+    // texture coordinates.
+    static void WriteIndicesAndUVs(uint32_t q, int n, uint32_t* triangles, engine::Vector2* uvs) {
+        const uint32_t base = 4 * q;
+        uint32_t* t = triangles + 6 * size_t(q);
+        t[0] = base;
+        t[1] = base + uint32_t(2 - n);
+        t[2] = base + uint32_t(2 + n);
+        t[3] = base + 3;
+        t[4] = base + uint32_t(1 + n);
+        t[5] = base + uint32_t(1 - n);
+        uvs[base + 0] = {0.0f, 0.0f};
+        uvs[base + 1] = {0.0f, 1.0f};
+        uvs[base + 2] = {1.0f, 0.0f};
+        uvs[base + 3] = {1.0f, 1.0f};
+    }
+
     // Writes quad number q: 4 vertices, normals, colours and uvs at [4q, 4q + 4), 6 indices at [6q, 6q + 6).
     static void WriteQuad(const MeshQuad& quad, uint32_t q, engine::Vector3* vertices,
                           engine::Vector3* normals, uint32_t* triangles, engine::Color* colors,
@@ -52,14 +69,7 @@ struct VoxelMeshData {
         v[1] = quad.bottomRight;
         v[2] = quad.topLeft;
         v[3] = quad.topRight;
-        // With this order a quad's front faces away from its filled cell.
-        uint32_t* t = triangles + 6 * size_t(q);
-        t[0] = base;
-        t[1] = base + uint32_t(2 - n);
-        t[2] = base + uint32_t(2 + n);
-        t[3] = base + 3;
-        t[4] = base + uint32_t(1 + n);
-        t[5] = base + uint32_t(1 - n);
+        WriteIndicesAndUVs(q, n, triangles, uvs);
         // The face plane is the axis on which opposite corners agree; normal -1 faces toward +axis.
         const float out = float(-n);
         engine::Vector3 normal{quad.bottomLeft.x == quad.topRight.x ? out : 0.0f,
@@ -69,10 +79,6 @@ struct VoxelMeshData {
             normals[base + k] = normal;
             colors[base + k] = quad.mask.color;
         }
-        uvs[base + 0] = {0.0f, 0.0f};
-        uvs[base + 1] = {0.0f, 1.0f};
-        uvs[base + 2] = {1.0f, 0.0f};
-        uvs[base + 3] = {1.0f, 1.0f};
     }
     // The same for count packed quads of slice s of axis d, written as quads q, q + 1, ...; colours looked
     // up in palette (id k is palette[k - 1]). Corners, normals and order come out bit for bit as from the
@@ -126,13 +132,7 @@ struct VoxelMeshData {
             minU = std::min(minU, a), minV = std::min(minV, b);
             maxU = std::max(maxU, a1), maxV = std::max(maxV, b1);
             const int n = quad.normal;
-            uint32_t* t = triangles + 6 * size_t(q);
-            t[0] = base;
-            t[1] = base + uint32_t(2 - n);
-            t[2] = base + uint32_t(2 + n);
-            t[3] = base + 3;
-            t[4] = base + uint32_t(1 + n);
-            t[5] = base + uint32_t(1 - n);
+            WriteIndicesAndUVs(q, n, triangles, uvs);
             float out[3] = {0.0f, 0.0f, 0.0f};
             out[D] = float(-n);
             const engine::Vector3 normal{out[0], out[1], out[2]};
@@ -141,10 +141,6 @@ struct VoxelMeshData {
                 normals[base + k] = normal;
                 colors[base + k] = colour;
             }
-            uvs[base + 0] = {0.0f, 0.0f};
-            uvs[base + 1] = {0.0f, 1.0f};
-            uvs[base + 2] = {1.0f, 0.0f};
-            uvs[base + 3] = {1.0f, 1.0f};
         }
         if (count > 0) {
             lo[D] = std::min(lo[D], plane), hi[D] = std::max(hi[D], plane);
