@@ -4,7 +4,8 @@
 // meshed again, no copy), and the re-mesh after one hit (only the slices the hit touched), each on one
 // thread (jobs inline) and on the pool of 8 workers. "quads" is the quad count of the mesh made; "main_ms"
 // (worker runs) the main thread's own time in Start and Take, leaving out the wait for the workers.
-// */OneHitParts times the same hits with the mesh held as parts, up to the parts ready for upload.
+// */WarmParts and */OneHitParts time the full re-mesh and the hits with the mesh held as parts, up to the
+// parts ready for upload.
 // Flats128/NewGridFromVox times a new grid from the .vox file to its first mesh (ReadVox: the reading
 // alone); */GridMemory reports the grid's bytes per cell and per filled cell.
 //
@@ -284,6 +285,18 @@ int PartsOnce(const VoxelData& grid, bool spread, int* rebuilt = nullptr, int* p
     if (parts) *parts = mesh ? int(mesh->parts.size()) : 0;
     return mesh ? mesh->QuadCount() : -1;
 }
+// Every slice meshed again, and every part made again.
+void WarmParts(benchmark::State& state, const VoxelData* source, bool spread) {
+    Threads threads(spread);
+    VoxelData grid = source->DeepCopy();
+    int quads = PartsOnce(grid, spread);
+    for (auto _ : state) {
+        grid.Blocks->SharedMeshCache(grid.Size.x, grid.Size.y, grid.Size.z)->Invalidate();
+        quads = PartsOnce(grid, spread);
+    }
+    state.counters["quads"] = quads;
+}
+
 void OneHitParts(benchmark::State& state, const VoxelData* source, bool spread) {
     Threads threads(spread);
     std::mt19937 rng(99);
@@ -389,11 +402,13 @@ void Register() {
                       benchmark::RegisterBenchmark((n + "/OneHit" + tag).c_str(), OneHit, grid, k, spread)})
                     b->Unit(benchmark::kMillisecond)->UseRealTime();
             }
-        for (bool spread : {false, true})
-            benchmark::RegisterBenchmark((n + "/OneHitParts" + (spread ? "/Workers8" : "/OneThread")).c_str(),
-                                         OneHitParts, grid, spread)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+        for (bool spread : {false, true}) {
+            const std::string tag = spread ? "/Workers8" : "/OneThread";
+            for (auto* b : {benchmark::RegisterBenchmark((n + "/WarmParts" + tag).c_str(), WarmParts, grid, spread),
+                            benchmark::RegisterBenchmark((n + "/OneHitParts" + tag).c_str(), OneHitParts, grid,
+                                                         spread)})
+                b->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
     }
     benchmark::RegisterBenchmark("Flats128/ReadVox", ReadVox)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (bool spread : {false, true})
