@@ -93,10 +93,19 @@ void PackRow(const uint16_t* ids, int count, uint64_t* out, int words) {
     }
 }
 
-// How many of ids[0 .. n) equal key, counting from the start; four ids per comparison.
+// How many of ids[0 .. n) equal key, counting from the start; sixteen ids per step with SSE2, else four.
 inline int MatchRun(const uint16_t* ids, int n, uint16_t key) {
-    const uint64_t pattern = uint64_t(key) * 0x0001000100010001ull;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(key));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i lo = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + i)), wanted);
+        const __m128i hi = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + i + 8)), wanted);
+        const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
+        if (same != 0xffffu) return i + std::countr_one(same);
+    }
+#endif
+    const uint64_t pattern = uint64_t(key) * 0x0001000100010001ull;
     for (; i + 4 <= n; i += 4) {
         uint64_t word;
         std::memcpy(&word, ids + i, sizeof(word));
