@@ -359,12 +359,21 @@ void MeshCache::MeshSlice(int d, int s) {
 
                 // Height: whole rows of that width, all set and all the same colour.
                 int h = 1;
-                while (b + h < V) {
-                    if (!TestRange(mask + size_t(b + h) * W, a, w)) break;
-                    if (MatchIds(start + size_t(h) * sv, su, w, key) < w) break;
-                    ++h;
+                if (w == 1) {
+                    // One cell wide, the common case on rough surfaces: one bit and one id per row.
+                    const size_t word = size_t(a >> 6);
+                    const uint64_t bit = 1ull << (a & 63);
+                    while (b + h < V && (mask[size_t(b + h) * W + word] & bit) && Id(start + size_t(h) * sv) == key)
+                        ++h;
+                    for (int l = 0; l < h; ++l) mask[size_t(b + l) * W + word] &= ~bit;
+                } else {
+                    while (b + h < V) {
+                        if (!TestRange(mask + size_t(b + h) * W, a, w)) break;
+                        if (MatchIds(start + size_t(h) * sv, su, w, key) < w) break;
+                        ++h;
+                    }
+                    for (int l = 0; l < h; ++l) ClearRange(mask + size_t(b + l) * W, a, w);
                 }
-                for (int l = 0; l < h; ++l) ClearRange(mask + size_t(b + l) * W, a, w);
 
                 out.push_back(PackedQuad{uint16_t(a), uint16_t(b), uint16_t(w), uint16_t(h), key,
                                          int16_t(isNeg ? -1 : 1)});
