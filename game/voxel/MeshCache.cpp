@@ -317,6 +317,7 @@ void MeshCache::MeshSlice(int d, int s) {
     _sinceParts[d][size_t(s + 1)] = 1;
     _meshed.fetch_add(1, std::memory_order_relaxed);
     out.clear();
+    if (out.capacity() == 0) out.reserve(64);  // a first meshing would otherwise grow it step by step
 
     const int u = (d + 1) % 3, v = (d + 2) % 3;
     const int U = _size[u], V = _size[v], D = _size[d], W = _words[d];
