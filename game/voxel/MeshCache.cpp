@@ -130,6 +130,24 @@ void Transpose64(uint64_t* a) {
         }
 }
 
+// Transpose64 for a block whose rows [0, rows) hold bits [0, bits) and whose other rows are zero: an empty
+// block stays as it is and a full one (the inside of a solid model) turns without the shuffle.
+void TurnBlock(uint64_t* block, int rows, int bits) {
+    uint64_t any = 0, all = ~0ull;
+    for (int i = 0; i < rows; ++i) {
+        any |= block[i];
+        all &= block[i];
+    }
+    if (!any) return;
+    const uint64_t fullRow = bits == 64 ? ~0ull : (1ull << bits) - 1;
+    if ((all & fullRow) != fullRow) {
+        Transpose64(block);
+        return;
+    }
+    const uint64_t fullColumn = rows == 64 ? ~0ull : (1ull << rows) - 1;
+    for (int j = 0; j < 64; ++j) block[j] = j < bits ? fullColumn : 0;
+}
+
 struct Scratch {
     std::vector<uint64_t> neg, pos;
 };
@@ -189,13 +207,11 @@ void MeshCache::CopyPlane(int z) {
     uint64_t block[64];
     for (int yb = 0; yb < W0; ++yb)
         for (int xb = 0; xb < W2; ++xb) {
-            uint64_t any = 0;
             for (int i = 0; i < 64; ++i) {
                 int y = yb * 64 + i;
                 block[i] = y < Y ? _bits[2][(size_t(z) * Y + size_t(y)) * W2 + size_t(xb)] : 0;
-                any |= block[i];
             }
-            if (any) Transpose64(block);
+            TurnBlock(block, std::min(64, Y - yb * 64), std::min(64, X - xb * 64));
             for (int j = 0; j < 64 && xb * 64 + j < X; ++j)
                 _bits[0][(size_t(xb * 64 + j) * Z + size_t(z)) * W0 + size_t(yb)] = block[j];
         }
@@ -207,13 +223,11 @@ void MeshCache::CopyColumn(int y) {
     uint64_t block[64];
     for (int zb = 0; zb < W1; ++zb)
         for (int xb = 0; xb < W2; ++xb) {
-            uint64_t any = 0;
             for (int i = 0; i < 64; ++i) {
                 int z = zb * 64 + i;
                 block[i] = z < Z ? _bits[2][(size_t(z) * Y + size_t(y)) * W2 + size_t(xb)] : 0;
-                any |= block[i];
             }
-            if (any) Transpose64(block);
+            TurnBlock(block, std::min(64, Z - zb * 64), std::min(64, X - xb * 64));
             for (int j = 0; j < 64 && xb * 64 + j < X; ++j)
                 _bits[1][(size_t(y) * X + size_t(xb * 64 + j)) * W1 + size_t(zb)] = block[j];
         }

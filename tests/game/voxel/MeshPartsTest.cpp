@@ -52,8 +52,10 @@ void Hit(VoxelData& grid, Int3 c, int r) {
 }  // namespace
 
 TEST(MeshParts, AfterEachHitThePartsEqualAColdMeshAndOnlyTouchedPartsAreNew) {
+    // Solid grids too: their inside is whole 64 x 64 blocks of filled bits.
     const GridRecipe recipes[] = {{{70, 40, 35}, 0.6f, 3, 11}, {{33, 65, 20}, 0.9f, 1, 12},
-                                  {{48, 48, 48}, 0.5f, 7, 13}};
+                                  {{48, 48, 48}, 0.5f, 7, 13},  {{130, 66, 64}, 1.0f, 1, 14},
+                                  {{64, 64, 64}, 1.0f, 2, 15}};
     for (const GridRecipe& recipe : recipes)
         for (bool spread : {false, true}) {
             const std::string what = "grid " + std::to_string(recipe.seed) + (spread ? ", spread" : "");
