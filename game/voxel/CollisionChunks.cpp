@@ -53,10 +53,25 @@ CollisionChunks::CollisionChunks(Int3 gridSize, int chunk)
 }
 
 const std::vector<engine::SharedPhysicsMesh>& CollisionChunks::Update(const VoxelMeshData& mesh) {
+    StartPieces();
+    Collect(mesh);
+    return Commit();
+}
+
+const std::vector<engine::SharedPhysicsMesh>& CollisionChunks::Update(const VoxelMeshParts& parts) {
+    StartPieces();
+    for (const auto& part : parts.parts) Collect(*part);
+    return Commit();
+}
+
+void CollisionChunks::StartPieces() {
+    _next.resize(_pieces.size());
+    for (auto& list : _next) list.clear();
+}
+
+void CollisionChunks::Collect(const VoxelMeshData& mesh) {
     const int C = _chunk;
     std::vector<std::vector<uint64_t>>& pieces = _next;
-    pieces.resize(_pieces.size());
-    for (auto& list : pieces) list.clear();
     const int quads = std::min(mesh.vertices.Length() / 4, mesh.triangles.Length() / 6);
     for (int q = 0; q < quads && mesh.normals.Length() >= 4 * quads; ++q) {
         const engine::Vector3& lo = mesh.vertices[4 * q];
@@ -95,7 +110,11 @@ const std::vector<engine::SharedPhysicsMesh>& CollisionChunks::Update(const Voxe
                     .push_back(piece.Pack());
             }
     }
+}
 
+const std::vector<engine::SharedPhysicsMesh>& CollisionChunks::Commit() {
+    const int C = _chunk;
+    std::vector<std::vector<uint64_t>>& pieces = _next;
     _changed = 0;
     for (size_t c = 0; c < pieces.size(); ++c) {
         std::vector<uint64_t>& list = pieces[c];

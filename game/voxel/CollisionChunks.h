@@ -10,6 +10,7 @@
 
 #include "game/voxel/Int3.h"
 #include "game/voxel/VoxelMeshData.h"
+#include "game/voxel/VoxelMeshParts.h"
 
 #include "engine/physics/PhysicsMesh.h"
 
@@ -25,11 +26,17 @@ class CollisionChunks {
 
     // Chunks in x-fastest order, ceil(gridSize / chunk) along each axis; nullptr for a chunk with no faces.
     const std::vector<engine::SharedPhysicsMesh>& Update(const VoxelMeshData& mesh);
+    // The same from a mesh held as parts.
+    const std::vector<engine::SharedPhysicsMesh>& Update(const VoxelMeshParts& parts);
     const std::vector<engine::SharedPhysicsMesh>& Chunks() const { return _meshes; }
     // Chunks whose mesh the last Update replaced.
     int Changed() const { return _changed; }
 
   private:
+    void StartPieces();
+    void Collect(const VoxelMeshData& mesh);
+    const std::vector<engine::SharedPhysicsMesh>& Commit();
+
     Int3 _size;
     int _chunk;
     Int3 _counts;

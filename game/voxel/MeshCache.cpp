@@ -93,10 +93,19 @@ void PackRow(const uint16_t* ids, int count, uint64_t* out, int words) {
     }
 }
 
-// How many of ids[0 .. n) equal key, counting from the start; four ids per comparison.
+// How many of ids[0 .. n) equal key, counting from the start; sixteen ids per step with SSE2, else four.
 inline int MatchRun(const uint16_t* ids, int n, uint16_t key) {
-    const uint64_t pattern = uint64_t(key) * 0x0001000100010001ull;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(key));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i lo = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + i)), wanted);
+        const __m128i hi = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + i + 8)), wanted);
+        const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
+        if (same != 0xffffu) return i + std::countr_one(same);
+    }
+#endif
+    const uint64_t pattern = uint64_t(key) * 0x0001000100010001ull;
     for (; i + 4 <= n; i += 4) {
         uint64_t word;
         std::memcpy(&word, ids + i, sizeof(word));
@@ -121,6 +130,24 @@ void Transpose64(uint64_t* a) {
         }
 }
 
+// Transpose64 for a block whose rows [0, rows) hold bits [0, bits) and whose other rows are zero: an empty
+// block stays as it is and a full one (the inside of a solid model) turns without the shuffle.
+void TurnBlock(uint64_t* block, int rows, int bits) {
+    uint64_t any = 0, all = ~0ull;
+    for (int i = 0; i < rows; ++i) {
+        any |= block[i];
+        all &= block[i];
+    }
+    if (!any) return;
+    const uint64_t fullRow = bits == 64 ? ~0ull : (1ull << bits) - 1;
+    if ((all & fullRow) != fullRow) {
+        Transpose64(block);
+        return;
+    }
+    const uint64_t fullColumn = rows == 64 ? ~0ull : (1ull << rows) - 1;
+    for (int j = 0; j < 64; ++j) block[j] = j < bits ? fullColumn : 0;
+}
+
 struct Scratch {
     std::vector<uint64_t> neg, pos;
 };
@@ -137,6 +164,7 @@ MeshCache::MeshCache(Int3 size) : _size(size) {
         _bits[d].assign(size_t(std::max(0, size[d])) * size_t(std::max(0, size[v])) * size_t(_words[d]), 0);
         _quads[d].resize(size_t(std::max(0, size[d]) + 1));
         _dirty[d].assign(size_t(std::max(0, size[d]) + 1), 1);
+        _sinceParts[d].assign(size_t(std::max(0, size[d]) + 1), 1);
     }
 }
 
@@ -164,7 +192,7 @@ void MeshCache::CopyPlane(int z) {
     const int X = _size.x, Y = _size.y, Z = _size.z;
     const int W2 = _words[2], W0 = _words[0];
     thread_local std::vector<uint16_t> across;  // a row that crosses a page border, gathered
-    for (size_t r = size_t(z) * size_t(Y); r < size_t(z + 1) * size_t(Y); ++r) {
+    for (size_t r = size_t(z) * size_t(Y); !_bitsCopied && r < size_t(z + 1) * size_t(Y); ++r) {
         const size_t flat = r * size_t(X);
         const uint16_t* ids;
         if ((flat >> kPageShift) == ((flat + size_t(X) - 1) >> kPageShift)) {
@@ -183,7 +211,7 @@ void MeshCache::CopyPlane(int z) {
                 int y = yb * 64 + i;
                 block[i] = y < Y ? _bits[2][(size_t(z) * Y + size_t(y)) * W2 + size_t(xb)] : 0;
             }
-            Transpose64(block);
+            TurnBlock(block, std::min(64, Y - yb * 64), std::min(64, X - xb * 64));
             for (int j = 0; j < 64 && xb * 64 + j < X; ++j)
                 _bits[0][(size_t(xb * 64 + j) * Z + size_t(z)) * W0 + size_t(yb)] = block[j];
         }
@@ -199,7 +227,7 @@ void MeshCache::CopyColumn(int y) {
                 int z = zb * 64 + i;
                 block[i] = z < Z ? _bits[2][(size_t(z) * Y + size_t(y)) * W2 + size_t(xb)] : 0;
             }
-            Transpose64(block);
+            TurnBlock(block, std::min(64, Z - zb * 64), std::min(64, X - xb * 64));
             for (int j = 0; j < 64 && xb * 64 + j < X; ++j)
                 _bits[1][(size_t(y) * X + size_t(xb * 64 + j)) * W1 + size_t(zb)] = block[j];
         }
@@ -222,21 +250,43 @@ void MeshCache::Invalidate() {
 
 void MeshCache::Sync(VoxelBlocks& blocks, bool takeChanges) {
     _meshed.store(0, std::memory_order_relaxed);
+    // A grid's palette only grows: only its new colours are copied.
     std::span<const engine::Color> palette = blocks.Palette();
-    _palette.assign(palette.begin(), palette.end());
+    if (_palette.size() > palette.size()) _palette.clear();
+    _palette.insert(_palette.end(), palette.begin() + std::ptrdiff_t(_palette.size()), palette.end());
     _snapshot = blocks.IdSnapshot();
     _pages.resize(_snapshot.size());
     for (size_t i = 0; i < _snapshot.size(); ++i) _pages[i] = _snapshot[i].get();
-    if (!takeChanges) {
+    VoxelBlocks::Changes changes;
+    if (takeChanges) changes = blocks.TakeChanges();
+    if (!takeChanges || changes.overflowed || !_copied) {
         StartFullCopy();
-        return;
-    }
-    VoxelBlocks::Changes changes = blocks.TakeChanges();
-    if (changes.overflowed || !_copied) {
-        StartFullCopy();
+        // The grid keeps the filled bits of rows along x just as axis 2 wants them: taken as they are,
+        // now, since the grid may change once the jobs run.
+        std::span<const uint64_t> filled = blocks.FilledBits();
+        _bitsCopied = _copyPending && blocks.Shape() == _size && filled.size() == _bits[2].size();
+        if (_bitsCopied) std::memcpy(_bits[2].data(), filled.data(), filled.size_bytes());
         return;
     }
     for (int flat : changes.cells) SetCell(flat, Id(size_t(flat)) != 0);
+}
+
+bool MeshCache::TakeBandChanges(int d, int band, int bandSlices) {
+    std::vector<uint8_t>& marks = _sinceParts[d];
+    const size_t first = size_t(band) * size_t(bandSlices), end = std::min(marks.size(), first + size_t(bandSlices));
+    bool changed = false;
+    for (size_t k = first; k < end; ++k) {
+        changed |= marks[k] != 0;
+        marks[k] = 0;
+    }
+    return changed;
+}
+
+void MeshCache::PrepareParts(int bandSlices) {
+    for (int d = 0; d < 3; ++d) {
+        const size_t bands = (_sinceParts[d].size() + size_t(bandSlices) - 1) / size_t(bandSlices);
+        if (_parts[d].size() != bands) _parts[d].assign(bands, nullptr);
+    }
 }
 
 void MeshCache::Release() {
@@ -252,10 +302,14 @@ void MeshCache::Release() {
 
 int MeshCache::MatchIds(size_t flat, size_t step, int n, uint16_t key) const {
     if (n <= 0) return 0;
-    if (step == 1) {
-        const size_t page = flat >> kPageShift;
-        if (((flat + size_t(n) - 1) >> kPageShift) == page)
-            return MatchRun(_pages[page] + (flat & (kPageCells - 1)), n, key);
+    const size_t page = flat >> kPageShift;
+    if (((flat + step * size_t(n - 1)) >> kPageShift) == page) {
+        // All on one page: no page lookup per id.
+        const uint16_t* ids = _pages[page] + (flat & (kPageCells - 1));
+        if (step == 1) return MatchRun(ids, n, key);
+        for (int i = 0; i < n; ++i, ids += step)
+            if (*ids != key) return i;
+        return n;
     }
     for (int i = 0; i < n; ++i, flat += step)
         if (Id(flat) != key) return i;
@@ -270,12 +324,14 @@ int MeshCache::MatchIds(size_t flat, size_t step, int n, uint16_t key) const {
 // two sets never interact, and walking set bits in increasing index order visits starts exactly as the
 // cell-by-cell walk does.
 void MeshCache::MeshSlice(int d, int s) {
-    std::vector<MeshQuad>& out = _quads[d][size_t(s + 1)];
+    std::vector<PackedQuad>& out = _quads[d][size_t(s + 1)];
     uint8_t& dirty = _dirty[d][size_t(s + 1)];
     if (!dirty) return;
     dirty = 0;
+    _sinceParts[d][size_t(s + 1)] = 1;
     _meshed.fetch_add(1, std::memory_order_relaxed);
     out.clear();
+    if (out.capacity() == 0) out.reserve(64);  // a first meshing would otherwise grow it step by step
 
     const int u = (d + 1) % 3, v = (d + 2) % 3;
     const int U = _size[u], V = _size[v], D = _size[d], W = _words[d];
@@ -318,17 +374,24 @@ void MeshCache::MeshSlice(int d, int s) {
 
                 // Height: whole rows of that width, all set and all the same colour.
                 int h = 1;
-                while (b + h < V) {
-                    if (!TestRange(mask + size_t(b + h) * W, a, w)) break;
-                    if (MatchIds(start + size_t(h) * sv, su, w, key) < w) break;
-                    ++h;
+                if (w == 1) {
+                    // One cell wide, the common case on rough surfaces: one bit and one id per row.
+                    const size_t word = size_t(a >> 6);
+                    const uint64_t bit = 1ull << (a & 63);
+                    while (b + h < V && (mask[size_t(b + h) * W + word] & bit) && Id(start + size_t(h) * sv) == key)
+                        ++h;
+                    for (int l = 0; l < h; ++l) mask[size_t(b + l) * W + word] &= ~bit;
+                } else {
+                    while (b + h < V) {
+                        if (!TestRange(mask + size_t(b + h) * W, a, w)) break;
+                        if (MatchIds(start + size_t(h) * sv, su, w, key) < w) break;
+                        ++h;
+                    }
+                    for (int l = 0; l < h; ++l) ClearRange(mask + size_t(b + l) * W, a, w);
                 }
-                for (int l = 0; l < h; ++l) ClearRange(mask + size_t(b + l) * W, a, w);
 
-                TempBlock face;
-                face.color = _palette[size_t(key) - 1];
-                face.normal = isNeg ? -1 : 1;
-                out.push_back(MeshQuad::OnSlice(d, s, a, b, w, h, face));
+                out.push_back(PackedQuad{uint16_t(a), uint16_t(b), uint16_t(w), uint16_t(h), key,
+                                         int16_t(isNeg ? -1 : 1)});
             }
         }
     }

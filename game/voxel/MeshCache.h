@@ -16,6 +16,8 @@
 
 #include "game/voxel/Int3.h"
 #include "game/voxel/MeshQuad.h"
+#include "game/voxel/PackedQuad.h"
+#include "game/voxel/VoxelMeshData.h"
 
 #include "engine/core/math/Color.h"
 
@@ -60,7 +62,18 @@ public:
 
     // Slices of axis d are s = -1 .. Size[d] - 1; the face plane of slice s lies at s + 0.5.
     void MeshSlice(int d, int s);
-    std::span<const MeshQuad> SliceQuads(int d, int s) const { return _quads[d][static_cast<size_t>(s + 1)]; }
+    std::span<const PackedQuad> SliceQuads(int d, int s) const { return _quads[d][static_cast<size_t>(s + 1)]; }
+    // Colour of id k (k >= 1) is Palette()[k - 1], as the grid had it at the last Sync.
+    std::span<const engine::Color> Palette() const { return _palette; }
+    // The mesh parts of the last parts build (VoxelMeshParts: bands of `band` slices per axis). A band's
+    // part is stale once any of its slices was meshed anew since the part was made, by any build.
+    using Part = std::shared_ptr<const VoxelMeshData>;
+    // Worker: whether band `band` of axis d needs making again; clears the marks of its slices.
+    bool TakeBandChanges(int d, int band, int bandSlices);
+    Part& BandPart(int d, int band) { return _parts[d][size_t(band)]; }
+    // Main thread, before a parts build: room for every band's part.
+    void PrepareParts(int bandSlices);
+
     // Slices re-meshed by MeshSlice since the last Sync; tells what a rebuild really cost.
     int SlicesMeshedSinceSync() const { return _meshed.load(std::memory_order_relaxed); }
 
@@ -81,10 +94,13 @@ private:
     std::vector<const uint16_t*> _pages;  // the snapshot's pages
     bool _copied = false;
     bool _copyPending = false;
+    bool _bitsCopied = false;  // axis 2's bits came from the grid: the pending copy only turns them
     std::vector<uint64_t> _bits[3];
     std::vector<engine::Color> _palette;
-    std::vector<std::vector<MeshQuad>> _quads[3];
+    std::vector<std::vector<PackedQuad>> _quads[3];
     std::vector<uint8_t> _dirty[3];  // bytes, not vector<bool>: workers write neighbouring slices at once
+    std::vector<uint8_t> _sinceParts[3];  // slice meshed anew since its band's part was made
+    std::vector<Part> _parts[3];
     std::atomic<int> _meshed{0};
     std::atomic<bool> _busy{false};
 };

@@ -90,7 +90,8 @@ MeshInput::MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path p
         _size = Int3{std::max(0, _size.x), std::max(0, _size.y), std::max(0, _size.z)};
         path = Path::Plain;
     }
-    if (path == Path::Fast && !blocks.ExactColorsNeeded()) {
+    const bool packable = _size.x <= kMaxPackedSide && _size.y <= kMaxPackedSide && _size.z <= kMaxPackedSide;
+    if (path == Path::Fast && packable && !blocks.ExactColorsNeeded()) {
         std::shared_ptr<MeshCache> shared = blocks.SharedMeshCache(_size.x, _size.y, _size.z);
         if (shared->TryAcquire()) {
             _cache = std::move(shared);
@@ -109,11 +110,11 @@ MeshInput::MeshInput(const VoxelData& chunk, engine::Allocator allocator, Path p
     // The plain input copy: a filled cell's colour and active = 1; every other entry all zero.
     int n = blocks.Count();
     _blocks = engine::NativeArray<TempBlock>(n, allocator);
-    std::span<const Voxel> cells = blocks.Cells();
+    std::span<const engine::Color> palette = blocks.Palette();
     for (int i = 0; i < n; ++i)
-        if (cells[size_t(i)].active) {
+        if (const uint16_t id = blocks.ColorId(i)) {
             _blocks[i].active = 1;
-            _blocks[i].color = cells[size_t(i)].color;
+            _blocks[i].color = palette[size_t(id) - 1];
         }
 }
 
@@ -151,11 +152,17 @@ void MeshInput::SliceOf(int k, int& d, int& s) const {
 }
 
 std::span<const MeshQuad> MeshInput::MeshSlice(int d, int s, std::vector<MeshQuad>& scratch) {
-    if (_cache) {
-        _cache->MeshSlice(d, s);
-        return _cache->SliceQuads(d, s);
-    }
     scratch.clear();
+    if (_cache) {
+        std::span<const engine::Color> palette = Palette();
+        for (const PackedQuad& q : MeshPackedSlice(d, s)) {
+            TempBlock face;
+            face.color = palette[size_t(q.id) - 1];
+            face.normal = q.normal;
+            scratch.push_back(MeshQuad::OnSlice(d, s, q.a, q.b, q.w, q.h, face));
+        }
+        return scratch;
+    }
     if (_size.x > 0 && _size.y > 0 && _size.z > 0) PlainSlice(_blocks.Data(), _size, d, s, scratch);
     return scratch;
 }

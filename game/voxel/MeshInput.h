@@ -58,8 +58,18 @@ public:
     }
 
     // Worker. Quads of slice s (-1 .. Size[d] - 1) of axis d in emission order; valid until the same slice is
-    // meshed again. scratch is the caller's buffer for the plain path. Distinct slices may run at once.
+    // meshed again. scratch is the caller's buffer for the plain path (and for the unpacked quads of the
+    // fast one). Distinct slices may run at once.
     std::span<const MeshQuad> MeshSlice(int d, int s, std::vector<MeshQuad>& scratch);
+    // Worker, fast path only (QuadsStay): the slice's quads as the cache keeps them, packed; colours by
+    // Palette().
+    std::span<const PackedQuad> MeshPackedSlice(int d, int s) {
+        _cache->MeshSlice(d, s);
+        return _cache->SliceQuads(d, s);
+    }
+    std::span<const engine::Color> Palette() const { return _cache->Palette(); }
+    // The fast path's cache (null on the plain path).
+    MeshCache* Cache() const { return _cache.get(); }
 
     // Main thread, after a job on this input failed: the grid's cache starts over at its next use.
     void Discard() {

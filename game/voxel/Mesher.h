@@ -17,6 +17,7 @@
 #include "game/voxel/MeshMode.h"
 #include "game/voxel/VoxelData.h"
 #include "game/voxel/VoxelMeshData.h"
+#include "game/voxel/VoxelMeshParts.h"
 
 #include "engine/jobs/Allocator.h"
 #include "engine/jobs/JobHandle.h"
@@ -42,6 +43,12 @@ public:
     // Waits for the jobs and hands over their mesh. Nothing (after logging "ERROR BUILDING MESH!") when the
     // build failed, none was started or the mesh was taken already.
     std::optional<VoxelMeshData> Take(bool use32BitInt);
+
+    // The same build held as parts (VoxelMeshParts): parts whose slices did not change since the grid's last
+    // parts build are kept as they were, so after a hit only a few are made again. Fast path; a grid that
+    // needs the plain path comes back as one part. Take the result with TakeParts.
+    void StartParts(const VoxelData& grid, engine::Allocator allocator, bool spread, bool use32BitInt);
+    std::optional<VoxelMeshParts> TakeParts();
     void Dispose();
 
     // Slices the jobs meshed anew; the others came unchanged from the grid's cache.
@@ -52,12 +59,17 @@ public:
     class Variant;  // in Mesher.cpp
 
 private:
+    void StartWith(const VoxelData& grid, MeshMode mode, engine::Allocator allocator, bool spread,
+                   std::optional<bool> parts);
+
     std::unique_ptr<Variant> _variant;
     std::unique_ptr<MeshInput> _input;
     engine::JobHandle _handle;
     std::string _error;
     int _slicesMeshed = 0;
     bool _taken = false;
+    bool _parts = false;  // the variant builds parts
+    bool _use32BitInt = false;
 };
 
 }  // namespace Shardwell

@@ -50,7 +50,7 @@ std::optional<VoxelData> VoxToVoxelData::GenerateVoxelData(const engine::Vector3
         if (error) *error = why;
         return std::nullopt;
     }
-    std::vector<Voxel> blocks(static_cast<size_t>(cells));
+    auto blocks = std::make_shared<VoxelBlocks>(s);
     for (size_t k = 0; k < voxels.size(); ++k) {
         const PlacedVoxel& record = voxels[k];
         int x = Truncate(record.Position.x), y = Truncate(record.Position.y), z = Truncate(record.Position.z);
@@ -62,9 +62,9 @@ std::optional<VoxelData> VoxToVoxelData::GenerateVoxelData(const engine::Vector3
             if (error) *error = fmt::format("voxel {}: {}", k, why);
             return std::nullopt;
         }
-        blocks[size_t(x) + size_t(s.x) * (size_t(y) + size_t(s.y) * size_t(z))] = Voxel(record.Color, true);
+        blocks->Set(x + s.x * (y + s.y * z), Voxel(record.Color, true));
     }
-    return VoxelData(s, std::make_shared<VoxelBlocks>(std::move(blocks)));
+    return VoxelData(s, std::move(blocks));
 }
 
 std::optional<VoxelData> VoxToVoxelData::GenerateVoxelData(const engine::VoxFile& file, int modelIndex,

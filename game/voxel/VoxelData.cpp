@@ -7,7 +7,7 @@ namespace Shardwell {
 
 VoxelData VoxelData::Empty(Int3 size) {
     VoxelData data(size, nullptr);
-    data.Blocks = std::make_shared<VoxelBlocks>(data.CellCount());
+    data.Blocks = std::make_shared<VoxelBlocks>(size);
     return data;
 }
 
@@ -31,15 +31,13 @@ std::vector<int> VoxelData::GetVoxels() const {
     std::vector<int> out;
     if (!Blocks) return out;
     out.resize(static_cast<size_t>(Blocks->Count()));
-    std::span<const Voxel> cells = Blocks->Cells();
-    for (size_t i = 0; i < out.size(); ++i) out[i] = cells[i].active ? 1 : 0;
+    for (size_t i = 0; i < out.size(); ++i) out[i] = Blocks->IsActive(int(i)) ? 1 : 0;
     return out;
 }
 
 VoxelData VoxelData::DeepCopy() const {
     if (!Blocks) return VoxelData(Size, nullptr);
-    std::span<const Voxel> cells = Blocks->Cells();
-    return VoxelData(Size, std::make_shared<VoxelBlocks>(std::vector<Voxel>(cells.begin(), cells.end())));
+    return VoxelData(Size, Blocks->Clone());
 }
 
 }  // namespace Shardwell

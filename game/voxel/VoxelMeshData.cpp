@@ -21,11 +21,15 @@ VoxelMeshData VoxelMeshData::FromQuads(std::span<const MeshQuad> quads, bool use
     return mesh;
 }
 
-void VoxelMeshData::Finish(bool use32BitInt) {
+void VoxelMeshData::Finish(bool use32BitInt, const engine::Bounds* known) {
     indexFormat =
         (use32BitInt || vertices.Length() > kMax16BitVertices) ? IndexFormat::UInt32 : IndexFormat::UInt16;
     if (vertices.Length() == 0) {
         bounds = engine::Bounds();
+        return;
+    }
+    if (known) {
+        bounds = *known;
         return;
     }
     // Every quad spans bottom-left to top-right, so those two corners of each quad bound the mesh.

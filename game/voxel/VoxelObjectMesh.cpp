@@ -40,18 +40,29 @@ engine::Routine VoxelObject::MeshRoutine(bool forceSafe) {
     const int epoch = _resetEpoch;
     auto run = std::make_shared<MeshRun>();
     _meshRuns.push_back(run);
-    run->mesher.Start(_data, type, allocator, scheduleParallel);
+    // Rebuilds hold the mesh as parts, so after a hit only the parts it touched are made again; the
+    // first build (Safe) is one mesh.
+    const bool asParts = type != GenerationType::Safe;
+    if (asParts)
+        run->mesher.StartParts(_data, allocator, scheduleParallel, use32BitInt);
+    else
+        run->mesher.Start(_data, type, allocator, scheduleParallel);
     for (int k = 0; k < loadingTime && !run->mesher.IsCompleted() && !run->cancelled; ++k)
         co_await engine::NextFrame();
     if (run->cancelled) co_return;
 
-    std::optional<VoxelMeshData> mesh = run->mesher.Take(use32BitInt);
+    std::optional<VoxelMeshData> mesh;
+    std::optional<VoxelMeshParts> parts;
+    if (asParts)
+        parts = run->mesher.TakeParts();
+    else
+        mesh = run->mesher.Take(use32BitInt);
     run->mesher.Dispose();
     std::erase(_meshRuns, run);
     _lastBuildType = type;
-    if (!mesh) co_return;  // the builder logged the error; the old mesh stays
+    if (!mesh && !parts) co_return;  // the builder logged the error; the old mesh stays
 
-    if (mesh->IsEmpty()) {
+    if (mesh ? mesh->IsEmpty() : parts->IsEmpty()) {
         (*onFullyDestructed)();
         if (epoch != _resetEpoch) co_return;  // a listener reset the building
         ForceJobDispose();
@@ -65,14 +76,14 @@ engine::Routine VoxelObject::MeshRoutine(bool forceSafe) {
         co_return;
     }
 
-    auto shown = RuntimeMesh::ToMesh(*mesh, "VoxelModel");
+    auto shown = mesh ? RuntimeMesh::ToMesh(*mesh, "VoxelModel") : RuntimeMesh::ToMesh(*parts, use32BitInt, "VoxelModel");
     if (auto* filter = _meshFiler.Get()) filter->SetMesh(shown);
     ApplyPivot(shown->GetBounds());
     // Any collider of the building follows its mesh: a body started with physics needs one too.
     // In chunks: after a hit the physics world rebuilds only the chunks whose faces changed.
     if (auto* collider = _meshCollider.Get()) {
         if (!_colliderChunks) _colliderChunks = std::make_shared<CollisionChunks>(_data.Size, kColliderChunk);
-        collider->SetMeshChunks(_colliderChunks->Update(*mesh));
+        collider->SetMeshChunks(mesh ? _colliderChunks->Update(*mesh) : _colliderChunks->Update(*parts));
     }
     if (debug)
         engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}",

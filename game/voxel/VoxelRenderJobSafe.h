@@ -7,6 +7,7 @@
 #include "game/voxel/Int3.h"
 #include "game/voxel/MeshInput.h"
 
+#include "engine/core/math/Bounds.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/math/Vector3.h"
@@ -24,6 +25,8 @@ struct VoxelRenderJobSafe {
     engine::NativeList<engine::Vector3> normals;
     MeshInput* blocks = nullptr;  // the mesher's
     Int3 modelSize;
+    engine::Bounds bounds;  // of the quads written, when boundsKnown
+    bool boundsKnown = false;
 
     void Execute();
 };

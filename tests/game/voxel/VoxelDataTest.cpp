@@ -165,3 +165,116 @@ TEST(VoxelBlocks, AnIdSnapshotKeepsTheIdsItWasTakenWith) {
     EXPECT_EQ(blocks.IdSnapshot()[0].get(), page);
     EXPECT_EQ(page[7], redId);
 }
+
+TEST(VoxelBlocks, CellsReadBackAsWrittenWithTheirFilledBits) {
+    // A grid wider than one 64-bit row word, so the filled bits of a row span two words.
+    VoxelData g = VoxelData::Empty({70, 3, 2});
+    const Color red{200, 0, 0, 255}, blue{0, 0, 200, 255};
+    const Voxel redCell(red, true), blueCell(blue, true);
+    struct Write {
+        const char* what;
+        int cell;
+        void (*apply)(VoxelBlocks&, int);
+        bool active;
+        Color color;
+    };
+    const Write writes[] = {
+        {"filled red", 3, [](VoxelBlocks& b, int i) { b.Set(i, Voxel(Color{200, 0, 0, 255}, true)); }, true,
+         redCell.color},
+        {"filled past the first word", 69 + 70 * 2,
+         [](VoxelBlocks& b, int i) { b.Set(i, Voxel(Color{0, 0, 200, 255}, true)); }, true, blueCell.color},
+        {"released keeps its colour", 64,
+         [](VoxelBlocks& b, int i) {
+             b.Set(i, Voxel(Color{0, 0, 200, 255}, true));
+             b.SetActive(i, false);
+         },
+         false, blueCell.color},
+        {"refilled after release", 65,
+         [](VoxelBlocks& b, int i) {
+             b.Set(i, Voxel(Color{200, 0, 0, 255}, true));
+             b.SetActive(i, false);
+             b.SetActive(i, true);
+         },
+         true, redCell.color},
+        {"coloured while empty", 300, [](VoxelBlocks& b, int i) { b.SetColor(i, Color{0.25f, 0.5f, 0.75f, 1}); },
+         false, Color{0.25f, 0.5f, 0.75f, 1}},
+        {"cleared", 301,
+         [](VoxelBlocks& b, int i) {
+             b.Set(i, Voxel(Color{200, 0, 0, 255}, true));
+             b.Clear(i);
+         },
+         false, Voxel::Empty().color},
+    };
+    for (const Write& w : writes) w.apply(*g.Blocks, w.cell);
+    int filled = 0;
+    for (const Write& w : writes) {
+        const Voxel v = (*g.Blocks)[w.cell];
+        EXPECT_EQ(v.active, w.active) << w.what;
+        EXPECT_EQ(v.color, w.color) << w.what;
+        EXPECT_EQ(g.GetVoxels()[size_t(w.cell)], w.active ? 1 : 0) << w.what;
+        filled += w.active;
+    }
+    EXPECT_EQ(g.Blocks->ActiveCount(), filled);
+    // The filled bits say exactly which cells are filled: row y + Y * z, bit x.
+    std::span<const uint64_t> bits = g.Blocks->FilledBits();
+    const int words = g.Blocks->RowWords();
+    ASSERT_EQ(words, 2);
+    for (int i = 0; i < g.CellCount(); ++i) {
+        const Int3 p = g.To3D(i);
+        const uint64_t word = bits[size_t(p.y + 3 * p.z) * size_t(words) + size_t(p.x / 64)];
+        EXPECT_EQ(((word >> (p.x % 64)) & 1) != 0, g.Blocks->IsActive(i)) << "cell " << i;
+    }
+}
+
+TEST(VoxelBlocks, ACopyIsIndependentOfItsSource) {
+    VoxelData a = VoxelData::Empty({4, 4, 4});
+    a.Blocks->Set(5, Voxel(Color{10, 20, 30, 255}, true));
+    a.Blocks->Set(6, Voxel(Color{10, 20, 30, 255}, true));
+    a.Blocks->SetActive(6, false);
+    VoxelData b = a.DeepCopy();
+    a.Blocks->Clear(5);
+    b.Blocks->Set(7, Voxel(Color{1, 2, 3, 255}, true));
+    b.Blocks->SetActive(6, true);
+    EXPECT_FALSE((*a.Blocks)[5].active);
+    EXPECT_TRUE((*b.Blocks)[5].active);
+    EXPECT_EQ((*b.Blocks)[5].color, (Color{10 / 255.f, 20 / 255.f, 30 / 255.f, 1}));
+    EXPECT_FALSE((*a.Blocks)[7].active);
+    EXPECT_FALSE((*a.Blocks)[6].active);
+    EXPECT_EQ((*a.Blocks)[6].color, (Color{10 / 255.f, 20 / 255.f, 30 / 255.f, 1}));
+    EXPECT_TRUE((*b.Blocks)[6].active);
+    EXPECT_EQ(a.Blocks->ActiveCount(), 0);
+    EXPECT_EQ(b.Blocks->ActiveCount(), 3);
+}
+
+TEST(VoxelBlocks, MemoryFollowsTheFilledCellsNotTheBox) {
+    // A 128-cubed box with a few cells in one corner costs little more than one page of ids; filled
+    // everywhere, a little over two bytes a cell.
+    VoxelData sparse = VoxelData::Empty({128, 128, 128});
+    for (int i = 0; i < 10; ++i) sparse.Blocks->Set(i, Voxel(Color{200, 0, 0, 255}, true));
+    const double cells = double(sparse.CellCount());
+    EXPECT_LT(double(sparse.Blocks->MemoryBytes()), 0.4 * cells);
+    VoxelData full = VoxelData::Empty({128, 128, 128});
+    for (int i = 0; i < full.CellCount(); ++i) full.Blocks->Set(i, Voxel(Color{float(i % 7), 0, 0, 255}, true));
+    EXPECT_LT(double(full.Blocks->MemoryBytes()), 2.3 * cells);
+}
+
+TEST(VoxelBlocks, MoreColoursThanIdsTakeTheNearestAndSayWhy) {
+    const int n = VoxelBlocks::kMaxPalette + 2;
+    VoxelBlocks blocks(n);
+    // Every id taken by red and green steps (blue 0), then two more with blue 100 over the first two.
+    auto colourOf = [](int i) {
+        const int k = i < VoxelBlocks::kMaxPalette ? i : i - VoxelBlocks::kMaxPalette;
+        return Color{float(k % 256), float(k / 256), i < VoxelBlocks::kMaxPalette ? 0.0f : 100.0f, 255};
+    };
+    engine::LogCapture log;
+    for (int i = 0; i < n; ++i) blocks.Set(i, Voxel(colourOf(i), true));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "distinct colours"));
+    EXPECT_EQ(blocks.ActiveCount(), n);
+    EXPECT_EQ(int(blocks.Palette().size()), VoxelBlocks::kMaxPalette);
+    EXPECT_FALSE(blocks.ExactColorsNeeded());
+    for (int i = 0; i < VoxelBlocks::kMaxPalette; ++i) ASSERT_EQ(blocks[i].color, Voxel(colourOf(i), true).color);
+    // The two past the end take the nearest held colours: those of cells 0 and 1.
+    EXPECT_TRUE(blocks[n - 2].active);
+    EXPECT_EQ(blocks[n - 2].color, blocks[0].color);
+    EXPECT_EQ(blocks[n - 1].color, blocks[1].color);
+}

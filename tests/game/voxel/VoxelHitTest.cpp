@@ -167,7 +167,7 @@ TEST_F(VoxelHitTest, DebrisCubesCarryTheirCellAndWaitForTheRebuild) {
             EXPECT_FALSE((*b->Data().Blocks)[cell].active);
             const auto& colours = d->GetComponent<engine::MeshFilter>()->SharedMesh()->Colors();
             ASSERT_FALSE(colours.empty());
-            EXPECT_EQ(colours[0], before.Blocks->Cells()[size_t(cell)].color);
+            EXPECT_EQ(colours[0], (*before.Blocks)[cell].color);
             auto* body = d->GetComponent<engine::Rigidbody>();
             ASSERT_TRUE(body);
             EXPECT_FLOAT_EQ(body->Mass(), 10.0f / 216.0f);
