@@ -12,6 +12,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UiRect.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/ExecutionUnlockManager.h"
@@ -20,6 +22,7 @@
 #include "game/Scripts/Managers/SkinShopManager.h"
 #include "game/Scripts/Managers/SwordShopManager.h"
 #include "game/Scripts/Objects/CollectibleSword.h"
+#include "game/Scripts/UI/PlayerIcon.h"
 #include "game/Scripts/UI/ShopItemIcon.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
 #include "game/foundation/States/StateManager.h"
@@ -122,6 +125,9 @@ TEST(Shops, ACashSkinFromTheShopIsWornInTheNextLevelAndAfterARestart) {
     run.Save(Vantora::CurrencyManager::PREFS_COINS, 1000);
     run.LaunchToLevel();
     EXPECT_EQ(Worn(run), Skins().skinData->skins[0].Mesh.Shared()) << "a fresh install wears skin 0";
+    PlayerIcon* avatar = run.Find(kStart + "Hero Avatar")->GetComponent<PlayerIcon>();
+    ASSERT_NE(avatar->Model(), nullptr) << "the start screen's avatar has its studio";
+    EXPECT_EQ(avatar->skinModelAvatar->texture, avatar->Texture());
 
     run.Tap(kStart + "Skin Shop Button");
     ASSERT_TRUE(run.RunUntil([] { return StateManager::currentState == State::SkinShop; }, 10));
@@ -164,10 +170,24 @@ TEST(Shops, TheLastCashSkinDisablesTheCashButtonAndAnAdGrantsAnAdSkin) {
     run.LaunchToLevel();
     run.Tap(kStart + "Skin Shop Button");
     run.Frames(2);
-    // Six cash skins: five to buy after skin 0.
+    // Six cash skins: five to buy after skin 0. Each one won is brought into view; one in view already
+    // leaves the grid where it is.
+    engine::UiRect* viewport = run.Find(kSkinShop + "Grid")->GetComponent<engine::UiRect>();
+    engine::Transform& content = run.Find(kSkinShop + "Grid/Content")->GetTransform();
+    engine::Rect view = viewport->GetRect();
     for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        float before = content.Position().y;
         run.Tap(kSkinShop + "Cash Button");
-        run.Frames(1);
+        run.Seconds(1.5f);
+        ShopItemIcon* won = Skins().IconById(Skins().CurrentSkin());
+        float y = viewport->WorldToLocal(won->GetTransform().Position()).y;
+        float moved = content.Position().y - before;
+        bool wasInView = y - moved >= view.YMin() && y - moved <= view.YMax();
+        if (wasInView)
+            EXPECT_EQ(moved, 0.0f) << "a cell in view leaves the grid still";
+        else
+            EXPECT_TRUE(y >= view.YMin() && y <= view.YMax()) << "brought into view, at " << y;
     }
     EXPECT_EQ(Vantora::CurrencyManager::Coins(), 5000 - 5 * 300);
     EXPECT_FALSE(Skins().SkinAvailable(false));
@@ -265,12 +285,14 @@ TEST(Shops, ASwordKeptByAdIsCarriedNextLevelAndAPassMovesTheNextPickupOn) {
     ASSERT_NE(Swords().RewardModel(), nullptr);
     EXPECT_EQ(Swords().RewardModel()->Name().rfind("Katana", 0), 0u);
     EXPECT_TRUE(run.Find("Sword Screen Camera")->ActiveSelf());
+    EXPECT_FALSE(run.Find("Main Camera")->ActiveSelf()) << "the sword screen's camera takes the view";
 
     // Pass: the win screen, and the next pickup offers the sword after it.
     run.Tap(kEnd + "Sword Screen/Pass Button");
     run.Frames(2);
     EXPECT_TRUE(run.IsShown(kEnd + "Win Screen"));
     EXPECT_FALSE(run.Find("Sword Screen Camera")->ActiveSelf());
+    EXPECT_TRUE(run.Find("Main Camera")->ActiveSelf());
     EXPECT_EQ(SwordShopManager::SwordIndex(), 2);
     CollectAndGoOn(run);
     ASSERT_EQ(run.LevelName(), "Level 1(Clone)");

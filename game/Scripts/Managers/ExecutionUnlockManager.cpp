@@ -146,6 +146,7 @@ int ExecutionUnlockManager::NextOffer(int index, int count, const std::vector<in
     bool anyLeft = false;
     for (int n = 0; n < count; ++n) anyLeft = anyLeft || !isOwned(n);
     if (!anyLeft || count < 2) return index;
+    index = std::clamp(index, 0, count - 1);  // a stored cursor outside the moves starts over from the first
     do {
         ++index;
         if (index >= count) index = 1;

@@ -242,8 +242,7 @@ void SkinShopManager::UnlockRandomSkin(bool rewardedAdPlayed) {
         icon->Select(false);
         StartScrollTo(*icon);
     } else {
-        // Won outside an open grid: equipped all the same.
-        ItemSelected(k);
+        SetCurrentSkin(k);  // won with the grid closed: equipped all the same
     }
     UpdateButtons();
 }

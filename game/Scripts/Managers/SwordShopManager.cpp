@@ -13,6 +13,7 @@
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/ExecutionUnlockManager.h"
 #include "game/Scripts/UI/ShopItemIcon.h"
+#include "game/Scripts/Utilities/CameraController.h"
 #include "game/foundation/GameLayers.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/Utilities/PlayerPrefsX.h"
@@ -172,7 +173,7 @@ void SwordShopManager::UnlockRandomSword() {
         icon->Select(false);
         StartScrollTo(*icon);
     } else {
-        ItemSelected(b);
+        engine::Prefs::SetInt(PREFS_EQUIPPED_SWORD, b);  // won with the grid closed: equipped all the same
     }
     UpdateButton();
 }
@@ -200,9 +201,16 @@ void SwordShopManager::ShowSwordScreenIfAvailable() {
         ShowWinScreen();
 }
 
+// The sword screen's camera takes the whole view: the gameplay camera is off meanwhile, so nothing it shows
+// (the finish line's sign) lies over the sword.
+void SwordShopManager::ShowGameplayCamera(bool show) {
+    if (CameraController* camera = CameraController::instance.Get()) camera->GetGameObject().SetActive(show);
+}
+
 void SwordShopManager::ShowSwordScreen() {
     Show(swordScreen, true);
     Show(swordScreenCamera, true);
+    ShowGameplayCamera(false);
     Show(winScreen, false);
     if (engine::GameObject* old = _unlockedSword.Get()) engine::Destroy(old);
     engine::TemplateRef offered = GetSword();
@@ -216,6 +224,7 @@ void SwordShopManager::ShowSwordScreen() {
 void SwordShopManager::ShowWinScreen() {
     Show(winScreen, true);
     Show(swordScreen, false);
+    if (engine::GameObject* camera = swordScreenCamera.Get(); camera && camera->ActiveSelf()) ShowGameplayCamera(true);
     Show(swordScreenCamera, false);
     if (engine::GameObject* sword = _unlockedSword.Get()) engine::Destroy(sword);
     _unlockedSword = nullptr;

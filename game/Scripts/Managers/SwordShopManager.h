@@ -80,6 +80,7 @@ class SwordShopManager : public ShopManager {
   private:
     void ShowSwordScreen();
     void ShowWinScreen();
+    void ShowGameplayCamera(bool show);
     void SpawnIcons();
     void UpdateButton();
     void UnlockRandomSword();

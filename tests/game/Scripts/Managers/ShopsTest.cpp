@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "game/Scripts/Managers/ExecutionUnlockManager.h"
 #include "game/Scripts/Managers/SkinShopManager.h"
 #include "game/Scripts/Managers/SwordShopManager.h"
+#include "game/Scripts/UI/PlayerIcon.h"
 #include "game/Scripts/UI/ShopItemIcon.h"
 #include "game/foundation/UI/LevelManager.h"
 #include "game/foundation/Utilities/PlayerPrefsX.h"
@@ -88,6 +90,29 @@ TEST(ShopItemIcon, EachCellsStudioStandsOneUnitFurtherRightPerId) {
         EXPECT_EQ(icon->Texture()->DepthBits(), 32);
         EXPECT_EQ(icon->skinModelAvatar->texture, icon->Texture());
     }
+}
+
+TEST(PlayerIcon, TheAvatarsStudioStandsFiveHundredUnitsUpInItsFixedLook) {
+    ShopScene s;
+    engine::TemplateRef studio = s.library.LoadTemplate("templates/shop/Skin Studio.json");
+    engine::Vector3 home = engine::Instantiate(studio)->GetTransform().Position();
+    engine::GameObject* o = engine::GameObject::Create("Avatar");
+    o->SetActive(false);
+    auto* icon = o->AddComponent<PlayerIcon>();
+    icon->studio = studio;
+    icon->skinModelMesh = s.library.Load<const engine::SkinnedMesh>("meshes/bodies/Clown.json");
+    icon->skinModelAvatar = o->AddComponent<engine::RawImage>();
+    o->SetActive(true);
+    ASSERT_NE(icon->Model(), nullptr);
+    EXPECT_EQ(icon->Model()->GetTransform().Position(), home + engine::Vector3(0, 500, 0));
+    EXPECT_EQ(icon->skinModelAvatar->texture, icon->Texture());
+    EXPECT_EQ(icon->Model()->GetComponentInChildren<engine::Camera>(true)->targetTexture, icon->Texture());
+    EXPECT_EQ(icon->Model()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true)->SharedMesh(),
+              icon->skinModelMesh.Shared());
+    engine::Ref<engine::GameObject> model = icon->Model();
+    icon->DestroyModel();
+    s.Frames(1);
+    EXPECT_FALSE(model);
 }
 
 TEST(ShopItemIcon, LockedCellsShowTheLockedLookAndCannotBeSelected) {
@@ -241,6 +266,8 @@ TEST(ExecutionUnlockManager, AFullBarOffersTheNextUnownedMoveAfterTheLastOfferWr
         {6, {0, 2, 3}, 1},           // wraps to 1, not 0
         {2, {0, 1, 3, 4}, 5},        // owned ones are stepped over
         {3, {0, 1, 2, 3, 4, 5, 6}, 3},  // all owned: no move
+        {-5, {0, 1}, 2},             // a stored cursor below the moves
+        {40, {0, 2}, 1},             // and past them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
