@@ -356,9 +356,8 @@ void GameRun::WinLevel() {
     int loads = SceneLoads();
     SettleDroppedCash();
     coinsBeforeCollect = Vantora::CurrencyManager::Coins();
-    Tap(IsShown("Canvas/Safe Area/End Screen/Win Screen")
-            ? "Canvas/Safe Area/End Screen/Win Screen/Collect Button"
-            : "Canvas/Safe Area/End Screen/Sword Screen/Collect Button");
+    ASSERT_TRUE(RunUntil([&] { return PassWinExtras(); }, 60 * 20)) << "the win screen's collect button never showed";
+    Tap("Canvas/Safe Area/End Screen/Win Screen/Collect Button");
     // A player closes an interstitial that shows before the reload.
     ASSERT_TRUE(RunUntil([&] {
         const sdk::AdServiceBase::Showing* ad = services.Ads().CurrentShowing();
@@ -366,6 +365,21 @@ void GameRun::WinLevel() {
         return SceneLoads() > loads;
     })) << "the scene was not reloaded";
     WaitForLevel();
+}
+
+bool GameRun::PassWinExtras() {
+    const std::string end = "Canvas/Safe Area/End Screen/";
+    if (IsShown(end + "Sword Screen/Pass Button"))
+        Tap(end + "Sword Screen/Pass Button");
+    else if (IsShown(end + "Unlock Screen/Buttons/Skip Button"))
+        Tap(end + "Unlock Screen/Buttons/Skip Button");
+    return IsShown(end + "Win Screen/Collect Button");
+}
+
+void GameRun::DeclineSkinOffer() {
+    if (IsShown("Canvas/Hidden Skin Screen")) Tap("Canvas/Hidden Skin Screen/Decline Button");
+    const sdk::AdServiceBase::Showing* ad = services.Ads().CurrentShowing();
+    if (ad && ad->phase == sdk::AdServiceBase::Showing::Phase::Displayed) services.Ads().CloseAd();
 }
 
 std::vector<std::string> GameRun::ProgressionEvents() {

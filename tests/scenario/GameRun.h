@@ -115,7 +115,14 @@ class GameRun : private FreshProcess {
     void CollectHostages();
     void ReachFinish();
     // Win the level to its win screen, collect, close any interstitial, and wait for the next level.
+    // A sword screen is passed and an execution offer skipped on the way to the collect button.
     void WinLevel();
+    // On the end screen: passes a sword screen or skips an execution offer that is showing; true once
+    // the win screen's collect button shows.
+    bool PassWinExtras();
+    // At a level's start: declines a hidden skin's offer that is showing and closes the interstitial
+    // that follows.
+    void DeclineSkinOffer();
     // Waits until the cash the kills dropped has reached the hero and been paid.
     void SettleDroppedCash();
     // On the fail screen's revive offer: waits for a rewarded ad, taps revive, watches the ad to its reward

@@ -38,7 +38,6 @@ namespace {
 
 const std::string kFail = "Canvas/Safe Area/Fail Screen/";
 const std::string kWinCollect = "Canvas/Safe Area/End Screen/Win Screen/Collect Button";
-const std::string kSwordCollect = "Canvas/Safe Area/End Screen/Sword Screen/Collect Button";
 const std::string kPowerBar = "Canvas/Safe Area/Minigame Screen";
 constexpr float kPowerBarAim = 0.8f;
 
@@ -134,7 +133,9 @@ void ScriptedPlayer::LiftFinger() {
 }
 
 bool ScriptedPlayer::StartLevel() {
-    if (!StepUntil([] { return InState(State::PreGame); }, 600, "the level's start")) return false;
+    // A player who meets a hidden skin's offer declines it.
+    if (!StepUntil([&] { _run.DeclineSkinOffer(); return InState(State::PreGame); }, 600, "the level's start"))
+        return false;
     Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
     for (int attempt = 0; attempt < 3 && !InState(State::Game); ++attempt) {
         // A level's bonus offer holds the start until it is passed.
@@ -430,10 +431,9 @@ bool ScriptedPlayer::Leave(const LevelResult& result) {
     int loads = _run.SceneLoads();
     std::string button;
     if (result.end == LevelEnd::Won) {
-        if (!StepUntil([&] { return _run.IsShown(kWinCollect) || _run.IsShown(kSwordCollect); }, 600,
-                       "the win screen's collect button"))
-            return false;
-        button = _run.IsShown(kWinCollect) ? kWinCollect : kSwordCollect;
+        // Past a sword screen and an execution offer, each a few seconds.
+        if (!StepUntil([&] { return _run.PassWinExtras(); }, 60 * 20, "the win screen's collect button")) return false;
+        button = kWinCollect;
     } else if (result.end == LevelEnd::Lost) {
         if (!StepUntil([&] { return _run.IsShown(kFail + "Retry Button"); }, 60 * 20, "the retry button"))
             return false;

@@ -447,6 +447,16 @@ def run_finishers():
              events=[(0.15, "ZoomIn"), (0.7, "PlaySlashFX"), (1.28, "PlaySlashFX"), (1.8, "ZoomOut")]),
         Clip(2.0, [(0, STAND), (0.7, STAND), (0.8, stagger), (1.3, stagger), (1.45, kneel), (2.0, lying)],
              events=[(0.74, "PlayBlood1"), (1.32, "PlayBlood2"), (1.5, "PlayBlood3")]))
+    # Cleave: an overhead chop, a thrust and a rising cut (the move a full unlock bar offers first).
+    chop = P(cut, Spine=(32, -4, 0), UpperArm_R=(-35, -10, -5))
+    out["Cleave"] = (
+        Clip(1.9, [(0, ready), (0.3, up), (0.5, chop), (0.85, ready), (1.05, thrust), (1.35, side), (1.5, sweep),
+                   (1.9, ready)],
+             events=[(0.1, "ZoomIn"), (0.48, "PlaySlashFX"), (1.03, "PlaySlashFX"), (1.48, "PlaySlashFX"),
+                     (1.7, "ZoomOut")]),
+        Clip(1.9, [(0, STAND), (0.5, STAND), (0.6, stagger), (1.05, stagger), (1.15, mirror(stagger)), (1.5, kneel),
+                   (1.9, lying)],
+             events=[(0.52, "PlayBlood1"), (1.07, "PlayBlood2"), (1.52, "PlayBlood3")]))
     # Pistols: both guns, left then right, then both.
     pist = P(STAND, PISTOLS)
     kick_l = P(pist, UpperArm_L=(-95, 8, -4))

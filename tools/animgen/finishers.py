@@ -10,8 +10,10 @@ import copy
 from humanoid import path
 from rigs import all_rigs
 
-# Execution number -> move; the unlock record lists the templates in this order for every look.
-MOVES = ["Slash", "Spin"]
+# Execution number -> move; the unlock record lists the templates in this order for every look. The
+# first STARTING moves are owned from the start; the others unlock through the win screen's bar.
+MOVES = ["Slash", "Spin", "Cleave"]
+STARTING = 2
 LOOKS = [("BUSINESSMAN", "Businessman"), ("MASKED_CRIMINAL", "Masked"), ("CLOWN_CRIMINAL", "Clown"),
          ("BANDANA_CRIMINAL", "Bandana"), ("BEARDED_CRIMINAL", "Bearded")]
 BOSS_KINDS = 12  # BossType values; every kind plays on the one boss model until bosses get their own looks
@@ -146,4 +148,4 @@ def unlock_order():
     _, lists = templates()
     return {"type": "ExecutionUnlockOrder", "fields": {
         "executions": [{"Skin": skin, "Executions": lists[skin]} for skin, _ in LOOKS],
-        "startingUnlockedExecutions": len(MOVES), "progressIncrease": 20}}
+        "startingUnlockedExecutions": STARTING, "progressIncrease": 20}}

@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderFieldCodecs.h"
+#include "game/Scripts/Data/SkinData.h"
 #include "game/Scripts/Entities/AlertCollider.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/Enemy.h"
@@ -322,6 +323,8 @@ void Player::ChangeSword(const std::string& newSwordName) {
     wanted->GetGameObject().SetActive(true);
     _swordName = newSwordName;
 }
+
+void Player::ChangeSkin(const Skin& skin) { ChangeSkin(skin.Mesh.Shared(), skin.Material); }
 
 void Player::ChangeSkin(std::shared_ptr<const engine::SkinnedMesh> mesh, std::shared_ptr<engine::Material> material) {
     engine::SkinnedMeshRenderer* mr = _mr.Get();

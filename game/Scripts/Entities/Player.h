@@ -47,6 +47,7 @@ class ExecutionPlayer;
 class Hostage;
 class PlayerRagdoll;
 class RescueManager;
+class Skin;
 
 class Player : public Hittable {
   public:
@@ -159,6 +160,7 @@ class Player : public Hittable {
     // A name without a sword child is reported and the current sword stays.
     void ChangeSword(const std::string& newSwordName);
     // The skin shop's look: the body mesh and its material (none: the parts' own colours).
+    void ChangeSkin(const Skin& skin);
     void ChangeSkin(std::shared_ptr<const engine::SkinnedMesh> mesh, std::shared_ptr<engine::Material> material);
     void UpgradeSpeed(float speed);
     void UpdateHP(int toAdd);

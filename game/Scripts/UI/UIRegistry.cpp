@@ -20,7 +20,9 @@
 #include "game/Scripts/UI/PositionUIMarker.h"
 #include "game/Scripts/UI/ReviveManager.h"
 #include "game/Scripts/UI/SettingsButtons.h"
+#include "game/Scripts/UI/PlayerIcon.h"
 #include "game/Scripts/UI/ShopButton.h"
+#include "game/Scripts/UI/ShopItemIcon.h"
 #include "game/Scripts/UI/StartScreenReplacer.h"
 
 void RegisterUIComponents(engine::ComponentRegistry& r) {
@@ -37,6 +39,8 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
                                 {"CollectReward", A::CollectReward}});
     r.Add<LoadingScreenManager>("LoadingScreenManager");
     r.Add<CutoutMask>("CutoutMask");
+    r.Add<ShopItemIcon>("ShopItemIcon");
+    r.Add<PlayerIcon>("PlayerIcon");
     r.Add<ReviveManager>("ReviveManager");
     r.Add<LevelFlowButton>("LevelFlowButton");
 

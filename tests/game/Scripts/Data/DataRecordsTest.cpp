@@ -1,3 +1,4 @@
+#include "engine/EngineRegistry.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
@@ -26,6 +27,8 @@ namespace {
 class DataRecords : public ::testing::Test {
 protected:
     DataRecords() {
+        // The engine's asset kinds too: a skin names its body mesh and material.
+        engine::RegisterEngineComponents(registry);
         RegisterGameComponents(registry);
         Prefs::ResetForTests();
         LevelManager::ResetForTests();
@@ -132,8 +135,11 @@ TEST_F(DataRecords, ConstructionDefaults) {
 TEST_F(DataRecords, RecordsReadTheirNestedEntries) {
     Levels("Sword", 2);
     Levels("Exec", 3);
+    Write("meshes/hero.json", R"({"name": "Hero", "parts": [
+        {"name": "Torso", "bone": "Chest", "shape": "Box", "center": [0, 0, 0], "size": [0.3, 0.3, 0.2], "color": "#2B3A67"}]})");
+    Write("materials/hero.json", R"({"color": "#F0C4A0"})");
     Write("records/Skins.json", R"({"type": "SkinData", "fields": {
-        "skins": [{"Mesh": "meshes/hero.mesh", "Material": "materials/hero.mat"}, {"unlockedViaAd": true}],
+        "skins": [{"Mesh": "meshes/hero.json", "Material": "materials/hero.json"}, {"unlockedViaAd": true}],
         "hiddenSkins": [{"UnlockLevel": 12}]}})");
     Write(
         "records/Swords.json",
@@ -151,9 +157,14 @@ TEST_F(DataRecords, RecordsReadTheirNestedEntries) {
 
     auto skins = library.Load<SkinData>("records/Skins.json");
     ASSERT_EQ(skins->skins.size(), 2u);
-    EXPECT_EQ(skins->skins[0].Mesh.path, "meshes/hero.mesh");
+    EXPECT_EQ(skins->skins[0].Mesh.Path(), "meshes/hero.json");
+    EXPECT_NE(skins->skins[0].Mesh.Get(), nullptr) << "the body is loaded with the record";
+    EXPECT_NE(skins->skins[0].Material, nullptr);
     EXPECT_TRUE(skins->skins[1].unlockedViaAd);
-    EXPECT_TRUE(skins->skins[1].Mesh.Empty());
+    EXPECT_FALSE(skins->skins[1].Mesh);
+    EXPECT_EQ(skins->ById(2), &skins->hiddenSkins[0]) << "hidden skins follow the ordinary ones";
+    EXPECT_EQ(skins->ById(3), nullptr);
+    EXPECT_EQ(skins->ById(-1), nullptr);
     EXPECT_EQ(skins->hiddenSkins.at(0).UnlockLevel, 12);
 
     auto swords = library.Load<SwordData>("records/Swords.json");
@@ -197,7 +208,7 @@ TEST_F(DataRecords, BadRecordsAreRefusedAtLoad) {
         {R"({"type": "AdData", "fields": {"LoadingScreenTime": "six"}})",
          "field 'LoadingScreenTime': expected a number"},
         {R"({"type": "SkinData", "fields": {"skins": [{"Mesh": "../../etc/passwd"}]}})",
-         "field 'skins[0].Mesh': the path \"../../etc/passwd\" leaves the content folder"},
+         "field 'skins[0].Mesh': cannot load \"../../etc/passwd\": the path \"../../etc/passwd\" leaves the content folder"},
     };
     for (const Case& c : cases) {
         Write("records/Bad.json", c.text);
