@@ -55,6 +55,11 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
         ASSERT_EQ(run.LevelName(), s.level + "(Clone)");
         EXPECT_EQ(GameManager::DisplayedLevel(), s.displayed);
         EXPECT_EQ(run.Game().InTutorialLevel, s.displayed <= test::LevelList::TutorialCount());
+        // A hidden skin's offer, met once past its level, is declined (an interstitial follows).
+        ASSERT_TRUE(run.RunUntil([&] {
+            run.DeclineSkinOffer();
+            return !run.IsShown("Canvas/Hidden Skin Screen") && !run.services.Ads().CurrentShowing();
+        }));
         run.TouchPlayfield();
         run.Frames(1);
         EXPECT_EQ(run.IsShown(kCounterFrame), s.counterShown)
@@ -100,7 +105,12 @@ TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {
         if (c.reward >= 0) {
             EXPECT_EQ(run.Game().CashReward(), c.reward);
         }
+        ASSERT_TRUE(run.RunUntil([&] {
+            run.DeclineSkinOffer();
+            return !run.IsShown("Canvas/Hidden Skin Screen") && !run.services.Ads().CurrentShowing();
+        }));
         run.TouchPlayfield();
+        ASSERT_FALSE(run.ProgressionEvents().empty()) << "the touch started the level";
         EXPECT_EQ(run.ProgressionEvents().back(), fmt::format("Start Level_{:03d}", c.displayed));
     }
 }

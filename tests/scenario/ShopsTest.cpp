@@ -26,6 +26,7 @@
 #include "game/Scripts/UI/ShopItemIcon.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
 #include "game/foundation/States/StateManager.h"
+#include "game/foundation/UI/LevelManager.h"
 #include "game/foundation/Utilities/PlayerPrefsX.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +278,7 @@ TEST(Shops, ARestartBeforeAHiddenSkinsOfferAsksForNoInterstitial) {
 
 TEST(Shops, ASwordKeptByAdIsCarriedNextLevelAndAPassMovesTheNextPickupOn) {
     test::GameRun run;
-    StartRated(run, 13);  // the last regular level; the next one is Level 1 again
+    StartRated(run, 13);  // a sword pickup; the test goes on to Level 1, which has the next one
     ASSERT_EQ(run.LevelName(), "Level 13(Clone)");
     EXPECT_EQ(run.Hero().SwordName(), "Lightsaber") << "a fresh install carries sword 0";
     CollectTheSwordPickup(run);
@@ -294,6 +295,9 @@ TEST(Shops, ASwordKeptByAdIsCarriedNextLevelAndAPassMovesTheNextPickupOn) {
     EXPECT_FALSE(run.Find("Sword Screen Camera")->ActiveSelf());
     EXPECT_TRUE(run.Find("Main Camera")->ActiveSelf());
     EXPECT_EQ(SwordShopManager::SwordIndex(), 2);
+    // On to Level 1, the next level with a sword pickup, whichever level follows Level 13 in the list.
+    int& counter = Vantora::UI::LevelManager::CurrentLevel();
+    counter = counter == 13 ? 0 : 1;
     CollectAndGoOn(run);
     ASSERT_EQ(run.LevelName(), "Level 1(Clone)");
     EXPECT_EQ(run.Hero().SwordName(), "Lightsaber") << "a passed sword is not owned";
