@@ -6,7 +6,7 @@ namespace Vantora {
 
 void GameLayers::Install() {
     engine::Layers::SetProjectLayers(
-        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}}, {}});
+        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}, {kShootoutEnemy, "Shootout Enemy"}}, {}});
 }
 
 }  // namespace Vantora

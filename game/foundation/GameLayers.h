@@ -9,6 +9,7 @@ public:
     static constexpr int kPlayer = 8;
     static constexpr int kUICamera = 9;  // sword models, and the hero while a finisher is staged
     static constexpr int kGround = 10;   // the drawn path accepts ground on this layer only
+    static constexpr int kShootoutEnemy = 14;  // what the shoot-out gunner's shots and crosshair test
 
     // Names the layers and sets which pairs collide (all of them, for now); the game session calls it, and
     // so does every test that plays without one. Layers::Reset comes back to this.

@@ -7,6 +7,7 @@
 
 void UpgradeManager::Describe(engine::Fields<UpgradeManager>& f) {
     f.Field("hpIncreasePerLv", &UpgradeManager::hpIncreasePerLv);
+    f.Field("ammoIncreasePerLv", &UpgradeManager::ammoIncreasePerLv);
     f.Field("speedIncreasePerLv", &UpgradeManager::speedIncreasePerLv);
     f.Field("moneyIncreasePerLv", &UpgradeManager::moneyIncreasePerLv);
 }
@@ -17,6 +18,7 @@ void UpgradeManager::Start() {
 }
 
 int UpgradeManager::HPLevel() { return engine::Prefs::GetInt(PREFS_HP_LEVEL, 1); }
+int UpgradeManager::AmmoLevel() { return engine::Prefs::GetInt(PREFS_AMMO_LEVEL, 1); }
 
 int UpgradeManager::SpeedLevel() { return engine::Prefs::GetInt(PREFS_SPEED_LEVEL, 1); }
 

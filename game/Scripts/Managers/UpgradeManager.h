@@ -18,12 +18,14 @@ class UpgradeManager : public engine::Behaviour {
     static constexpr const char* PREFS_HP_LEVEL = "HPLevel";
     static constexpr const char* PREFS_SPEED_LEVEL = "SpeedLevel";
     static constexpr const char* PREFS_MONEY_LEVEL = "MoneyLevel";
+    static constexpr const char* PREFS_AMMO_LEVEL = "AmmoLevel";
 
     static inline engine::Ref<UpgradeManager> instance;
 
     int hpIncreasePerLv = 0;
     float speedIncreasePerLv = 0.0f;
     float moneyIncreasePerLv = 0.0f;
+    int ammoIncreasePerLv = 0;  // shoot-out rounds per ammunition level
 
     static void Describe(engine::Fields<UpgradeManager>& f);
 
@@ -34,7 +36,10 @@ class UpgradeManager : public engine::Behaviour {
     static int HPLevel();
     static int SpeedLevel();
     static int MoneyLevel();
+    static int AmmoLevel();
     int PlayerHPIncrease() const { return hpIncreasePerLv * (HPLevel() - 1); }
+    // Extra rounds a shoot-out starts with.
+    int AmmoIncrease() const { return ammoIncreasePerLv * (AmmoLevel() - 1); }
     float SpeedMultiplier() const { return 1.0f + speedIncreasePerLv * static_cast<float>(SpeedLevel() - 1); }
     // What cash pickups pay per coin of their value.
     float MoneyMultiplier() const { return 1.0f + moneyIncreasePerLv * static_cast<float>(MoneyLevel() - 1); }

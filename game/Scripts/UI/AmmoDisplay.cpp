@@ -43,6 +43,11 @@ void AmmoDisplay::OnDisable() {
 
 void AmmoDisplay::SetStartingAmmo(int ammo, const engine::TemplateRef& icon) {
     _bulletPrefab = icon;
+    // A second shoot-out in one level starts afresh, not on top of what the first one left.
+    for (const engine::Ref<engine::GameObject>& left : _icons)
+        if (engine::GameObject* o = left.Get()) engine::Destroy(o);
+    _icons.clear();
+    _ammo = 0;
     AddAmmo(ammo);
 }
 
@@ -66,6 +71,10 @@ void AmmoDisplay::AddAmmo(int amount) {
                                        -static_cast<float>(index / perRow) * iconSpacing});
         _icons.emplace_back(icon);
     }
+}
+
+void AmmoDisplay::ShowHandHint() {
+    if (engine::GameObject* hand = handAnimation.Get()) hand->SetActive(true);
 }
 
 void AmmoDisplay::ShotFired() {

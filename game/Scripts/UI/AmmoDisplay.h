@@ -30,9 +30,11 @@ class AmmoDisplay : public engine::Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-    // Keeps `icon` as the bullet icon, then AddAmmo(ammo).
+    // Keeps `icon` as the bullet icon and shows `ammo` bullets, whatever was shown before.
     void SetStartingAmmo(int ammo, const engine::TemplateRef& icon);
     void AddAmmo(int amount);
+    // The hand hint for a section that teaches the shoot-out outside the tutorial levels.
+    void ShowHandHint();
     // One bullet fewer: label, last icon, the hand hint gone, one pulse.
     void ShotFired();
 

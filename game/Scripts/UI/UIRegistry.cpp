@@ -5,6 +5,7 @@
 #include "game/Scripts/UI/AmmoDisplay.h"
 #include "game/Scripts/UI/BossesKilledDisplay.h"
 #include "game/Scripts/UI/CashDisplay.h"
+#include "game/Scripts/UI/Crosshair.h"
 #include "game/Scripts/UI/CutoutMask.h"
 #include "game/Scripts/UI/GameStarter.h"
 #include "game/Scripts/UI/HealthBillboardManager.h"
@@ -50,6 +51,7 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<PositionUIMarker>("PositionUIMarker");
     r.Add<CashDisplay>("CashDisplay");
     r.Add<AmmoDisplay>("AmmoDisplay");
+    r.Add<Crosshair>("Crosshair");
     r.Add<BossesKilledDisplay>("BossesKilledDisplay");
     r.Add<LevelDisplay>("LevelDisplay");
     r.Add<ShopButton>("ShopButton");
