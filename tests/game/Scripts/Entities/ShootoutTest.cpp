@@ -326,6 +326,7 @@ ShootoutEnemy* MakeEnemy(test::FlowWorld& flow, const Vector3& at, const std::fu
 TEST(ShootoutEnemy, ItsShotsOnlyKickTheGunnersView) {
     test::FlowWorld flow;
     flow.MakeGameManager();
+    Player* hero = flow.MakePlayer({0, 0, -1});  // waiting in its shoot-out pose behind the gunner
     Gunner g = MakeGunner(flow, [](FPSPlayer& p) { p.shakeAmountOnHit = 3.0f; });
     auto* enemy = MakeEnemy(flow, {4, 0, 10}, [](ShootoutEnemy& e) { e.weaponFireRate = 2.0f; });
     enemy->Activate();
@@ -336,6 +337,8 @@ TEST(ShootoutEnemy, ItsShotsOnlyKickTheGunnersView) {
     EXPECT_LE(enemy->ShotsFired(), 6);
     EXPECT_GT(g.player->RecoilAngle(), 0.0f);
     EXPECT_EQ(g.player->Ammo(), 100);
+    EXPECT_EQ(hero->hp, hero->maxHP) << "no shot takes a hit point";
+    EXPECT_FALSE(hero->IsDead);
     Vector3 facing = enemy->GetTransform().Forward();
     Vector3 toward = (g.player->GetTransform().Position() - enemy->GetTransform().Position());
     toward.y = 0;
