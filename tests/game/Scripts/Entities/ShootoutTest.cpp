@@ -14,6 +14,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UiImage.h"
+#include "engine/data/Instantiate.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
+#include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/FPSPlayer.h"
 #include "game/Scripts/Entities/ShootoutEnemy.h"
 #include "game/Scripts/Entities/ShootoutEnemySpawner.h"
@@ -379,26 +382,44 @@ TEST(ShootoutEnemy, ItWalksItsRouteWithoutFiringAndFiresAtEachWaypoint) {
     }
 }
 
-TEST(ShootoutEnemy, TwoHitsPlayBothHitReactionsAndTheThirdKills) {
+TEST(ShootoutEnemy, HitsFlashItAndAlternateTheHitReactionsAndItsDeathLeavesARagdoll) {
     test::FlowWorld flow;
+    engine::ComponentRegistry registry;
+    test::RegisterEverything(registry);
+    engine::ContentLibrary library(registry, RAZORLINE_CONTENT_DIR);
     GameManager* game = flow.MakeGameManager();
     flow.InitLevel(*game);
-    auto* enemy = flow.Make<ShootoutEnemy>("Enemy", {0, 0, 10});
+    engine::GameObject* o = engine::Instantiate(library.LoadTemplate("templates/level/Shootout Enemy.json"));
+    auto* enemy = o->GetComponent<ShootoutEnemy>();
+    auto* anim = o->GetComponent<engine::Animator>();
+    auto* body = o->GetComponent<engine::SkinnedMeshRenderer>();
+    ASSERT_TRUE(enemy && anim && body);
     enemy->maxHP = 3;
-    Step(flow);
-    engine::LogCapture log;
-    enemy->TakeDamage(Vector3::forward, 1);
-    enemy->TakeDamage(Vector3::forward, 1);
+    const auto original = body->SharedMaterial();
+    Step(flow, 1);
+    enemy->Activate();
+    Step(flow, 1);
+    EXPECT_EQ(anim->GetCurrentStateInfo().name, "Aim");
+
+    for (const char* reaction : {"Hit Reaction 1", "Hit Reaction 2"}) {
+        SCOPED_TRACE(reaction);
+        enemy->TakeDamage(Vector3::forward, 1);
+        EXPECT_EQ(body->SharedMaterial(), enemy->whiteMat) << "flashes white";
+        Step(flow, 1);
+        EXPECT_EQ(anim->GetCurrentStateInfo().name, reaction);
+        Step(flow, 3);
+        EXPECT_EQ(body->SharedMaterial(), original) << "and back after flashDuration";
+    }
     EXPECT_EQ(enemy->hp, 1);
-    EXPECT_FALSE(enemy->IsDead);
-    engine::Ref<ShootoutEnemy> alive(enemy);
+    engine::Ref<engine::GameObject> alive(o);
     enemy->TakeDamage(Vector3::forward, 1);
     EXPECT_TRUE(enemy->IsDead);
     EXPECT_EQ(game->EnemiesKilled(), 1);
     enemy->Die(Vector3::forward);
     EXPECT_EQ(game->EnemiesKilled(), 1) << "one death";
-    Step(flow);
+    Step(flow, 1);
     EXPECT_FALSE(alive);
+    EXPECT_EQ(flow.world.FindObjectsOfType<EnemyRagdoll>().size(), 1u);
 }
 
 TEST(ShootoutEnemySpawner, TheNextEnemyComesOnlyOnceTheLastIsGone) {
