@@ -65,12 +65,13 @@ FPSPlayer* IntoShootout(test::GameRun& run, int level) {
 
 int Shown(test::GameRun& run) { return std::stoi(run.TextOf(kCounter + "/Count")); }
 
-// Holds the finger on a point of the view with no enemy in it (far right, looking up) until `done`; the
-// frames on which a bullet left, counted from the press.
+// Holds the finger on a point of the view with no enemy in it (straight on, looking up over the enemies'
+// heads: a short drag, so the finger never has to lift) until `done`; the frames on which a bullet left,
+// counted from the press.
 std::vector<int> FireIntoTheAir(test::GameRun& run, test::ShootoutGunner& finger, FPSPlayer& gunner,
                                 const std::function<bool()>& done, int maxFrames = 600) {
     std::vector<int> shots;
-    engine::Vector2 sky{gunner.maxRotX, gunner.minRotY};
+    engine::Vector2 sky{gunner.Yaw(), gunner.minRotY};
     int ammo = gunner.Ammo();
     for (int frame = 0; frame < maxFrames && !done(); ++frame) {
         finger.AimAt(gunner, sky);
