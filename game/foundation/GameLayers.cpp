@@ -6,7 +6,8 @@ namespace Vantora {
 
 void GameLayers::Install() {
     engine::Layers::SetProjectLayers(
-        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}, {kFighter, "Fighter"}, {kSword, "Sword"}},
+        {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}, {kFighter, "Fighter"}, {kSword, "Sword"},
+          {kShootoutEnemy, "Shootout Enemy"}},
          {{kFighter, engine::Layers::kDefault}, {kSword, engine::Layers::kDefault}, {kSword, kSword}, {kSword, kGround}}});
 }
 

@@ -13,6 +13,7 @@ public:
     // inside it, so a fighter neither pushes itself nor hits its own arm.
     static constexpr int kFighter = 11;
     static constexpr int kSword = 12;
+    static constexpr int kShootoutEnemy = 14;  // what the shoot-out gunner's shots and crosshair test
 
     // Names the layers and sets which pairs collide (all but the duel's few); the game session calls it, and
     // so does every test that plays without one. Layers::Reset comes back to this.

@@ -10,7 +10,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "ShootoutGunner.h"
 #include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/FPSPlayer.h"
+#include "game/Scripts/Entities/ShootOutScript.h"
+#include "game/Scripts/Utilities/CameraController.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
@@ -239,6 +243,12 @@ void GameRun::Release(Vector2 screen) {
 }
 
 void GameRun::TouchPlayfield() {
+    // A hidden skin's offer (met past its level) is declined, and the interstitial after it closed.
+    if (IsShown("Canvas/Hidden Skin Screen"))
+        RunUntil([&] {
+            DeclineSkinOffer();
+            return !IsShown("Canvas/Hidden Skin Screen") && !services.Ads().CurrentShowing();
+        });
     if (IsShown(kBonusButton)) PassBonusOffer();
     Vector2 middle{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
     Press(middle);
@@ -325,6 +335,22 @@ void GameRun::CollectHostages() {
         WalkHeroTo(hostage->GetTransform().Position());
 }
 
+void GameRun::PlayShootout() {
+    ShootOutScript* trigger = world.FindObjectOfType<ShootOutScript>();
+    if (!trigger) return;
+    WalkHeroTo(trigger->GetTransform().Position());
+    ASSERT_NE(ShootoutGunner::Gunner(), nullptr) << "the shoot-out trigger made no gunner";
+    ShootoutGunner gunner;
+    bool back = RunUntil([&] {
+        gunner.Step();
+        return !world.FindObjectOfType<FPSPlayer>() && CameraController::instance &&
+               CameraController::instance->GetGameObject().ActiveSelf();
+    }, 60 * 90);
+    gunner.Lift();
+    Frames(1);
+    ASSERT_TRUE(back) << "the shoot-out never ended";
+}
+
 void GameRun::ReachFinish() {
     FinishLine* finish = world.FindObjectOfType<FinishLine>();
     ASSERT_NE(finish, nullptr);
@@ -349,6 +375,7 @@ void GameRun::SettleDroppedCash() {
 void GameRun::WinLevel() {
     if (Vantora::StateManager::currentState == Vantora::State::PreGame) TouchPlayfield();
     DefeatEnemies();
+    PlayShootout();
     CollectHostages();
     ReachFinish();
     ASSERT_TRUE(RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::EndGame; }));

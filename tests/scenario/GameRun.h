@@ -113,6 +113,9 @@ class GameRun : private FreshProcess {
     // The hero runs into each living enemy (and boss) in turn and fights it until it is gone.
     void DefeatEnemies();
     void CollectHostages();
+    // A shoot-out still ahead: walks the hero into its trigger and shoots every shoot-out enemy, until the
+    // view is back with the hero.
+    void PlayShootout();
     void ReachFinish();
     // Win the level to its win screen, collect, close any interstitial, and wait for the next level.
     // A sword screen is passed and an execution offer skipped on the way to the collect button.

@@ -61,6 +61,12 @@ std::vector<ListedLevel> LevelList::Regular() {
     return out;
 }
 
+int LevelList::RegularNumber(const std::string& name) {
+    for (const ListedLevel& l : All())
+        if (!l.inTutorial && l.name == name) return l.level;
+    return 0;
+}
+
 int LevelList::TutorialCount() {
     return static_cast<int>(All().size() - Regular().size());
 }

@@ -20,6 +20,8 @@ class LevelList {
     static const std::vector<ListedLevel>& All();
     static std::vector<ListedLevel> Regular();
     static int TutorialCount();
+    // The regular counter that opens the named level (1 for the first regular level); 0 if not listed.
+    static int RegularNumber(const std::string& name);
 };
 
 }  // namespace test

@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Slider.h"
 #include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/ShootOutScript.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
@@ -191,6 +192,8 @@ std::optional<Vector3> ScriptedPlayer::NextTarget() {
     for (const engine::Ref<CollectibleItem>& c : _pickups)
         if (c && !c->IsMovingToPlayer()) consider(c->GetTransform().Position());
     if (best) return best;
+    // A shoot-out still ahead: its trigger, where the gunner takes over.
+    if (ShootOutScript* shootout = engine::FindObjectOfType<ShootOutScript>()) return shootout->GetTransform().Position();
     FinishLine* finish = _finish.Get();
     if (finish && finish->IsShown()) return finish->GetTransform().Position();
     return std::nullopt;
@@ -202,6 +205,13 @@ void ScriptedPlayer::Steer() {
         LiftFinger();
         return;
     }
+    // A shoot-out is played through the gunner's view, with a finger of its own.
+    if (ShootoutGunner::Gunner()) {
+        if (_fingerDown) LiftFinger();
+        _gunner.Step();
+        return;
+    }
+    _gunner.Lift();
     std::optional<Vector3> target = NextTarget();
     switch (_scheme) {
         case Scheme::Stick: SteerStick(target); break;
@@ -389,6 +399,7 @@ LevelResult ScriptedPlayer::Play() {
         }
         if (_fingerDown) engine::Input::InjectPointerUp(_finger);
         _fingerDown = false;
+        _gunner.Lift();
         _stroke.clear();
         return result;
     };
@@ -403,6 +414,7 @@ LevelResult ScriptedPlayer::Play() {
     while (_frames < _options.maxFrames && !::testing::Test::HasFatalFailure()) {
         if (InState(State::EndGame)) return finish(LevelEnd::Won);
         if (InState(State::Revive)) {
+            _gunner.Lift();
             if (TryRevive(result)) continue;
             result.note = _problem;  // why no revive came, when one was to be taken
             return finish(LevelEnd::Lost);

@@ -10,6 +10,7 @@
 // scale, from the start touch to the win or fail screen.
 
 #include "GameRun.h"
+#include "ShootoutGunner.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector2.h"
@@ -112,6 +113,7 @@ class ScriptedPlayer {
     std::deque<Pointer> _stroke;  // a drawn path's pointer events still to inject, one a frame
     engine::Vector3 _pathEnd;
     int _framesSinceDraw = 0;
+    ShootoutGunner _gunner;
     std::string _problem;
 };
 

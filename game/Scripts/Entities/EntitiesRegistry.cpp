@@ -24,6 +24,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Entities/PlayerRagdoll.h"
 #include "game/Scripts/Entities/RagdollPart.h"
+#include "game/Scripts/Entities/ShootOutScript.h"
 #include "game/Scripts/Entities/ShootoutEnemy.h"
 #include "game/Scripts/Entities/ShootoutEnemySpawner.h"
 #include "game/Scripts/Entities/SniperEnemy.h"
@@ -91,6 +92,7 @@ void RegisterEntityComponents(engine::ComponentRegistry& r) {
     r.Add<Hostage>("Hostage");
     r.Add<EnemySpawner>("EnemySpawner");
     r.Add<ShootoutEnemy>("ShootoutEnemy");
+    r.Add<ShootOutScript>("ShootOutScript");
     r.Add<ShootoutEnemySpawner>("ShootoutEnemySpawner");
     r.Add<FPSPlayer>("FPSPlayer");
 }

@@ -20,7 +20,11 @@ engine::Routine ShootoutEnemySpawner::HandleSpawning() {
         }
         created->GetTransform().SetPosition(GetTransform().Position());
         ++_spawned;
-        if (ShootoutEnemy* enemy = created->GetComponent<ShootoutEnemy>()) enemy->Activate();
+        if (ShootoutEnemy* enemy = created->GetComponent<ShootoutEnemy>())
+            enemy->SetWaypoints(&GetTransform());
+        else
+            engine::Log::Error("ShootoutEnemySpawner '{}': field 'enemyPrefab' carries no ShootoutEnemy",
+                               GetGameObject().Name());
         engine::Ref<engine::GameObject> alive(created);
         co_await engine::Until([alive] { return !alive; });
     }

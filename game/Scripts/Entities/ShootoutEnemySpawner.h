@@ -1,6 +1,7 @@
 #pragma once
-// Creates the shoot-out's enemies one after another at its own position: the next only once the last one
-// is gone. The level flow counts EnemiesToSpawn toward the kills needed. Routes arrive with the shoot-out.
+// Creates the shoot-out's enemies one after another at its own position, each running the route along the
+// spawner's children: the next only once the last one is gone, so at most one of its enemies lives. The
+// level flow counts EnemiesToSpawn toward the kills needed and starts HandleSpawning with the section.
 
 #include "engine/core/Behaviour.h"
 #include "engine/data/Template.h"

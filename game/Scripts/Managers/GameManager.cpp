@@ -221,15 +221,22 @@ void GameManager::EndMinigame(float value) {
     if (Player* player = _player.Get()) player->RagdollForceMultiplier = value;
 }
 
-void GameManager::EnemyKilled(bool isBoss) {
+void GameManager::EnemyKilled(bool isBoss, bool shootoutEnemy) {
     ++_enemiesKilled;
     WriteCounter();  // also behind a hidden frame
-    if (FPSPlayer* shooter = _FPSPlayer.Get()) {
+    // Only the shoot-out's own enemies count toward its end: a finisher that ends after the hero walked
+    // into the trigger would otherwise hand back to the hero with an enemy still standing.
+    FPSPlayer* shooter = shootoutEnemy ? _FPSPlayer.Get() : nullptr;
+    if (shooter) {
         ++_shootoutEnemiesKilled;
         if (_shootoutEnemiesKilled < _shootoutEnemies)
             shooter->EnemyKilled();
-        else
+        else if (!_returningFromShootout) {
+            // Kills during the wait (a late ragdoll, a second enemy in one burst) must not start a second
+            // return that would put the hero back again after the level has moved on.
+            _returningFromShootout = true;
             StartRoutine(ReturnToDrawMode());
+        }
     }
     if (_levelType != ::LevelType::Rescue && (isBoss || _enemiesKilled >= _totalEnemies)) ShowFinishLine();
 }
@@ -250,6 +257,7 @@ void GameManager::SwitchToFPSPlayer(FPSPlayer* shooter) {
     }
     Show(joystick, false);
     _FPSPlayer = shooter;
+    _returningFromShootout = false;
     for (ShootoutEnemy* enemy : engine::FindObjectsOfType<ShootoutEnemy>()) enemy->Activate();
     for (ShootoutEnemySpawner* spawner : engine::FindObjectsOfType<ShootoutEnemySpawner>())
         spawner->StartSpawning();
@@ -335,6 +343,14 @@ void GameManager::WatchAdAndRevivePlayer() {
             if (!game->_player) game->_player = engine::FindObjectOfType<Player>();
             if (Player* player = game->_player.Get()) player->Revive();
             game->Finished = false;
+            if (FPSPlayer* shooter = game->_FPSPlayer.Get(); shooter && !game->_returningFromShootout) {
+                // A gunner that ran dry gets its stock back, or its next press fails the level again. The
+                // stick stays away during the shoot-out, and with it the hold until the stick's touch.
+                shooter->Revived();
+                Show(game->outOfAmmoDisplay, false);
+                StateManager::SetState(State::Game);
+                return;
+            }
             Show(game->joystick, true);
             // Held until the next touch; the ad service puts the scale back to 1 right after this.
             engine::Time::timeScale = 0.0f;

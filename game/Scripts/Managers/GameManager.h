@@ -77,7 +77,8 @@ class GameManager : public engine::Behaviour {
 
     void InitLevel(bool isTutorial);
     void StartGame();
-    void EnemyKilled(bool isBoss);
+    // shootoutEnemy: the kill of a shoot-out enemy, the only kind that counts toward the shoot-out's end.
+    void EnemyKilled(bool isBoss, bool shootoutEnemy = false);
     bool IsLastEnemy() const { return _totalEnemies == _enemiesKilled + 1; }
     void ShowFinishLine();
     void LevelComplete();
@@ -137,6 +138,7 @@ class GameManager : public engine::Behaviour {
     bool _transitionInProgress = false;
     int _shootoutEnemiesKilled = 0;
     int _shootoutEnemies = 0;
+    bool _returningFromShootout = false;  // the return to the hero starts once per shoot-out
     engine::Vector3 _playerPos;
     float _cutoutSize = 0.0f;
     ::LevelType _levelType = ::LevelType::Execute;

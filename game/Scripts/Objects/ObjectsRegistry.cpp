@@ -7,6 +7,7 @@
 #include "game/Scripts/Objects/CollectibleSword.h"
 #include "game/Scripts/Objects/Container.h"
 #include "game/Scripts/Objects/DeathObstacle.h"
+#include "game/Scripts/Objects/FadingObject.h"
 #include "game/Scripts/Objects/DroppedItem.h"
 #include "game/Scripts/Objects/ElectricWall.h"
 #include "game/Scripts/Objects/FallingBlock.h"
@@ -61,6 +62,7 @@ void RegisterObjectComponents(engine::ComponentRegistry& r) {
     r.Add<ElectricWall>("ElectricWall");
     r.Add<Container>("Container");
     r.Add<Obstacle>("Obstacle");
+    r.Add<FadingObject>("FadingObject");
 
     // Projectiles and the level's hazards
     r.Add<Bullet>("Bullet");

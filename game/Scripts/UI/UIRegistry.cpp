@@ -3,8 +3,10 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/UI/BonusEquipScreen.h"
+#include "game/Scripts/UI/AmmoDisplay.h"
 #include "game/Scripts/UI/BossesKilledDisplay.h"
 #include "game/Scripts/UI/CashDisplay.h"
+#include "game/Scripts/UI/Crosshair.h"
 #include "game/Scripts/UI/CutoutMask.h"
 #include "game/Scripts/UI/GameStarter.h"
 #include "game/Scripts/UI/HealthBillboardManager.h"
@@ -53,6 +55,8 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<LevelUI>("LevelUI");
     r.Add<PositionUIMarker>("PositionUIMarker");
     r.Add<CashDisplay>("CashDisplay");
+    r.Add<AmmoDisplay>("AmmoDisplay");
+    r.Add<Crosshair>("Crosshair");
     r.Add<BossesKilledDisplay>("BossesKilledDisplay");
     r.Add<LevelDisplay>("LevelDisplay");
     r.Add<ShopButton>("ShopButton");

@@ -3,8 +3,14 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/Utilities/CameraController.h"
 #include "game/Scripts/Utilities/CameraOverride.h"
+#include "game/Scripts/Utilities/FPSCamera.h"
+#include "game/Scripts/Utilities/FadeObjectBlockingObject.h"
+#include "game/Scripts/Utilities/MoveToTarget.h"
 
 void RegisterUtilityComponents(engine::ComponentRegistry& r) {
     r.Add<CameraController>("CameraController");
     r.Add<CameraOverride>("CameraOverride");
+    r.Add<FPSCamera>("FPSCamera");
+    r.Add<FadeObjectBlockingObject>("FadeObjectBlockingObject");
+    r.Add<MoveToTarget>("MoveToTarget");
 }

@@ -137,6 +137,50 @@ TEST_F(RenderScene, SunCastsTheCubesShadowOnTheGround) {
     EXPECT_GT(Luminance(MeanAround(frame, OnScreen(shadowed))), inSun * 0.9f);
 }
 
+// The render modes faded level geometry switches between: blended at a third of its alpha the red cube
+// lets the ground behind it through and writes no depth; its shadow stays exactly while its shadow pass
+// does; the opaque set-up brings back the solid cube and its shadow.
+TEST_F(RenderScene, AFadedCubeShowsWhatIsBehindAndCastsAShadowOnlyWithItsShadowPass) {
+    Vector3 cube = scene.cube->GetTransform().Position();
+    Vector3 high = cube + Vector3{0, 0.6f, 0};
+    Vector3 ray = scene.sun->GetTransform().Forward();
+    Vector3 shadowed = high + ray * (-high.y / ray.y);
+    Vector3 sunny = {-0.8f, 0.0f, -4.0f};
+    Material& m = *scene.cube->GetComponent<MeshRenderer>()->GetMaterial();
+    Image frame = Frame();
+    Color solid = MeanAround(frame, OnScreen(cube));
+    float inSun = Luminance(MeanAround(frame, OnScreen(sunny)));
+
+    struct Case {
+        bool transparent;
+        bool shadowPass;
+    };
+    for (Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.transparent ? "faded" : "opaque") << ", shadow pass " << c.shadowPass);
+        m.SetInt("_SrcBlend", c.transparent ? 5 : 1);
+        m.SetInt("_DstBlend", c.transparent ? 10 : 0);
+        m.SetInt("_ZWrite", c.transparent ? 0 : 1);
+        m.SetRenderQueue(c.transparent ? 3000 : 2000);
+        m.SetShaderPassEnabled("SHADOWCASTER", c.shadowPass);
+        Color colour = m.GetColor();
+        colour.a = c.transparent ? 0.33f : 1.0f;
+        m.SetColor(colour);
+        frame = Frame();
+        Color centre = MeanAround(frame, OnScreen(cube));
+        float redness = centre.r - (centre.g + centre.b) * 0.5f;
+        float solidRedness = solid.r - (solid.g + solid.b) * 0.5f;
+        if (c.transparent)
+            EXPECT_LT(redness, solidRedness * 0.75f) << "the ground shows through the faded cube";
+        else
+            EXPECT_NEAR(redness, solidRedness, 0.05f) << "solid again";
+        float shadow = Luminance(MeanAround(frame, OnScreen(shadowed)));
+        if (c.shadowPass)
+            EXPECT_LT(shadow, inSun * 0.8f) << "it keeps its shadow";
+        else
+            EXPECT_GT(shadow, inSun * 0.9f) << "no shadow without its shadow pass";
+    }
+}
+
 TEST_F(RenderScene, SkyIsAGradientFromHorizonToTop) {
     Image frame = Frame();
     float horizonY = camera->WorldToScreenPoint(camera->GetTransform().Position() + Vector3{0, 0, 1000}).y;

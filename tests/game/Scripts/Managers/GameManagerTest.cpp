@@ -302,11 +302,11 @@ TEST_F(GameManagerTest, ShootoutKillsBeforeTheLastRaiseTheGunnersAmmunition) {
     flow.InitLevel(*game);
     game->StartGame();
     game->SwitchToFPSPlayer(gunner);
-    game->EnemyKilled(false);
-    game->EnemyKilled(false);
+    game->EnemyKilled(false, true);
+    game->EnemyKilled(false, true);
     EXPECT_EQ(gunner->Ammo(), 4);
     EXPECT_FALSE(gunner->StopShooting);
-    game->EnemyKilled(false);
+    game->EnemyKilled(false, true);
     EXPECT_EQ(gunner->Ammo(), 4);
     EXPECT_TRUE(gunner->StopShooting);
     EXPECT_EQ(game->ShootoutEnemiesKilled(), 3);

@@ -1,0 +1,3 @@
+#include "game/Scripts/Utilities/FPSCamera.h"
+
+void FPSCamera::Describe(engine::Fields<FPSCamera>&) {}
