@@ -50,10 +50,13 @@ void Hostage::Rescue(Player* player) {
     if (HapticPlayer* haptics = HapticPlayer::instance.Get()) haptics->PlayHostageHaptic();
     if (engine::GameObject* bubble = helpBubble.Get()) engine::Destroy(bubble);
     helpBubble = nullptr;
-    if (RescueManager* rescue = engine::FindObjectOfType<RescueManager>()) rescue->HostageRescued();
 }
 
-void Hostage::Collect() { Rescue(engine::FindObjectOfType<Player>()); }
+void Hostage::Collect() {
+    if (rescued || IsDead) return;
+    Rescue(engine::FindObjectOfType<Player>());
+    if (RescueManager* rescue = engine::FindObjectOfType<RescueManager>()) rescue->HostageRescued();
+}
 
 void Hostage::Update() {
     if (_movingToTarget) return;

@@ -32,9 +32,9 @@ class Hostage : public Bystander {
     void LateUpdate() override;
     void Die(const engine::Vector3& dir) override;
 
-    // The hero's touch; only the first one acts. Reports the rescue to the level's RescueManager.
+    // The hero's touch; only the first one acts. The hero's AddPerson then counts it.
     void Rescue(Player* player);
-    // A rescue by the scene's hero, for callers that have none at hand.
+    // A rescue counted straight to the level's RescueManager, for callers without the hero's follow-up.
     void Collect();
     bool IsCollected() const { return rescued; }
     engine::Routine HandleMoveTo(engine::Vector3 target, float speed);

@@ -230,13 +230,9 @@ void Player::Contact(engine::Collider& other) {
     if (CollectibleItem* item = target.GetComponent<CollectibleItem>()) item->TweenToPlayer(this);
 }
 
-// The hostage reports its own rescue, so it joins the followers without a second count.
 void Player::CollectHostage(Hostage& hostage) {
     hostage.Rescue(this);
-    if (std::none_of(_hostages.begin(), _hostages.end(), [&](const auto& h) { return h == &hostage; })) {
-        _hostages.emplace_back(&hostage);
-        if (engine::ParticleSystem* fx = ItemCollectFX.Get()) fx->Play();
-    }
+    AddPerson(&hostage);
 }
 
 // ---- level operations ----
