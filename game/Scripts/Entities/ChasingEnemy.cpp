@@ -42,6 +42,12 @@ void ChasingEnemy::Awake() {
     _navMesh = GetComponent<engine::NavMeshAgent>();
 }
 
+engine::NavMeshAgent* ChasingEnemy::Agent() {
+    // An agent added after the chaser was made (by code, before its start) counts too.
+    if (!_navMesh) _navMesh = GetComponent<engine::NavMeshAgent>();
+    return _navMesh.Get();
+}
+
 // A target handed out before this start (a spawned chaser gets its civilian as it is made) stays: whichever
 // of the spawner's hand-out and this start runs first, the civilian wins.
 void ChasingEnemy::Start() {
@@ -50,7 +56,7 @@ void ChasingEnemy::Start() {
     if (!_isTargetingCivilian)
         if (Player* hero = _player.Get()) _target = &hero->GetTransform();
     Play(Walking ? "Chase Walk" : "Chase Idle");
-    if (_navMesh)
+    if (Agent())
         StartRoutine(WaitForGameStart());
     else
         FaceTarget();
@@ -69,7 +75,7 @@ void ChasingEnemy::ChangeTarget(engine::Transform* newTarget, bool startingEnemy
         Play("Chase Walk");
     }
     _target = newTarget;
-    if (engine::NavMeshAgent* agent = _navMesh.Get(); agent && newTarget) agent->SetDestination(newTarget->Position());
+    if (engine::NavMeshAgent* agent = Agent(); agent && newTarget) agent->SetDestination(newTarget->Position());
     _isTargetingCivilian = true;
 }
 

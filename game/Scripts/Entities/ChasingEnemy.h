@@ -53,6 +53,7 @@ class ChasingEnemy : public Enemy {
     void Play(const char* state);
     void Freeze(bool frozen);
     void FaceTarget();
+    engine::NavMeshAgent* Agent();
 
     engine::Ref<engine::Animator> _anim;
     engine::Ref<engine::Transform> _target;

@@ -8,6 +8,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Scripts/Entities/ChasingEnemy.h"
 #include "game/Scripts/Entities/Civilian.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -249,6 +253,40 @@ TEST_F(DefendWaves, AtTheLevelEndWalkingChasersStopInChaseIdle) {
     float at = chaser->GetTransform().Position().z;
     scene.Frames(20);
     EXPECT_FLOAT_EQ(chaser->GetTransform().Position().z, at);
+}
+
+}  // namespace
+
+namespace {
+
+// A chaser walked by a navigation agent over the test floor: it sets off when the run starts, and heads for
+// where its civilian stood when it was given it.
+TEST_F(DefendWaves, AnAgentWalksAChaserToWhereItsTargetStoodWhenGiven) {
+    engine::GameObject* walkable = engine::GameObject::Create("Walkable");
+    auto* surface = walkable->AddComponent<engine::NavMeshSurface>();
+    engine::GameObject* floor = engine::GameObject::Create("Floor", &walkable->GetTransform());
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::NavMeshSource>()->AddBox(Vector3::zero, {30, 1, 50});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    scene.MakeGameManager();
+    scene.MakeHero(LevelType::Defend, true, {-8, 0, -20});
+    Civilian* civilian = MakeCivilian({0, 0, -10});
+    ChasingEnemy* chaser = MakeChaser({0, 0, 6});
+    chaser->GetGameObject().AddComponent<engine::NavMeshAgent>()->speed = 3.0f;
+    scene.Frames(1);
+    scene.Seconds(1.0f);
+    EXPECT_NEAR(chaser->GetTransform().Position().z, 6.0f, 0.05f) << "waiting for the run";
+    StateManager::SetState(State::Game);
+    scene.Frames(2);
+    EXPECT_TRUE(chaser->GetComponent<engine::NavMeshAgent>()->HasPath()) << "it sets off for the hero";
+    // A civilian handed out in play: the agent heads for the spot where it stood then.
+    const Vector3 stood = civilian->GetTransform().Position();
+    chaser->ChangeTarget(&civilian->GetTransform(), false);
+    civilian->GetTransform().SetPosition({4, 0, -10});
+    scene.Seconds(8.0f);
+    Vector3 at = chaser->GetTransform().Position();
+    EXPECT_LT(std::hypot(at.x - stood.x, at.z - stood.z), 1.2f) << "at the spot given, not the civilian's new one";
+    StateManager::SetState(State::PreGame);
 }
 
 }  // namespace
