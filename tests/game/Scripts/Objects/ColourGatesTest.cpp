@@ -8,7 +8,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
+#include "game/Scripts/Entities/PlayerRagdoll.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Objects/Gate.h"
@@ -215,6 +218,25 @@ TEST_F(ColourGates, APadShowsItsEnemysColourOrGivesItItsOwnAndColoursTheHeroAtEv
         engine::Destroy(&enemy->GetGameObject());
         scene.Frames(1);
     }
+}
+
+TEST_F(ColourGates, TheHeroWearsThePlayerMaterialAndItsRagdollTheColourItHad) {
+    palette->PlayerMaterial = engine::Material::Create(engine::Shader::Lit(), Color::white, "Colour Hero");
+    Player* plain = scene.MakeHero(LevelType::Color, false, {-3, 0, 0});
+    Player* coloured = scene.MakeHero(LevelType::Color, false, {3, 0, 0});
+    scene.Frames(2);
+    auto* body = plain->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    EXPECT_EQ(body->SharedMaterial(), palette->PlayerMaterial) << "from its start";
+    coloured->SetColor(kGreen);
+    EXPECT_EQ(coloured->HeroColor(), kGreen);
+    plain->Die({0, 0, 1});
+    coloured->Die({0, 0, 1});
+    ASSERT_TRUE(plain->Ragdoll() && coloured->Ragdoll());
+    auto* plainBody = plain->Ragdoll()->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    auto* colouredBody = coloured->Ragdoll()->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    EXPECT_EQ(plainBody->SharedMaterial(), palette->PlayerMaterial) << "never coloured: the level's material";
+    ASSERT_NE(colouredBody->SharedMaterial(), nullptr);
+    EXPECT_EQ(colouredBody->SharedMaterial()->GetColor(), kGreen) << "coloured: it falls in its colour";
 }
 
 TEST_F(ColourGates, ANumberOutsideThePaletteIsReportedAndPaintsWhite) {
