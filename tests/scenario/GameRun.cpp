@@ -15,7 +15,10 @@
 #include "game/Scripts/Entities/FPSPlayer.h"
 #include "game/Scripts/Entities/ShootOutScript.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/Scripts/Entities/ChasingEnemy.h"
+#include "game/Scripts/Entities/Civilian.h"
 #include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/EnemySpawner.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
 #include "game/Scripts/Entities/Player.h"
@@ -34,6 +37,10 @@
 #include <sstream>
 
 namespace test {
+
+namespace {
+constexpr float kInsideWalls = 5.3f;  // the ground's side walls stand at x = +-5.75
+}
 
 using engine::GameObject;
 using engine::Vector2;
@@ -323,9 +330,33 @@ void GameRun::FightUntilGone(engine::GameObject& target) {
 }
 
 void GameRun::DefeatEnemies() {
-    for (Enemy* enemy : world.FindObjectsOfType<Enemy>()) {
-        if (enemy->GetGameObject().GetComponent<GrenadeEnemy>()) continue;  // on its ledge, out of reach
-        FightUntilGone(enemy->GetGameObject());
+    // A Defend level's waves keep coming until the spawner's quota is out; the chaser nearest a civilian
+    // goes first, chosen again after every fight, once it is inside the walls (groups come in from
+    // beyond them).
+    auto threat = [&](Enemy& e) {
+        float nearest = std::numeric_limits<float>::max();
+        for (Civilian* c : world.FindObjectsOfType<Civilian>())
+            if (!c->IsDead) nearest = std::min(nearest, Vector3::Distance(e.GetTransform().Position(), c->GetTransform().Position()));
+        return nearest;
+    };
+    auto inside = [](Enemy& e) { return std::fabs(e.GetTransform().Position().x) < kInsideWalls; };
+    for (int waits = 0, fights = 0; waits < 60 * 60 && fights < 100;) {
+        Enemy* next = nullptr;
+        for (Enemy* enemy : world.FindObjectsOfType<Enemy>()) {
+            if (enemy->GetGameObject().GetComponent<GrenadeEnemy>() || !inside(*enemy)) continue;  // out of reach
+            if (!next || threat(*enemy) < threat(*next)) next = enemy;
+        }
+        if (next) {
+            FightUntilGone(next->GetGameObject());
+            ++fights;
+            if (Vantora::StateManager::currentState != Vantora::State::Game) break;
+            continue;
+        }
+        EnemySpawner* waves = world.FindObjectOfType<EnemySpawner>();
+        bool more = waves && (waves->SpawnCount() < waves->EnemyCount() || !world.FindObjectsOfType<ChasingEnemy>().empty());
+        if (!more || Vantora::StateManager::currentState != Vantora::State::Game) break;
+        Frames(10);
+        waits += 10;
     }
     for (Boss* boss : world.FindObjectsOfType<Boss>()) FightUntilGone(boss->GetGameObject());
 }

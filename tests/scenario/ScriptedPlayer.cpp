@@ -10,6 +10,8 @@
 #include "engine/ui/Slider.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/ShootOutScript.h"
+#include "game/Scripts/Entities/ChasingEnemy.h"
+#include "game/Scripts/Entities/Civilian.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Hostage.h"
@@ -18,6 +20,14 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/CollectibleItem.h"
 #include "game/Scripts/Objects/FinishLine.h"
+#include "game/Scripts/Objects/Gate.h"
+#include "game/Scripts/Objects/GatePreset.h"
+#include "game/Scripts/Objects/LevelColors.h"
+#include "game/Scripts/Objects/PadGate.h"
+#include "game/Scripts/Objects/ScalingGate.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/foundation/States/StateManager.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +66,7 @@ constexpr int kLookFrames = 30;
 constexpr float kCloseDistance = 1.5f;  // metres: about touching
 constexpr int kStuckFrames = 90;
 constexpr int kBackOffFrames = 20;
+constexpr float kChaserLead = 2.5f;  // metres ahead of a chaser on its way
 
 bool InState(State s) { return StateManager::currentState == s; }
 
@@ -160,6 +171,8 @@ void ScriptedPlayer::LookAround() {
     for (Boss* b : world.FindObjectsOfType<Boss>()) _bosses.emplace_back(b);
     _hostages.clear();
     for (Hostage* h : world.FindObjectsOfType<Hostage>()) _hostages.emplace_back(h);
+    _civilians.clear();
+    for (Civilian* c : world.FindObjectsOfType<Civilian>()) _civilians.emplace_back(c);
     _pickups.clear();
     if (_options.pickups)
         for (CollectibleItem* c : world.FindObjectsOfType<CollectibleItem>()) _pickups.emplace_back(c);
@@ -167,30 +180,116 @@ void ScriptedPlayer::LookAround() {
     _framesSinceLook = 0;
 }
 
+Enemy* ScriptedPlayer::MostUrgentChaser() const {
+    Enemy* urgent = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (const engine::Ref<Enemy>& e : _enemies) {
+        if (!Alive(e.Get())) continue;
+        for (const engine::Ref<Civilian>& c : _civilians) {
+            if (!c || c->IsDead) continue;
+            float d = Flat(e->GetTransform().Position() - c->GetTransform().Position()).Magnitude();
+            if (d < nearest) {
+                nearest = d;
+                urgent = e.Get();
+            }
+        }
+    }
+    return urgent;
+}
+
+std::optional<Vector3> ScriptedPlayer::ColourFor(const Enemy& enemy) const {
+    Player* hero = Hero();
+    engine::Color wanted = enemy.Color();
+    if (hero->HeroColor() == wanted) return std::nullopt;
+    Vector3 at = hero->GetTransform().Position();
+    std::optional<Vector3> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](const Vector3& p, bool gate) {
+        Vector3 goal = p;
+        if (gate) {
+            // Straight through when the way there crosses the gate on this panel, else square in front of it
+            // first, so the crossing falls on it and not on its neighbour.
+            Vector3 through{p.x, at.y, p.z + 1.2f};
+            // Once on its way through it keeps to it: the floating stick turns badly when the aim flips.
+            bool wasThrough = _lastThrough && Vector3::Distance(*_lastThrough, through) < 0.01f;
+            bool crosses = at.z >= p.z;
+            if (!crosses) {
+                float t = (p.z - at.z) / (through.z - at.z);
+                crosses = std::fabs(at.x + (through.x - at.x) * t - p.x) < (wasThrough ? 1.3f : 0.8f);
+            }
+            goal = crosses ? through : Vector3{p.x, at.y, p.z - 1.2f};
+        }
+        float d = Flat(p - at).Magnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = goal;
+        }
+    };
+    engine::World& world = _run.world;
+    for (Gate* g : world.FindObjectsOfType<Gate>()) {
+        auto* box = g->GetComponent<engine::BoxCollider>();
+        if (!box || !box->Enabled()) continue;
+        for (const auto& panel : g->Panels())
+            if (panel && LevelColors::ColorOf(panel.Get()) == wanted) consider(panel->GetTransform().Position(), true);
+    }
+    for (GatePreset* g : world.FindObjectsOfType<GatePreset>())
+        for (const auto& panel : g->Gates)
+            if (panel && panel->GetGameObject().ActiveInHierarchy() && LevelColors::ColorOf(panel.Get()) == wanted)
+                consider(panel->GetTransform().Position(), true);
+    for (ScalingGate* g : world.FindObjectsOfType<ScalingGate>()) {
+        auto* box = g->GetComponent<engine::BoxCollider>();
+        if (box && box->Enabled() && g->gate && LevelColors::ColorOf(g->gate.Get()) == wanted)
+            consider(g->gate->GetTransform().Position(), true);
+    }
+    for (PadGate* pad : world.FindObjectsOfType<PadGate>()) {
+        auto* capsule = pad->GetComponent<engine::CapsuleCollider>();
+        if (capsule && capsule->Enabled() && pad->PadColor() == wanted) consider(pad->GetTransform().Position(), false);
+    }
+    _lastThrough = best;
+    return best;
+}
+
 std::optional<Vector3> ScriptedPlayer::NextTarget() {
     // Waves bring new enemies now and then; a look around every few frames finds them.
     if (_framesSinceLook >= kLookFrames) LookAround();
     Player* hero = Hero();
     Vector3 at = hero->GetTransform().Position();
+    if (hero->LevelType == ::LevelType::Defend)
+        if (Enemy* urgent = MostUrgentChaser()) {
+            // Met head-on, a little ahead on its way to the civilian: a path drawn at where it stands
+            // arrives where it was.
+            Vector3 p = urgent->GetTransform().Position();
+            auto* chaser = urgent->GetGameObject().GetComponent<ChasingEnemy>();
+            engine::Transform* prey = chaser ? chaser->Target() : nullptr;
+            if (!prey || !chaser->Walking) return p;
+            // Close to its prey, the chaser itself: a point ahead would put the hero behind the civilian.
+            Vector3 way = Flat(prey->Position() - p);
+            if (way.Magnitude() < kChaserLead * 3.0f) return p;
+            return p + way.Normalized() * kChaserLead;
+        }
     std::optional<Vector3> best;
+    Enemy* bestEnemy = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    auto consider = [&](const Vector3& p) {
+    auto consider = [&](const Vector3& p, Enemy* enemy) {
         // A runner cannot turn back: whatever it has passed is out of reach.
         if (_scheme == Scheme::Runner && p.z < at.z - 0.3f) return;
         float d = Flat(p - at).Magnitude();
         if (d < bestDistance) {
             bestDistance = d;
             best = p;
+            bestEnemy = enemy;
         }
     };
     for (const engine::Ref<Enemy>& e : _enemies)
-        if (Alive(e.Get())) consider(e->GetTransform().Position());
+        if (Alive(e.Get())) consider(e->GetTransform().Position(), e.Get());
     for (const engine::Ref<Boss>& b : _bosses)
-        if (b && !b->IsDead) consider(b->GetTransform().Position());
+        if (b && !b->IsDead) consider(b->GetTransform().Position(), nullptr);
     for (const engine::Ref<Hostage>& h : _hostages)
-        if (h && !h->IsCollected()) consider(h->GetTransform().Position());
+        if (h && !h->rescued && !h->IsDead) consider(h->GetTransform().Position(), nullptr);
     for (const engine::Ref<CollectibleItem>& c : _pickups)
-        if (c && !c->IsMovingToPlayer()) consider(c->GetTransform().Position());
+        if (c && !c->IsMovingToPlayer()) consider(c->GetTransform().Position(), nullptr);
+    if (bestEnemy && hero->LevelType == ::LevelType::Color)
+        if (std::optional<Vector3> colour = ColourFor(*bestEnemy)) return colour;
     if (best) return best;
     // A shoot-out still ahead: its trigger, where the gunner takes over.
     if (ShootOutScript* shootout = engine::FindObjectOfType<ShootOutScript>()) return shootout->GetTransform().Position();

@@ -1,7 +1,8 @@
 #pragma once
 // A player for the scenario tests that plays whatever level the run shows, through touches only: it
 // touches to start, then every frame steers toward the nearest living enemy (or hostage still to free,
-// or cash when asked to) and, when none is left, toward the finish, with the level's own controls: a
+// or cash when asked to) and, when none is left, toward the finish; in a Defend level it goes for the
+// chaser nearest a civilian, in a Color level it first takes the next enemy's colour at a gate or pad, with the level's own controls: a
 // drawn path, the stick, or the runner's sideways slide. It waits out the hero's busy moments (finishers,
 // combos, slow motion), steps back from a target whose touch was ignored, stops the power bar near its top,
 // takes a rewarded revive when told to, and answers the end screens.
@@ -24,6 +25,7 @@
 #include <vector>
 
 class Boss;
+class Civilian;
 class CollectibleItem;
 class Enemy;
 class FinishLine;
@@ -93,6 +95,11 @@ class ScriptedPlayer {
     void MoveTo(engine::Vector2 at);
     void LookAround();
     std::optional<engine::Vector3> NextTarget();
+    // In a Defend level the chaser closest to a living civilian comes first, wherever the hero stands.
+    Enemy* MostUrgentChaser() const;
+    // In a Color level, where to walk before `enemy` so the hero wears its colour: the nearest live gate
+    // panel (in front of it, then through it) or pad of that colour; none when the colours already match.
+    std::optional<engine::Vector3> ColourFor(const Enemy& enemy) const;
     Player* Hero() const;
 
     GameRun& _run;
@@ -101,6 +108,7 @@ class ScriptedPlayer {
     std::vector<engine::Ref<Enemy>> _enemies;
     std::vector<engine::Ref<Boss>> _bosses;
     std::vector<engine::Ref<Hostage>> _hostages;
+    std::vector<engine::Ref<Civilian>> _civilians;
     std::vector<engine::Ref<CollectibleItem>> _pickups;
     engine::Ref<FinishLine> _finish;
     int _framesSinceLook = 0;
@@ -112,6 +120,7 @@ class ScriptedPlayer {
     engine::Vector2 _finger;
     std::deque<Pointer> _stroke;  // a drawn path's pointer events still to inject, one a frame
     engine::Vector3 _pathEnd;
+    mutable std::optional<engine::Vector3> _lastThrough;  // the colour goal last chosen
     int _framesSinceDraw = 0;
     ShootoutGunner _gunner;
     std::string _problem;

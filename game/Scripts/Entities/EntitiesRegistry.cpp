@@ -7,6 +7,7 @@
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/BossType.h"
 #include "game/Scripts/Entities/ChasingEnemy.h"
+#include "game/Scripts/Entities/Civilian.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/EnemySkin.h"
@@ -90,6 +91,7 @@ void RegisterEntityComponents(engine::ComponentRegistry& r) {
     r.Add<ChasingEnemy>("ChasingEnemy");
     r.Add<Boss>("Boss");
     r.Add<Hostage>("Hostage");
+    r.Add<Civilian>("Civilian");
     r.Add<EnemySpawner>("EnemySpawner");
     r.Add<ShootoutEnemy>("ShootoutEnemy");
     r.Add<ShootOutScript>("ShootOutScript");

@@ -25,6 +25,7 @@
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemySpawner.h"
 #include "game/Scripts/Entities/Hostage.h"
+#include "game/Scripts/Objects/LevelColors.h"
 #include "game/Scripts/Entities/PlayerRagdoll.h"
 #include "game/Scripts/Entities/PlayerShared.h"
 #include "game/Scripts/Managers/GameManager.h"
@@ -147,6 +148,10 @@ void Player::Start() {
                         LevelType == ::LevelType::Rescue || LevelType == ::LevelType::Runner;
     if (!_inDefendLevel && !swordsInPlay)
         if (engine::GameObject* attack = attackCollider.Get()) attack->SetActive(false);
+    if (LevelType == ::LevelType::Color) {
+        _levelColors = engine::FindObjectOfType<LevelColors>();
+        if (LevelColors* palette = _levelColors.Get()) SetMaterial(palette->PlayerMaterial);
+    }
     if (LevelType == ::LevelType::Runner) {
         if (GameManager* game = GameManager::instance.Get())
             if (engine::GameObject* stick = game->joystick.Get()) stick->SetActive(false);
@@ -220,30 +225,27 @@ void Player::Contact(engine::Collider& other) {
                 BossHit(boss);
             }
         }
-        if (Hostage* hostage = target.GetComponent<Hostage>(); hostage && !hostage->IsCollected())
+        if (Hostage* hostage = target.GetComponent<Hostage>(); hostage && !hostage->rescued)
             CollectHostage(*hostage);
     }
     if (CollectibleItem* item = target.GetComponent<CollectibleItem>()) item->TweenToPlayer(this);
 }
 
-// The hostage reports its own rescue, so it joins the followers without a second count.
 void Player::CollectHostage(Hostage& hostage) {
-    hostage.Collect();
-    if (std::none_of(_hostages.begin(), _hostages.end(), [&](const auto& h) { return h == &hostage; })) {
-        _hostages.emplace_back(&hostage);
-        if (engine::ParticleSystem* fx = ItemCollectFX.Get()) fx->Play();
-    }
+    hostage.Rescue(this);
+    AddPerson(&hostage);
 }
 
 // ---- level operations ----
 
-void Player::EndLevel(const Vector3&) {
+void Player::EndLevel(const Vector3& elevatorPos) {
     // A dead hero cannot finish: a revive must find it still able to move and die.
     if (IsDead) return;
     _finished = true;
     StopMoving(true);
     if (engine::Rigidbody* rb = _rb.Get()) rb->SetKinematic(true);
     if (LevelType == ::LevelType::Boss) hp = maxHP;
+    if (LevelType == ::LevelType::Rescue) MoveHostages(elevatorPos);
     SaveHP();
     if (GameManager* game = GameManager::instance.Get()) game->LevelComplete();
 }
@@ -271,6 +273,17 @@ void Player::AddPerson(Hostage* person) {
     }
     if (LevelType == ::LevelType::Rescue)
         if (RescueManager* rescue = _rescueManager.Get()) rescue->HostageRescued();
+}
+
+void Player::MoveHostages(const Vector3& centerPoint) {
+    std::vector<Hostage*> followers = Followers();
+    if (followers.empty()) return;
+    float step = 360.0f / static_cast<float>(followers.size());
+    for (size_t i = 0; i < followers.size(); ++i) {
+        float angle = step * 0.5f + step * static_cast<float>(i);
+        Vector3 offset = engine::Quaternion::AngleAxis(angle, Vector3::up) * GetTransform().Forward();
+        followers[i]->MoveTo(centerPoint + offset * CivilianGapElevator, CivilianSpeedToElevator);
+    }
 }
 
 engine::LineRenderer* Player::PathLine() const { return _lr.Get(); }
@@ -381,7 +394,11 @@ void Player::Die(const Vector3& dir) {
         engine::Log::Error("Player on '{}': field 'ragdollPrefab' carries no PlayerRagdoll", GetGameObject().Name());
     if (PlayerRagdoll* ragdoll = _ragdoll.Get()) {
         engine::SkinnedMeshRenderer* mr = _mr.Get();
-        ragdoll->Init(dir, mr ? mr->SharedMesh() : nullptr, CurrentMaterial());
+        // A hero never coloured in a colour level falls in the level's own player material.
+        std::shared_ptr<engine::Material> look = CurrentMaterial();
+        if (LevelType == ::LevelType::Color && _color == engine::Color{0.0f, 0.0f, 0.0f, 0.0f})
+            if (LevelColors* palette = _levelColors.Get(); palette && palette->PlayerMaterial) look = palette->PlayerMaterial;
+        ragdoll->Init(dir, mr ? mr->SharedMesh() : nullptr, look);
         ragdoll->ChangeSword(_swordName);
     }
 

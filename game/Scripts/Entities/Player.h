@@ -45,6 +45,7 @@ class Boss;
 class Enemy;
 class ExecutionPlayer;
 class Hostage;
+class LevelColors;
 class PlayerRagdoll;
 class RescueManager;
 class Skin;
@@ -150,6 +151,8 @@ class Player : public Hittable {
     void EnableAlertTrigger();
     void TriggerCashFX();
     void AddPerson(Hostage* person);
+    // The followers' places at the level end: a ring of CivilianGapElevator around centerPoint.
+    void MoveHostages(const engine::Vector3& centerPoint);
     // Finishers: a staged kill played by two doubles in a finisher template, one at a time (IsExecuting);
     // a second call meanwhile does nothing. The hero is on the layer "UICamera" until the kill is counted.
     void HandleExecution(Enemy* enemy);
@@ -182,6 +185,7 @@ class Player : public Hittable {
     PlayerRagdoll* Ragdoll() const;
     std::vector<Hostage*> Followers() const;
     std::shared_ptr<engine::Material> OriginalMaterial() const { return _originalMat; }
+    const engine::Color& HeroColor() const { return _color; }
 
   private:
     // Drawn-path input, hostage followers and the PreGame health bar: every frame.
@@ -248,6 +252,7 @@ class Player : public Hittable {
     int _attackCounter = 0;     // upper-body slashes; its parity picks the clip and side
     bool _inDefendLevel = false;
     engine::Color _color{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Ref<LevelColors> _levelColors;  // Color levels only
     std::string _swordName = kDefaultSword;
     engine::Ref<RescueManager> _rescueManager;
     engine::Ref<PlayerRagdoll> _ragdoll;

@@ -2,6 +2,7 @@
 // template.
 
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Objects/LevelColors.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/rig/SkinnedMeshRenderer.h"
@@ -112,8 +113,11 @@ engine::Routine Player::ExecutionSequence(Enemy* finished) {
     victim->ChangeMaterial(enemy->Mat());
     victim->SetWeapon(enemy->Weapon);
     SetAnimatorSpeed(victim, _speedMultiplier);
-    if (LevelType == ::LevelType::Color && !SameColor(_color, engine::Color{0.0f, 0.0f, 0.0f, 0.0f}))
+    if (LevelType == ::LevelType::Color && !SameColor(_color, engine::Color{0.0f, 0.0f, 0.0f, 0.0f})) {
+        if (LevelColors* palette = _levelColors.Get(); palette && palette->PlayerMaterial)
+            executioner->ChangeSkin(nullptr, palette->PlayerMaterial);
         executioner->ChangeColor(_color);
+    }
 
     engine::Ref<ExecutionPlayer> executionerRef = executioner;
     engine::Ref<ExecutionEnemy> victimRef = victim;

@@ -14,6 +14,15 @@ void RescueManager::OnEnable() {
 
 void RescueManager::HostageRescued() {
     ++_hostagesCollected;
+    CheckAllCollected();
+}
+
+void RescueManager::HostageLost() {
+    if (_totalHostages > 0) --_totalHostages;
+    CheckAllCollected();
+}
+
+void RescueManager::CheckAllCollected() {
     if (_hostagesCollected >= _totalHostages)
         if (GameManager* game = GameManager::instance.Get()) game->ShowFinishLine();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Ends a Rescue level: once every hostage present at the start has been collected, the finish line shows
-// (again on each later collection).
+// (again on each later collection). A hostage killed before its rescue leaves the count.
 
 #include "engine/core/Behaviour.h"
 
@@ -17,11 +17,15 @@ class RescueManager : public engine::Behaviour {
 
     // Every call counts as one hostage.
     void HostageRescued();
+    // A hostage killed before its rescue can never be collected: the rest still end the level.
+    void HostageLost();
 
     int TotalHostages() const { return _totalHostages; }
     int HostagesCollected() const { return _hostagesCollected; }
 
   private:
+    void CheckAllCollected();
+
     bool _counted = false;
     int _totalHostages = 0;
     int _hostagesCollected = 0;

@@ -14,6 +14,11 @@
 #include "game/Scripts/Objects/FallingBlockSpawner.h"
 #include "game/Scripts/Objects/FinalPlatform.h"
 #include "game/Scripts/Objects/FinishLine.h"
+#include "game/Scripts/Objects/Gate.h"
+#include "game/Scripts/Objects/GatePreset.h"
+#include "game/Scripts/Objects/LevelColors.h"
+#include "game/Scripts/Objects/PadGate.h"
+#include "game/Scripts/Objects/ScalingGate.h"
 #include "game/Scripts/Objects/Flamethrower.h"
 #include "game/Scripts/Objects/Grenade.h"
 #include "game/Scripts/Objects/GrenadeSpawner.h"
@@ -42,6 +47,11 @@ void RegisterObjectComponents(engine::ComponentRegistry& r) {
                           {"Runner", LevelType::Runner}});
     r.Add<LevelSettings>("LevelSettings");
     r.Add<FinishLine>("FinishLine");
+    r.Add<LevelColors>("LevelColors");
+    r.Add<Gate>("Gate");
+    r.Add<GatePreset>("GatePreset");
+    r.Add<ScalingGate>("ScalingGate");
+    r.Add<PadGate>("PadGate");
 
     // Level triggers, pads and pickups
     r.Add<CollectibleItem>("CollectibleItem");
