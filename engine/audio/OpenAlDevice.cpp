@@ -16,6 +16,7 @@ namespace {
 constexpr float kMaxPitch = 4.0f;
 // One-shots may be scaled past full volume; the library caps a source at 1 unless told otherwise.
 constexpr float kMaxGain = 16.0f;
+constexpr int kMaxVoices = 1024;
 
 // The library's axes are right-handed (-z ahead); ours are left-handed (+z ahead).
 void ToLibrary(const Vector3& v, ALfloat* out) {
@@ -149,8 +150,13 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int rate, int channels, std::st
         return nullptr;
     }
     state->channels = channels == 2 ? 2 : 1;
-    // No limiter, so what is rendered is the mix itself.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+    // No limiter, so what is rendered is the mix itself. Crowds fire many one-shots at once: room for
+    // more voices than the library's default 256.
+    const ALCint attributes[] = {ALC_MONO_SOURCES,
+                                 kMaxVoices,
+                                 ALC_STEREO_SOURCES,
+                                 kMaxVoices / 8,
+                                 ALC_FORMAT_CHANNELS_SOFT,
                                  state->channels == 2 ? ALC_STEREO_SOFT : ALC_MONO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
                                  ALC_FLOAT_SOFT,

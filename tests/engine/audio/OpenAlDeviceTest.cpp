@@ -88,4 +88,14 @@ TEST(OpenAlDevice, VoicesEndOnTheMixAndReportOnce) {
     EXPECT_FLOAT_EQ(mix->RenderPeak(480), 0.0f);
 }
 
+TEST(OpenAlDevice, ACrowdsVolleyHasAVoiceForEveryShot) {
+    std::string error;
+    auto mix = OpenAlDevice::Open(48000, 1, error);
+    ASSERT_TRUE(mix) << error;
+    auto clip = Level(0.5f);
+    for (int i = 0; i < 600; ++i) mix->Start(clip, {});
+    EXPECT_EQ(mix->ActiveCount(), 600);
+    EXPECT_TRUE(mix->TakeFinished().empty());
+}
+
 }  // namespace
