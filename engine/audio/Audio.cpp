@@ -30,7 +30,8 @@ float Attenuation(const AudioSource& s, float distance) {
 
 // The library has no blend between placed and unplaced sound. The linear model's roll-off factor
 // scales its fall exactly as the blend does; the inverse model at a part blend is given the
-// blended gain with the distance left out.
+// blended gain with the distance left out. So is a linear fall with no room between its distances,
+// which the library would not fall at all.
 OpenAlDevice::Voice Describe(const AudioSource& s, float gain, bool loop, const Vector3& ear) {
     OpenAlDevice::Voice v;
     v.gain = gain;
@@ -43,7 +44,9 @@ OpenAlDevice::Voice Describe(const AudioSource& s, float gain, bool loop, const 
     v.rolloff = s.rolloffMode;
     v.minDistance = s.minDistance;
     v.maxDistance = s.maxDistance;
-    if (s.rolloffMode == AudioRolloff::Linear || blend >= 1.0f) {
+    const bool linear = s.rolloffMode == AudioRolloff::Linear;
+    const bool noRoom = linear && s.maxDistance <= std::max(s.minDistance, 1e-4f);
+    if (!noRoom && (linear || blend >= 1.0f)) {
         v.rolloffFactor = blend;
     } else {
         v.rolloffFactor = 0.0f;
@@ -122,7 +125,8 @@ int Audio::PlayingVoiceCount() const {
 
 float Audio::SourceGain(const AudioSource& source, float volumeScale) const {
     if (source.mute || GroupMuted(source.outputGroup)) return 0.0f;
-    return std::clamp(source.volume, 0.0f, 1.0f) * std::max(volumeScale, 0.0f) * GroupVolume(source.outputGroup);
+    return std::clamp(source.volume, 0.0f, 1.0f) * std::max(volumeScale, 0.0f) *
+           GroupVolume(source.outputGroup);
 }
 
 Vector3 Audio::EarPosition() const {
@@ -254,8 +258,9 @@ void Audio::EndFrame() {
             continue;
         }
         it->second.loop = !it->second.oneShot && source->loop;
-        if (_mix) _mix->Update(it->first,
-                            Describe(*source, SourceGain(*source, it->second.volumeScale), it->second.loop, EarPosition()));
+        if (_mix)
+            _mix->Update(it->first, Describe(*source, SourceGain(*source, it->second.volumeScale),
+                                             it->second.loop, EarPosition()));
         ++it;
     }
     if (_mix) FollowListener();

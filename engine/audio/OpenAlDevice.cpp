@@ -8,7 +8,6 @@
 #include <cmath>
 #include <map>
 
-
 namespace engine {
 
 namespace {
@@ -95,8 +94,8 @@ struct OpenAlDevice::State {
         ALuint name = 0;
         alGenBuffers(1, &name);
         const std::vector<float>& s = clip->Samples();
-        alBufferData(name, clip->Channels() == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, s.data(),
-                     static_cast<ALsizei>(s.size() * sizeof(float)), clip->Frequency());
+        alBufferData(name, clip->Channels() == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32,
+                     s.data(), static_cast<ALsizei>(s.size() * sizeof(float)), clip->Frequency());
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &name);
             return 0;
@@ -141,9 +140,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(int rate, int channels, std::st
         error = "the sound library has no loopback device";
         return nullptr;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto state = std::make_unique<State>();
-    state->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    state->render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     state->device = open ? open(nullptr) : nullptr;
     if (!state->device || !state->render) {
         error = "the sound library's loopback device did not open";
@@ -252,7 +253,8 @@ std::vector<int> OpenAlDevice::TakeFinished() {
     return out;
 }
 
-void OpenAlDevice::SetListener(const Vector3& position, const Vector3& forward, const Vector3& up, float gain) {
+void OpenAlDevice::SetListener(const Vector3& position, const Vector3& forward, const Vector3& up,
+                               float gain) {
     Use();
     ALfloat at[3], orientation[6];
     ToLibrary(position, at);
