@@ -140,8 +140,8 @@ void Audio::Hear(const AudioSource& source, float volumeScale, float& gain, floa
     const float blend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
     if (blend <= 0.0f) return;
 
-    const Vector3 ear = EarPosition();
     const AudioListener* l = Ear();
+    const Vector3 ear = l ? l->GetTransform().Position() : Vector3::zero;
     const Vector3 right = l ? l->GetTransform().Right() : Vector3::right;
     Vector3 toSource = source.GetTransform().Position() - ear;
     float distance = toSource.Magnitude();
