@@ -10,7 +10,7 @@ find_package(TBB REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(Bullet REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 
 # Recast/Detour ship no CMake or pkg-config files on Debian 12.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
+  libsdl2-dev libopenal-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev
   libsqlite3-dev nlohmann-json3-dev libtbb-dev libstb-dev fonts-dejavu-core
   libspdlog-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0

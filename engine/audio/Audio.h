@@ -1,9 +1,9 @@
 #pragma once
-// The World's sound: voices of every AudioSource mixed by our own mixer into either the SDL audio
-// device or nothing at all. The silent outputs still run the mixer on frame time, so what is
-// playing, for how long, and how loud is the same with or without a device; the recording output
-// also keeps a log of every voice started and ended. Gains follow sources and the listener once a
-// frame, after LateUpdate has moved the cameras.
+// The World's sound: each voice of an AudioSource is a source of the sound library, played on the
+// platform's output or on a loopback device. The silent outputs render the loopback on frame time,
+// so what is playing, for how long, and how loud is the same with or without a device; the
+// recording output also keeps a log of every voice started and ended. Gains follow sources and the
+// listener once a frame, after LateUpdate has moved the cameras.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
@@ -18,14 +18,14 @@
 namespace engine {
 
 class AudioListener;
-class AudioMixer;
 class AudioSource;
+class OpenAlDevice;
 class SdlAudioDevice;
 
 enum class AudioOutput {
     Recording,  // silent, and logs every voice (headless runs and tests)
     Silent,     // silent, no log
-    Device,     // the SDL audio device; silent when none can be opened
+    Device,     // the platform's sound device; silent when none can be opened
 };
 
 class Audio final : public Subsystem {
@@ -83,21 +83,28 @@ class Audio final : public Subsystem {
     void AddListener(AudioListener& listener);
     void RemoveListener(AudioListener& listener);
 
+    // Volume, mute and group of a source: what it is heard at before distance and master.
+    float SourceGain(const AudioSource& source, float volumeScale) const;
+    Vector3 EarPosition() const;
+    // The library's listener follows ours.
+    void FollowListener();
     // Gain and pan of a source as heard now.
     void Hear(const AudioSource& source, float volumeScale, float& gain, float& pan) const;
+    // The listener heard from, if any.
+    const AudioListener* Ear() const;
     void Record(AudioEventKind kind, int voice, const VoiceInfo& info, const AudioSource* source, float gain,
                 float pan);
     void CollectFinished();
 
     AudioOutput _output;
-    std::unique_ptr<AudioMixer> _mixer;
+    std::unique_ptr<OpenAlDevice> _mix;
     std::unique_ptr<SdlAudioDevice> _device;
     std::map<int, VoiceInfo> _voices;
     std::vector<Ref<AudioListener>> _listeners;
     std::map<std::string, float> _groupVolumes;
     std::map<std::string, bool> _groupMuted;
     std::vector<AudioEvent> _events;
-    std::vector<float> _scratch;
+    int _nextVoice = 1;  // ids when there is no mix
     double _pendingFrames = 0.0;
     float _masterVolume = 1.0f;
     bool _paused = false;

@@ -1,6 +1,6 @@
 #include "engine/audio/SdlAudioDevice.h"
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/OpenAlDevice.h"
 
 #include <SDL.h>
 
@@ -26,13 +26,13 @@ struct QuietAlsa {};
 #endif
 
 void Pull(void* user, Uint8* stream, int length) {
-    auto* mixer = static_cast<AudioMixer*>(user);
-    mixer->Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
+    auto* mix = static_cast<OpenAlDevice*>(user);
+    mix->Render(reinterpret_cast<float*>(stream), length / static_cast<int>(mix->Channels() * sizeof(float)));
 }
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(AudioMixer& mixer) : _mixer(mixer) {}
+SdlAudioDevice::SdlAudioDevice(OpenAlDevice& mix, int rate) : _mix(mix), _rate(rate) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (_device) SDL_CloseAudioDevice(_device);
@@ -49,15 +49,15 @@ bool SdlAudioDevice::Open(std::string& error) {
         _initialised = true;
     }
     SDL_AudioSpec want{};
-    want.freq = _mixer.OutputRate();
+    want.freq = _rate;
     want.format = AUDIO_F32SYS;
-    want.channels = 2;
+    want.channels = static_cast<Uint8>(_mix.Channels());
     want.samples = 1024;
     want.callback = Pull;
-    want.userdata = &_mixer;
+    want.userdata = &_mix;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware wants, so the callback always gets
-    // stereo float at our rate.
+    // the mix's own format.
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!_device) {
         error = SDL_GetError();
@@ -65,6 +65,10 @@ bool SdlAudioDevice::Open(std::string& error) {
     }
     SDL_PauseAudioDevice(_device, 0);
     return true;
+}
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (_device) SDL_PauseAudioDevice(_device, paused ? 1 : 0);
 }
 
 }  // namespace engine

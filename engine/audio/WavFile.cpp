@@ -2,10 +2,10 @@
 
 #include "engine/data/ContentPaths.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -60,8 +60,7 @@ bool WavFile::Parse(const std::vector<unsigned char>& bytes, const std::string& 
     bool haveFormat = false;
     uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
     uint32_t rate = 0;
-    const unsigned char* data = nullptr;
-    size_t dataSize = 0;
+    bool haveData = false;
     size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const unsigned char* chunk = bytes.data() + at;
@@ -80,14 +79,12 @@ bool WavFile::Parse(const std::vector<unsigned char>& bytes, const std::string& 
             }
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            // Some writers leave the size unset in streamed files; take what is there.
-            data = chunk + 8;
-            dataSize = std::min<size_t>(size, available);
+            haveData = true;
         }
         at += 8 + size + (size & 1);
     }
     if (!haveFormat) return fail("fmt", "chunk is missing");
-    if (!data) return fail("data", "chunk is missing");
+    if (!haveData) return fail("data", "chunk is missing");
     if (channels != 1 && channels != 2)
         return fail("fmt.channels", fmt::format("is {}; mono or stereo only", channels));
     if (rate < 1000 || rate > 384000) return fail("fmt.sampleRate", fmt::format("is {} Hz", rate));
@@ -101,29 +98,33 @@ bool WavFile::Parse(const std::vector<unsigned char>& bytes, const std::string& 
         return fail("fmt.blockAlign",
                     fmt::format("is {}, expected {}", blockAlign, bytesPerSample * channels));
 
-    const size_t count = dataSize / static_cast<size_t>(bytesPerSample);
-    const size_t frames = count / channels;
+    // The checks above name the field at fault; SDL decodes the samples and converts them to float.
+    SDL_AudioSpec spec{};
+    Uint8* decoded = nullptr;
+    Uint32 decodedBytes = 0;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &decoded, &decodedBytes))
+        return fail("data", fmt::format("cannot be decoded ({})", SDL_GetError()));
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0) {
+        SDL_FreeWAV(decoded);
+        return fail("fmt.audioFormat", fmt::format("cannot be converted ({})", SDL_GetError()));
+    }
+    std::vector<Uint8> work(static_cast<size_t>(decodedBytes) * std::max(convert.len_mult, 1));
+    if (decodedBytes) std::memcpy(work.data(), decoded, decodedBytes);
+    SDL_FreeWAV(decoded);
+    convert.buf = work.data();
+    convert.len = static_cast<int>(decodedBytes);
+    if (convert.needed && SDL_ConvertAudio(&convert) < 0)
+        return fail("data", fmt::format("cannot be converted ({})", SDL_GetError()));
+    const size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : decodedBytes;
+    const size_t frames = converted / sizeof(float) / channels;
     out.sampleRate = static_cast<int>(rate);
     out.channels = channels;
     out.samples.resize(frames * channels);
-    for (size_t i = 0; i < frames * channels; ++i) {
-        const unsigned char* p = data + i * bytesPerSample;
-        float v = 0.0f;
-        if (isFloat) {
-            v = std::bit_cast<float>(U32(p));
-            if (!std::isfinite(v)) v = 0.0f;
-        } else if (bits == 8) {
-            v = (static_cast<int>(p[0]) - 128) / 128.0f;
-        } else if (bits == 16) {
-            v = static_cast<int16_t>(U16(p)) / 32768.0f;
-        } else if (bits == 24) {
-            int32_t s = (p[0] << 8) | (p[1] << 16) | (static_cast<int32_t>(p[2]) << 24);
-            v = static_cast<float>(s >> 8) / 8388608.0f;
-        } else {
-            v = static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
-        }
-        out.samples[i] = std::clamp(v, -1.0f, 1.0f);
-    }
+    std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(float));
+    for (float& v : out.samples) v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // RIFF WAVE files: reading PCM (8, 16, 24, 32-bit integer and 32-bit float, mono or stereo) into
-// float samples, and writing 16-bit PCM. Errors name the file and the chunk field at fault.
+// float samples, decoded by SDL once the chunks are checked, and writing 16-bit PCM. Errors name the
+// file and the chunk field at fault.
 
 #include <filesystem>
 #include <string>

@@ -186,6 +186,53 @@ TEST_F(AudioSourceTest, LinearRollOffAndSpatialBlend) {
     EXPECT_NEAR(audio->LastPeak(), 0.5f, 1e-3f);
 }
 
+TEST_F(AudioSourceTest, DefaultRollOffIsWhatTheMixCarries) {
+    struct Case {
+        float distance;
+        float blend;
+        float
+            expected;  // min distance 1 over distance, held beyond 500; the blend mixes in the unplaced level
+    };
+    const Case cases[] = {
+        {0.5f, 1, 1}, {2, 1, 0.5f}, {4, 1, 0.25f}, {1000, 1, 1.0f / 500.0f}, {4, 0.5f, 0.625f}, {4, 0, 1},
+    };
+    source->clip = Level("cue", 1.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << " m, blend " << c.blend);
+        source->GetTransform().SetPosition({c.distance, 0, 0});
+        source->spatialBlend = c.blend;
+        audio->ClearEvents();
+        source->Play();
+        EXPECT_NEAR(EventsOf(AudioEventKind::Play).at(0).volume, c.expected, 1e-4f);
+        world.Step(kFrame);
+        EXPECT_NEAR(audio->LastPeak(), c.expected, 1e-3f);
+    }
+    // The listener walking up to the sound is heard too.
+    source->spatialBlend = 1;
+    source->GetTransform().SetPosition({0, 0, 8});
+    listener->GetTransform().SetPosition({0, 0, 4});
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_NEAR(audio->LastPeak(), 0.25f, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, LinearRollOffWithNoRoomCutsAtItsDistance) {
+    source->rolloffMode = engine::AudioRolloff::Linear;
+    source->minDistance = 2;
+    source->maxDistance = 2;
+    source->spatialBlend = 1;
+    source->clip = Level("cue", 1.0f);
+    for (auto [distance, expected] : {std::pair{1.0f, 1.0f}, std::pair{3.0f, 0.0f}}) {
+        SCOPED_TRACE(distance);
+        source->GetTransform().SetPosition({0, 0, distance});
+        audio->ClearEvents();
+        source->Play();
+        EXPECT_NEAR(EventsOf(AudioEventKind::Play).at(0).volume, expected, 1e-4f);
+        world.Step(kFrame);
+        EXPECT_NEAR(audio->LastPeak(), expected, 1e-3f);
+    }
+}
+
 TEST_F(AudioSourceTest, SoundsPanTowardTheirSide) {
     source->clip = Level("cue", 1.0f);
     source->spatialBlend = 1;
