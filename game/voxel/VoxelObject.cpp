@@ -155,7 +155,10 @@ void VoxelObject::DrawVoxelFile(const engine::VoxFile& file) {
         }
         engine::Transform& me = GetTransform();
         engine::GameObject* extra = engine::GameObject::Create(Name() + " " + std::to_string(i + 1), me.Parent());
-        extra->GetTransform().SetPositionAndRotation(me.Position(), me.Rotation());
+        // Placed where the file's scene graph puts it relative to the first model.
+        const Vector3 shift = VoxToVoxelData::ModelOffset(file.models[size_t(i)]) -
+                              VoxToVoxelData::ModelOffset(file.models[0]);
+        extra->GetTransform().SetPositionAndRotation(me.TransformPoint(shift), me.Rotation());
         extra->GetTransform().SetLocalScale(scale);
         VoxelObject* model = extra->AddComponent<VoxelObject>();
         model->CopySettingsFrom(*this);
