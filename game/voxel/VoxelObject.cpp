@@ -1,5 +1,6 @@
 #include "game/voxel/VoxelObject.h"
 
+#include "game/voxel/CollapseBuilder.h"
 #include "game/voxel/SharedSettings.h"
 #include "game/voxel/VoxToVoxelData.h"
 #include "game/voxel/VoxelCollider.h"
@@ -43,7 +44,10 @@ VoxelObject::VoxelObject()
       onFullyDestructed(std::make_shared<FullyDestructedEvent>()),
       onDestructionPercentage(std::make_shared<PercentageEvent>()) {}
 
-VoxelObject::~VoxelObject() { ForceJobDispose(); }
+VoxelObject::~VoxelObject() {
+    ForceJobDispose();
+    collapseBuilder.reset();
+}
 
 void VoxelObject::Describe(engine::Fields<VoxelObject>& f) {
     using V = VoxelObject;
@@ -111,7 +115,11 @@ void VoxelObject::Start() {
     if (!notBuildOnStart) Load();
 }
 
-void VoxelObject::OnDestroy() { ForceJobDispose(); }
+void VoxelObject::OnDestroy() {
+    ForceJobDispose();
+    collapseBuilder.reset();
+    activeCollapsing = false;
+}
 
 void VoxelObject::OnApplicationQuit() { ForceJobDispose(); }
 
@@ -267,6 +275,7 @@ void VoxelObject::ResetModel(bool removeFragments) {
     _recalculationI = {};
     // A collapse pass in flight is abandoned: its result describes the old grid and is never applied.
     activeCollapsing = false;
+    collapseBuilder.reset();
 
     _destructionCount = 0;
     destructible = true;

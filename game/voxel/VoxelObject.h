@@ -58,6 +58,7 @@ struct Collision;
 
 namespace Shardwell {
 
+class CollapseBuilder;
 class CollisionChunks;
 class FragmentBuilder;
 class VoxelFragment;
@@ -192,11 +193,14 @@ public:
     // The mesher the last finished mesh routine used.
     GenerationType LastBuildType() const { return _lastBuildType; }
 
-    // Collapse's state (its per-frame pass lives with the collapse code).
+    // Collapse's state (its per-frame pass lives with the collapse code, VoxelObjectCollapse.cpp).
     bool needsCollapsing = false;
     bool activeCollapsing = false;
+    std::unique_ptr<CollapseBuilder> collapseBuilder;
 
     void Start() override;
+    // Starts a collapse pass when one is due, and applies a finished one.
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
@@ -244,6 +248,8 @@ private:
     void CreateFragmentParent();
     std::shared_ptr<engine::Material> MaterialOrDefault() const;
     PlacedVoxel Placed(int cell) const;
+    void ApplyCollapse(const std::vector<int>& result);
+    void SpawnCollapsed(std::vector<PlacedVoxel> cells);
 
     engine::Ref<engine::GameObject> _meshChild;
     engine::Ref<engine::MeshFilter> _meshFiler;
