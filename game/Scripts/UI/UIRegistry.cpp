@@ -2,6 +2,7 @@
 #include "game/Scripts/UI/UIRegistry.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/Scripts/UI/AmmoDisplay.h"
 #include "game/Scripts/UI/BossesKilledDisplay.h"
 #include "game/Scripts/UI/CashDisplay.h"
 #include "game/Scripts/UI/CutoutMask.h"
@@ -48,6 +49,7 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<LevelUI>("LevelUI");
     r.Add<PositionUIMarker>("PositionUIMarker");
     r.Add<CashDisplay>("CashDisplay");
+    r.Add<AmmoDisplay>("AmmoDisplay");
     r.Add<BossesKilledDisplay>("BossesKilledDisplay");
     r.Add<LevelDisplay>("LevelDisplay");
     r.Add<ShopButton>("ShopButton");
