@@ -1,6 +1,7 @@
 #include "game/Registry.h"
 
 #include "game/Scripts/Data/DataRegistry.h"
+#include "game/Scripts/DestructionLevels/DestructionLevelsRegistry.h"
 #include "game/Scripts/Entities/EntitiesRegistry.h"
 #include "game/Scripts/Managers/ManagersRegistry.h"
 #include "game/Scripts/Objects/ObjectsRegistry.h"
@@ -17,5 +18,6 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterUIComponents(r);
     RegisterUtilityComponents(r);
     Shardwell::RegisterVoxelComponents(r);
+    RegisterDestructionLevelComponents(r);
     RegisterDataRecords(r);
 }
