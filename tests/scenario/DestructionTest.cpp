@@ -11,6 +11,7 @@
 #include "game/voxel/VoxelObject.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,50 @@ TEST(Destruction, EveryLevelIsWonByTheScriptedPlayer) {
         player.WaitForPanel("Win Panel");
         EXPECT_EQ(run.Saved(kCounter), level + 1);
     }
+}
+
+}  // namespace test
+
+namespace test {
+
+namespace {
+
+std::vector<engine::GameObject*> CollapsedPieces(GameRun& run, const std::string& building) {
+    std::vector<engine::GameObject*> out;
+    for (engine::Rigidbody* body : run.world.FindObjectsOfType<engine::Rigidbody>())
+        if (body->GetGameObject().Name() == building + " Fragment Collapsed") out.push_back(&body->GetGameObject());
+    return out;
+}
+
+}  // namespace
+
+// The tower's middle shot away from where the orbit has carried the camera: what stood above it falls as
+// one piece named after the tower.
+TEST(Destruction, ATowerCollapsesAfterItsMiddleIsShotAway) {
+    GameRun run;
+    run.Save(kCounter, 2);
+    run.LaunchToLevel();
+    DestructionPlayer player(run);
+    player.EnterFromStartScreen();
+    ASSERT_EQ(run.SceneIndex(), 5);
+    player.StartLevel();
+    Shardwell::VoxelObject* tower = player.Game().Buildings()[0].Get();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(tower->collapse);
+    const int before = tower->GetVoxelCount();
+    std::vector<engine::GameObject*> pieces;
+    while (pieces.empty() && player.Game().Ammo > 0) {
+        player.Shoot();
+        run.RunUntil([&] { return !CollapsedPieces(run, "Tower").empty(); }, 150);
+        pieces = CollapsedPieces(run, "Tower");
+    }
+    ASSERT_FALSE(pieces.empty()) << "nothing collapsed with " << player.Game().Ammo << " shots left";
+    engine::Ref<engine::GameObject> piece(pieces.front());
+    const float startY = piece->GetTransform().Position().y;
+    run.Seconds(0.5f);
+    ASSERT_TRUE(piece.Get());
+    EXPECT_LT(piece->GetTransform().Position().y, startY);  // it falls
+    EXPECT_LT(tower->GetVoxelCount(), before);
 }
 
 }  // namespace test
