@@ -1,6 +1,6 @@
 // The destruction levels' costs, headless, Release:
 //   Collapse/Flats128/Fill        the flood fill over the 128-cubed flats cut through the middle, on one thread
-//   Collapse/Flats128/Start       the main thread's part of starting a pass: the activity copy handed to the job
+//   Collapse/Flats128/Start       the main thread's part of starting a pass: a snapshot of the grid's id pages
 //   Collapse/Flats128/Take        the main thread's part of taking the result: copy and split into groups
 //   Rocket/Flats128               a rocket's blast on the flats: cells out, fragments released, the frames
 //                                 until the rebuilt mesh and collider chunks show (jobs inline: one core)
@@ -11,8 +11,8 @@
 //
 // 15-core build machine shared with other builds, load average 140 to 200 (4 Jan 2027), Release, ms:
 //   Collapse/Flats128/Fill   3.0   (116,747 active cells, two groups)
-//   Collapse/Flats128/Start  5.1   (wall; 3.5 CPU: the 2 M-cell activity list built and copied for the job)
-//   Collapse/Flats128/Take   0.13
+//   Collapse/Flats128/Start  0.03 CPU, 1.5 wall (a snapshot of the id pages; the fill reads them on the worker)
+//   Collapse/Flats128/Take   0.12
 //   Rocket/Flats128          9.4 mean, 22.8 worst (2,739 cells; includes the frames until the mesh shows)
 //   Blast2000 steps          99 mean, 1,086 worst (2,000 fragments released together, touching each other)
 //   LevelLoad                House 39, Tower 56, Flats 185, Depot 47, Block 73
@@ -88,8 +88,7 @@ void Start(benchmark::State& state) {
     auto file = engine::VoxFile::Load(std::string(RAZORLINE_CONTENT_DIR) + "/StreamingAssets/Buildings/flats.vox", error);
     auto grid = VoxToVoxelData::GenerateVoxelData(*file, 0);
     for (auto _ : state) {
-        const std::vector<int> activity = grid->GetVoxels();
-        auto builder = std::make_unique<CollapseBuilder>(activity, Vector3{128, 128, 128});
+        auto builder = std::make_unique<CollapseBuilder>(*grid->Blocks, Vector3{128, 128, 128});
         state.PauseTiming();
         builder.reset();
         state.ResumeTiming();

@@ -15,6 +15,15 @@ CollapseBuilder::CollapseBuilder(std::span<const int> v, const engine::Vector3& 
     handle = engine::JobSystem::Schedule([job] { job->Execute(); });
 }
 
+CollapseBuilder::CollapseBuilder(const VoxelBlocks& blocks, const engine::Vector3& size) {
+    collapseJob.pages = blocks.IdSnapshot();
+    collapseJob.cellCount = blocks.Count();
+    collapseJob.sortedVoxels = engine::NativeList<int>(engine::Allocator::Persistent);
+    collapseJob.size = Int3{static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.z)};
+    CollapseJob* job = &collapseJob;
+    handle = engine::JobSystem::Schedule([job] { job->Execute(); });
+}
+
 CollapseBuilder::~CollapseBuilder() { Dispose(); }
 
 std::vector<int> CollapseBuilder::GetResult() {
@@ -28,6 +37,7 @@ void CollapseBuilder::Dispose() {
     handle.Complete();
     collapseJob.voxels.Dispose();
     collapseJob.sortedVoxels.Dispose();
+    collapseJob.pages.clear();
 }
 
 }  // namespace Shardwell

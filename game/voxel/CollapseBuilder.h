@@ -16,6 +16,9 @@ class CollapseBuilder {
 public:
     // v: one int per cell (1 active); size: X, Y, Z (truncated to whole cells).
     CollapseBuilder(std::span<const int> v, const engine::Vector3& size);
+    // The same over a grid: its activity is read on the worker from a snapshot of its id pages, which later
+    // writes to the grid leave as they were.
+    CollapseBuilder(const VoxelBlocks& blocks, const engine::Vector3& size);
     ~CollapseBuilder();
     CollapseBuilder(const CollapseBuilder&) = delete;
     CollapseBuilder& operator=(const CollapseBuilder&) = delete;

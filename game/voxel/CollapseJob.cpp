@@ -5,6 +5,18 @@
 namespace Shardwell {
 
 void CollapseJob::Execute() {
+    if (!pages.empty()) {
+        voxels = engine::NativeArray<int>(cellCount, engine::Allocator::Persistent,
+                                          engine::NativeArrayOptions::UninitializedMemory);
+        std::span<int> out = voxels.AsSpan();
+        left = 0;
+        for (int i = 0; i < cellCount; ++i) {
+            const int active = pages[size_t(i) >> VoxelBlocks::kPageShift][size_t(i) & (VoxelBlocks::kPageCells - 1)] != 0;
+            out[size_t(i)] = active;
+            left += active;
+        }
+        pages.clear();
+    }
     const int X = size.x, Y = size.y, Z = size.z;
     const long long total = (long long)X * Y * Z;
     const int n = voxels.Length();

@@ -7,6 +7,9 @@
 // The fill keeps a mark per cell, so a pass costs one visit per cell and six per active cell.
 
 #include "game/voxel/Int3.h"
+#include "game/voxel/VoxelBlocks.h"
+
+#include <vector>
 
 #include "engine/jobs/NativeArray.h"
 #include "engine/jobs/NativeList.h"
@@ -15,6 +18,10 @@ namespace Shardwell {
 
 struct CollapseJob {
     engine::NativeArray<int> voxels;      // 1 active, 0 empty, flat order; read only
+    // Instead of voxels: the grid's colour-id pages as they were at the start (0 is an empty cell), turned
+    // into voxels on the worker, so that starting a pass costs the main thread one pointer per page.
+    std::vector<VoxelBlocks::IdPage> pages;
+    int cellCount = 0;
     engine::NativeList<int> sortedVoxels;  // the output
     Int3 size;
     int left = 0;  // active cells at the start

@@ -19,9 +19,8 @@ using engine::Vector3;
 void VoxelObject::Update() {
     if (collapse && needsCollapsing && !activeCollapsing && _destructionCount == 0 && _data.IsValid()) {
         needsCollapsing = false;
-        const std::vector<int> activity = _data.GetVoxels();
         collapseBuilder = std::make_unique<CollapseBuilder>(
-            activity, Vector3{float(_length.x), float(_length.y), float(_length.z)});
+            *_data.Blocks, Vector3{float(_length.x), float(_length.y), float(_length.z)});
         activeCollapsing = true;
     }
     if (!activeCollapsing || !collapseBuilder || !collapseBuilder->IsCompleted()) return;

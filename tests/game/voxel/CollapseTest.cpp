@@ -4,6 +4,7 @@
 #include "game/voxel/VoxelStruct.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,28 @@ TEST(CollapseBuilder, DisposeIsSafeTwiceAndResultCanBeTakenFirst) {
     builder.Dispose();
     builder.Dispose();
     EXPECT_TRUE(builder.GetResult().empty());
+}
+
+// The builder over a grid reads the grid as it was when the pass started, on the worker.
+TEST(CollapseBuilder, OverAGridItReadsTheGridAsItWasAtTheStart) {
+    const Int3 size{40, 30, 20};  // more than one id page
+    std::vector<Voxel> cells(size_t(size.x * size.y * size.z));
+    std::vector<int> activity(cells.size(), 0);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if ((i / 7) % 3 != 0) {
+            cells[i] = Voxel(engine::Color{200, 100, 50, 255}, true);
+            activity[i] = 1;
+        }
+    VoxelBlocks blocks(std::move(cells));
+    const Vector3 s{float(size.x), float(size.y), float(size.z)};
+    engine::JobSystem::SetInlineMode(false);
+    CollapseBuilder fromGrid(blocks, s);
+    // Writes after the start: the pass does not see them.
+    for (int i = 0; i < 2000; i += 3) blocks.Clear(i);
+    const std::vector<int> result = fromGrid.GetResult();
+    engine::JobSystem::SetInlineMode(true);
+    EXPECT_EQ(fromGrid.collapseJob.left, int(std::count(activity.begin(), activity.end(), 1)));
+    EXPECT_EQ(result, Fill(activity, size));
 }
 
 namespace {
