@@ -189,3 +189,31 @@ TEST(Destruction, ATowerCollapsesAfterItsMiddleIsShotAway) {
 }
 
 }  // namespace test
+
+namespace test {
+
+// The fuel depot: one bullet into the first barrel sets off all three in one frame, and their blasts
+// damage the house behind them.
+TEST(Destruction, OneShotIntoABarrelChainsTheDepotsExplosives) {
+    GameRun run;
+    run.Save(kCounter, 4);
+    run.LaunchToLevel();
+    DestructionPlayer player(run);
+    player.EnterFromStartScreen();
+    ASSERT_EQ(run.SceneIndex(), 7);
+    player.StartLevel();
+    ASSERT_TRUE(player.Weapon()->autoFire);
+    std::vector<DestructionLevel::Explosive*> barrels = run.world.FindObjectsOfType<DestructionLevel::Explosive>();
+    ASSERT_EQ(barrels.size(), 3u);
+    Shardwell::VoxelObject* house = player.Game().Buildings()[0].Get();
+    const int before = house->GetVoxelCount();
+    const engine::Vector3 first = barrels.front()->GetTransform().Position() + engine::Vector3::up * 0.5f;
+    player.ShootAt(first, 3);
+    ASSERT_TRUE(run.RunUntil([&] { return run.world.FindObjectsOfType<DestructionLevel::Explosive>().empty(); }, 120))
+        << run.world.FindObjectsOfType<DestructionLevel::Explosive>().size() << " barrels left";
+    run.Seconds(0.5f);
+    EXPECT_LT(house->GetVoxelCount(), before);
+    EXPECT_GT(player.Game().DestructionPercentages()[0], 0.05f);
+}
+
+}  // namespace test

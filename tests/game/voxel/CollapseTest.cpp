@@ -1,6 +1,7 @@
 #include "VoxelWorld.h"
 
 #include "game/voxel/CollapseBuilder.h"
+#include "game/voxel/Demo/Demo_Bomb.h"
 #include "game/voxel/VoxelStruct.h"
 
 #include "engine/core/GameObject.h"
@@ -211,4 +212,29 @@ TEST_F(CollapseTest, EveryBurstOfHitsGetsItsPass) {
     EXPECT_FALSE(still->activeCollapsing);
     EXPECT_TRUE(Collapsed().empty());
     EXPECT_EQ(still->GetVoxelCount(), 44);
+}
+
+// The package's timed bomb: nothing before its delay, then the building in its radius is hit and the bomb
+// is gone; it sets off nothing else.
+TEST_F(CollapseTest, ATimedBombHitsTheBuildingAfterItsDelay) {
+    auto path = WriteVox("bombed", {SolidModel(6, 6, 6)});
+    VoxelObject* b = Building("Tower", path, [](VoxelObject& v) {
+        v.destructionType = VoxelObject::DestructionType::PassiveVoxelRemoval;
+        v.destructionGS->collisionStrength = 5.0f;
+    });
+    int hits = 0;
+    b->onDestruction->Connect([&](Vector3, float) { ++hits; });
+    engine::GameObject* bomb = engine::GameObject::Create("Bomb");
+    bomb->GetTransform().SetPosition(b->GridToScene({3, 3, 7}));
+    auto* timer = bomb->AddComponent<Demo_Bomb>();
+    timer->radius = 3.0f;
+    timer->force = 2.0f;
+    timer->triggerDelay = 0.5f;
+    Step(24);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(b->GetVoxelCount(), 216);
+    Step(30);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(b->GetVoxelCount(), 206);
+    EXPECT_EQ(engine::GameObject::Find("Bomb"), nullptr);
 }
