@@ -52,7 +52,8 @@ void VoxelObject::ApplyCollapse(const std::vector<int>& result) {
         std::vector<PlacedVoxel> records;
         records.reserve(groups[g].size());
         for (int cell : groups[g]) {
-            if (cell < 0 || cell >= cellCount) continue;
+            // A hit during the pass may have taken the cell already: it fell with that hit.
+            if (cell < 0 || cell >= cellCount || !(*_data.Blocks)[cell].active) continue;
             records.push_back(Placed(cell));
             _data.Blocks->Clear(cell);
         }

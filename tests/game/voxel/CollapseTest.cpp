@@ -238,3 +238,24 @@ TEST_F(CollapseTest, ATimedBombHitsTheBuildingAfterItsDelay) {
     EXPECT_EQ(b->GetVoxelCount(), 206);
     EXPECT_EQ(engine::GameObject::Find("Bomb"), nullptr);
 }
+
+// A hit that lands while a pass runs: the pass's result is still applied (to the grid as it is then), and
+// another pass follows for the hit's own cut.
+TEST_F(CollapseTest, AHitDuringAPassIsFollowedByAnotherPass) {
+    VoxelObject* b = CutTower(12, 3);
+    ASSERT_TRUE(b->needsCollapsing);
+    // The pass starts as the frame would start it, over the grid with the first cut.
+    b->needsCollapsing = false;
+    b->collapseBuilder = std::make_unique<CollapseBuilder>(*b->Data().Blocks, Vector3{2, 2, 12});
+    b->activeCollapsing = true;
+    b->AddDestruction(1.0f, b->GridToScene({0.5f, 0.5f, 8}), Vector3::up, 10.0f);
+    EXPECT_TRUE(b->needsCollapsing);
+    Step();
+    // The first pass dropped the lower part; the second cut still waits for its pass.
+    EXPECT_EQ(Collapsed().size(), 1u);
+    EXPECT_EQ(b->GetVoxelCount(), 28);
+    Step();
+    EXPECT_FALSE(b->needsCollapsing);
+    EXPECT_EQ(Collapsed().size(), 2u);
+    EXPECT_EQ(b->GetVoxelCount(), 16);
+}
