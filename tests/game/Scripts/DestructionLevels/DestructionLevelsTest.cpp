@@ -393,10 +393,13 @@ TEST(Explosive, ContactFreezesItsBodyAndOnlyTheOptionSetsItOff) {
         auto* e = b.Explosive("Shell", {0, 1, 0}, 1.0f);
         e->explodeOnCollision = onContact;
         e->GetComponent<engine::Rigidbody>()->SetUseGravity(true);
-        for (int i = 0; i < 120 && !e->Exploded(); ++i) b.world.Step(1.0f / 60.0f);
-        EXPECT_EQ(e->Exploded(), onContact);
+        engine::Ref<DestructionLevel::Explosive> shell(e);
+        // An explosive that went off is removed with its object at the end of that frame.
+        auto gone = [&] { return !shell.Get() || shell->Exploded(); };
+        for (int i = 0; i < 120 && !gone(); ++i) b.world.Step(1.0f / 60.0f);
+        EXPECT_EQ(gone(), onContact);
         if (!onContact) {
-            EXPECT_EQ(e->GetComponent<engine::Rigidbody>()->Constraints(), engine::RigidbodyConstraints::FreezeAll);
+            EXPECT_EQ(shell->GetComponent<engine::Rigidbody>()->Constraints(), engine::RigidbodyConstraints::FreezeAll);
         }
     }
 }
