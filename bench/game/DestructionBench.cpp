@@ -9,13 +9,15 @@
 //
 //   build/<dir>/bench/game/bench_destruction
 //
-// 15-core build machine shared with other builds, load average 140 to 200 (4 Jan 2027), Release, ms:
-//   Collapse/Flats128/Fill   3.0   (116,747 active cells, two groups)
-//   Collapse/Flats128/Start  0.03 CPU, 1.5 wall (a snapshot of the id pages; the fill reads them on the worker)
-//   Collapse/Flats128/Take   0.12
-//   Rocket/Flats128          9.4 mean, 22.8 worst (2,739 cells; includes the frames until the mesh shows)
-//   Blast2000 steps          99 mean, 1,086 worst (2,000 fragments released together, touching each other)
-//   LevelLoad                House 39, Tower 56, Flats 185, Depot 47, Block 73
+// 15-core build machine shared with other builds, load average 83 falling to 49 (4 Jan 2027), Release, ms:
+//   Collapse/Flats128/Fill   2.2   (116,747 active cells, two groups; on one thread)
+//   Collapse/Flats128/Start  0.03 CPU, 0.7 wall (a snapshot of the id pages; the fill reads them on the worker)
+//   Collapse/Flats128/Take   0.10
+//   Rocket/Flats128          8.5 mean, 20 worst (the first, cold): 2,739 cells; the blast and every frame
+//                            until the rebuilt mesh and collider chunks show, summed
+//   Blast2000 steps          16.5 mean, 117 worst; without the building's collider 10.9 mean, 89 worst
+//                            (2,000 fragments released at once, touching each other)
+//   LevelLoad                House 29, Tower 38, Flats 185, Depot 22, Block 64
 
 #include "DestructionPlayer.h"
 #include "GameRun.h"
@@ -183,16 +185,18 @@ void RocketHit(benchmark::State& state) {
     engine::JobSystem::SetInlineMode(false);
 }
 
-void Blast2000(benchmark::State& state) {
+// collider false: the building keeps no collider, to show what the fragments cost among themselves.
+void Blast2000(benchmark::State& state, bool collider) {
     engine::JobSystem::SetInlineMode(true);
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world;
         world.AddSubsystem<engine::Physics>();
         VoxelObject* b = LevelFlats();
+        b->createCollider = collider;
         Settle(world, *b);
         const int bodies = engine::Physics::Get().BodyCount();
-        Rocket(FrontWall(*b), 1750.0f, 20.0f, 20.0f)->Explode();
+        b->AddDestruction(1750.0f, FrontWall(*b), Vector3::back, 20.0f);
         world.Step(1.0f / 60.0f);
         std::vector<double> steps;
         for (int i = 0; i < 60; ++i) {
@@ -240,7 +244,11 @@ void Register() {
     benchmark::RegisterBenchmark("Collapse/Flats128/Start", Start)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Collapse/Flats128/Take", Take)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Rocket/Flats128", RocketHit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-    benchmark::RegisterBenchmark("Blast2000/Flats128/Steps", Blast2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark("Blast2000/Flats128/Steps", Blast2000, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark("Blast2000/Flats128/Steps/NoBuildingCollider", Blast2000, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
     const char* names[] = {"House", "Tower", "Flats", "Depot", "Block"};
     for (int i = 0; i < 5; ++i)
         benchmark::RegisterBenchmark((std::string("LevelLoad/") + names[i]).c_str(), LevelLoad, i + 1)
