@@ -1,6 +1,7 @@
 #include "game/Registry.h"
 
 #include "game/Scripts/Data/DataRegistry.h"
+#include "game/Scripts/DestructionLevels/DestructionLevelsRegistry.h"
 #include "game/Scripts/Entities/EntitiesRegistry.h"
 #include "game/Scripts/Managers/ManagersRegistry.h"
 #include "game/Scripts/Objects/ObjectsRegistry.h"
@@ -19,5 +20,6 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     RegisterUtilityComponents(r);
     Shardwell::RegisterVoxelComponents(r);
     Duel::RegisterDuelComponents(r);
+    RegisterDestructionLevelComponents(r);
     RegisterDataRecords(r);
 }

@@ -1,11 +1,17 @@
 #pragma once
 // Reader and writer of MagicaVoxel .vox model files, written from the public chunk format:
 // "VOX " + version, then a MAIN chunk whose children hold SIZE/XYZI pairs (one pair per model, an optional
-// PACK with the model count before them) and an optional RGBA palette. Unknown chunks are skipped.
+// PACK with the model count before them), an optional RGBA palette and an optional scene graph (nTRN, nGRP,
+// nSHP, LAYR). Other chunks are skipped.
+//
+// With a scene graph, `models` holds what the graph shows, in the order a walk from the root meets its shape
+// nodes: each shape's model turned by the accumulated 90-degree rotations and placed by its translations
+// (offset*), hidden nodes and hidden layers left out. Without one, it holds the stored models at offset 0.
 //
 // Everything read from a file is checked against the bytes that are really there: a truncated, malformed
 // or hostile file gives an error naming the file and the fault, never a crash. Limits: each model side is
-// 1..256 cells (voxel coordinates are bytes) and every voxel lies inside its model.
+// 1..256 cells (voxel coordinates are bytes), every voxel lies inside its model, and the models together
+// declare at most kCellBudget cells (checked as each SIZE is read, before anything is allocated for it).
 
 #include <array>
 #include <cstdint>
@@ -30,12 +36,15 @@ struct VoxVoxel {
 struct VoxModel {
     int sizeX = 0, sizeY = 0, sizeZ = 0;  // the SIZE chunk, z up
     std::vector<VoxVoxel> voxels;         // file order; a later voxel at the same cell wins
+    // The lowest corner of the model in the file's space (z up), from the scene graph.
+    int offsetX = 0, offsetY = 0, offsetZ = 0;
     bool operator==(const VoxModel&) const = default;
 };
 
 class VoxFile {
 public:
     static constexpr int kMaxSide = 256;
+    static constexpr long long kCellBudget = 64LL * 1024 * 1024;
 
     VoxFile();
 
@@ -57,6 +66,7 @@ public:
     static std::optional<VoxFile> Load(const std::string& path, std::string& error);
 
     // Fails (with a message) for a model the format cannot hold: a side outside 1..256 or a voxel outside.
+    // Models with an offset get a scene graph that places them there (one group under the root).
     std::optional<std::vector<uint8_t>> Serialize(std::string& error) const;
     bool Save(const std::string& path, std::string& error) const;
 };

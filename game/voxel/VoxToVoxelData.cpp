@@ -20,6 +20,10 @@ constexpr int64_t kMaxCells = int64_t(1) << 28;
 
 }  // namespace
 
+engine::Vector3 VoxToVoxelData::ModelOffset(const engine::VoxModel& model) {
+    return engine::Vector3{float(model.offsetX), float(model.offsetZ), float(model.offsetY + model.sizeY - 1)};
+}
+
 engine::Vector3 VoxToVoxelData::ModelSize(const engine::VoxModel& model) {
     return engine::Vector3{float(model.sizeX), float(model.sizeY), float(model.sizeZ)};
 }
@@ -31,7 +35,7 @@ std::vector<PlacedVoxel> VoxToVoxelData::Records(const engine::VoxFile& file, in
     out.reserve(model.voxels.size());
     for (const engine::VoxVoxel& v : model.voxels) {
         engine::VoxColor c = file.ColorOf(v);
-        out.push_back(PlacedVoxel{engine::Vector3{float(v.x), float(v.y), float(v.z)},
+        out.push_back(PlacedVoxel{engine::Vector3{float(v.x), float(model.sizeY - 1 - v.y), float(v.z)},
                                   engine::Color{float(c.r), float(c.g), float(c.b), float(c.a)},
                                   engine::Vector3{}});
     }

@@ -16,9 +16,14 @@ namespace Shardwell {
 
 class VoxToVoxelData {
 public:
-    // The model's size as the reader gives it (whole numbers) and its voxel records: grid position and the
-    // palette colour of each voxel as 0..255 channels (r, g, b, a).
+    // The file is right-handed, our space left-handed: the grid keeps the file's z up but mirrors its y
+    // (grid y = Y - 1 - file y), so that under the mesh child's turn file (x, y, z) lands at engine
+    // (x, z, y) up to a shift and a model reads as its author drew it rather than mirrored.
+    // The model's size (whole numbers); where the model's object goes relative to the others of its file,
+    // in grid units of our space (from the file's scene graph); and its voxel records: grid position and
+    // the palette colour of each voxel as 0..255 channels (r, g, b, a).
     static engine::Vector3 ModelSize(const engine::VoxModel& model);
+    static engine::Vector3 ModelOffset(const engine::VoxModel& model);
     static std::vector<PlacedVoxel> Records(const engine::VoxFile& file, int modelIndex);
 
     // The grid of a model: every cell empty, then each record in order made a filled cell with its colour

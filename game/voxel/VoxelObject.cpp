@@ -1,5 +1,6 @@
 #include "game/voxel/VoxelObject.h"
 
+#include "game/voxel/CollapseBuilder.h"
 #include "game/voxel/SharedSettings.h"
 #include "game/voxel/VoxToVoxelData.h"
 #include "game/voxel/VoxelCollider.h"
@@ -43,7 +44,10 @@ VoxelObject::VoxelObject()
       onFullyDestructed(std::make_shared<FullyDestructedEvent>()),
       onDestructionPercentage(std::make_shared<PercentageEvent>()) {}
 
-VoxelObject::~VoxelObject() { ForceJobDispose(); }
+VoxelObject::~VoxelObject() {
+    ForceJobDispose();
+    collapseBuilder.reset();
+}
 
 void VoxelObject::Describe(engine::Fields<VoxelObject>& f) {
     using V = VoxelObject;
@@ -111,7 +115,11 @@ void VoxelObject::Start() {
     if (!notBuildOnStart) Load();
 }
 
-void VoxelObject::OnDestroy() { ForceJobDispose(); }
+void VoxelObject::OnDestroy() {
+    ForceJobDispose();
+    collapseBuilder.reset();
+    activeCollapsing = false;
+}
 
 void VoxelObject::OnApplicationQuit() { ForceJobDispose(); }
 
@@ -155,7 +163,10 @@ void VoxelObject::DrawVoxelFile(const engine::VoxFile& file) {
         }
         engine::Transform& me = GetTransform();
         engine::GameObject* extra = engine::GameObject::Create(Name() + " " + std::to_string(i + 1), me.Parent());
-        extra->GetTransform().SetPositionAndRotation(me.Position(), me.Rotation());
+        // Placed where the file's scene graph puts it relative to the first model.
+        const Vector3 shift = VoxToVoxelData::ModelOffset(file.models[size_t(i)]) -
+                              VoxToVoxelData::ModelOffset(file.models[0]);
+        extra->GetTransform().SetPositionAndRotation(me.TransformPoint(shift), me.Rotation());
         extra->GetTransform().SetLocalScale(scale);
         VoxelObject* model = extra->AddComponent<VoxelObject>();
         model->CopySettingsFrom(*this);
@@ -264,6 +275,7 @@ void VoxelObject::ResetModel(bool removeFragments) {
     _recalculationI = {};
     // A collapse pass in flight is abandoned: its result describes the old grid and is never applied.
     activeCollapsing = false;
+    collapseBuilder.reset();
 
     _destructionCount = 0;
     destructible = true;

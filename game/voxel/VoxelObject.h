@@ -6,9 +6,11 @@
 // loaded grid.
 //
 // Layout per model: this object (scale objectScale) has the child "VoxelModel <model index>" at local
-// position (-0.5, 0.5, 0.5), turned -90 degrees about x so that the file's z-up grid stands y-up: grid
-// (x, y, z) lies at (x, z, -y) in this object's space before the offset. Every grid-to-scene conversion goes
-// through that child. Pre-calculated fragments hang, hidden, under its child "FragmentParent".
+// position (-0.5, 0.5, 0.5), turned -90 degrees about x so that the z-up grid stands y-up: grid (x, y, z)
+// lies at (x, z, -y) in this object's space before the offset. The grid holds the file's y mirrored
+// (VoxToVoxelData), so file (x, y, z) lands at (x, z, y - Y + 1): the file's right-handed space read
+// as its author drew it in our left-handed one. Every grid-to-scene conversion goes through that child.
+// Extra models sit where the file's scene graph places them relative to the first. Pre-calculated fragments hang, hidden, under its child "FragmentParent".
 //
 // Mesh jobs: every mesh routine (first build, rebuild after hits, rebuild after a reset) owns its builder;
 // the object only tracks the builders in flight so that ForceJobDispose (teardown, reset, an emptied
@@ -56,6 +58,7 @@ struct Collision;
 
 namespace Shardwell {
 
+class CollapseBuilder;
 class CollisionChunks;
 class FragmentBuilder;
 class VoxelFragment;
@@ -190,11 +193,14 @@ public:
     // The mesher the last finished mesh routine used.
     GenerationType LastBuildType() const { return _lastBuildType; }
 
-    // Collapse's state (its per-frame pass lives with the collapse code).
+    // Collapse's state (its per-frame pass lives with the collapse code, VoxelObjectCollapse.cpp).
     bool needsCollapsing = false;
     bool activeCollapsing = false;
+    std::unique_ptr<CollapseBuilder> collapseBuilder;
 
     void Start() override;
+    // Starts a collapse pass when one is due, and applies a finished one.
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
@@ -242,6 +248,8 @@ private:
     void CreateFragmentParent();
     std::shared_ptr<engine::Material> MaterialOrDefault() const;
     PlacedVoxel Placed(int cell) const;
+    void ApplyCollapse(const std::vector<int>& result);
+    void SpawnCollapsed(std::vector<PlacedVoxel> cells);
 
     engine::Ref<engine::GameObject> _meshChild;
     engine::Ref<engine::MeshFilter> _meshFiler;

@@ -4,6 +4,7 @@
 #include "engine/jobs/Allocator.h"
 #include "game/voxel/VoxelCollider.h"
 #include "game/voxel/VoxelFragment.h"
+#include "game/voxel/Demo/Demo_Bomb.h"
 #include "game/voxel/VoxelObject.h"
 #include "game/voxel/VoxelStruct.h"
 
@@ -28,6 +29,7 @@ void RegisterVoxelComponents(engine::ComponentRegistry& r) {
                                       {"Persistent", engine::Allocator::Persistent}});
     }
     r.Add<VO>("VoxelObject");
+    r.Add<Demo_Bomb>("Demo_Bomb");
     r.Add<VoxelCollider>("VoxelCollider");
     r.Add<VoxelFragment>("VoxelFragment");
     r.Add<VoxelStruct>("VoxelStruct");

@@ -8,6 +8,7 @@
 #include "game/Scripts/UI/CashDisplay.h"
 #include "game/Scripts/UI/Crosshair.h"
 #include "game/Scripts/UI/CutoutMask.h"
+#include "game/Scripts/UI/DestructionEntry.h"
 #include "game/Scripts/UI/GameStarter.h"
 #include "game/Scripts/UI/HealthBillboardManager.h"
 #include "game/Scripts/UI/HideUntilLevel.h"
@@ -28,6 +29,7 @@
 #include "game/Scripts/UI/StartScreenReplacer.h"
 
 void RegisterUIComponents(engine::ComponentRegistry& r) {
+    r.Add<DestructionEntry>("DestructionEntry");
     // Level flow screens and buttons
     using A = LevelFlowAction;
     r.AddEnum<LevelFlowAction>({{"StartGame", A::StartGame},

@@ -61,6 +61,7 @@ void LevelManager::BossKilled() { Increment(Loaded().bossesKilled, PREFS_BOSSES_
 
 void LevelManager::LoadMainScene() { engine::SceneManager::LoadScene(kMainScene); }
 void LevelManager::LoadSecondaryScene() { engine::SceneManager::LoadScene(kDuelScene); }
+void LevelManager::LoadDestructionScene() { engine::SceneManager::LoadScene(kDestructionScene); }
 
 void LevelManager::ReloadScene() {
     if (!engine::Application::isPlaying) return;

@@ -14,6 +14,8 @@ public:
 
     static constexpr int kMainScene = 1;
     static constexpr int kDuelScene = 2;
+    // The scene holding the destruction levels' loader; the level scenes follow it.
+    static constexpr int kDestructionScene = 3;
 
     // Loaded together from the store on first use; assignable like plain fields.
     static int& CurrentLevel();
@@ -28,6 +30,7 @@ public:
 
     static void LoadMainScene();
     static void LoadSecondaryScene();
+    static void LoadDestructionScene();
     // Only while the application is playing.
     static void ReloadScene();
 

@@ -138,7 +138,7 @@ TEST(VoxFile, DefaultPaletteWhenTheFileHasNone) {
 TEST(VoxFile, SkipsUnknownChunksAndMainContent) {
     Bytes main{'V', 'O', 'X', ' '};
     U32(main, 200);
-    Bytes kids = Cat({Chunk("nTRN", {1, 2, 3}, Chunk("nSHP", {9, 9})), Chunk("PACK", {1, 0, 0, 0}),
+    Bytes kids = Cat({Chunk("rOBJ", {1, 2, 3}, Chunk("IMAP", {9, 9})), Chunk("PACK", {1, 0, 0, 0}),
                       Size(2, 2, 2), Xyzi({{1, 1, 1, 9}}), Chunk("MATL", Bytes(40, 7)), Chunk("LAYR", {})});
     Bytes mainChunk = Chunk("MAIN", {5, 5, 5}, kids);
     main.insert(main.end(), mainChunk.begin(), mainChunk.end());
@@ -220,4 +220,148 @@ TEST(VoxFile, WriterRefusesWhatTheFormatCannotHold) {
         EXPECT_FALSE(f.Serialize(error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
+}
+
+namespace {
+
+Bytes Text(const std::string& s) {
+    Bytes b(4 + s.size());
+    for (int i = 0; i < 4; ++i) b[size_t(i)] = uint8_t(s.size() >> (8 * i));
+    for (size_t i = 0; i < s.size(); ++i) b[4 + i] = uint8_t(s[i]);
+    return b;
+}
+
+Bytes Int(int64_t v) {
+    Bytes b(4);
+    for (int i = 0; i < 4; ++i) b[size_t(i)] = uint8_t(uint64_t(v) >> (8 * i));
+    return b;
+}
+
+Bytes Dict(const std::vector<std::pair<std::string, std::string>>& entries) {
+    Bytes b = Int(int64_t(entries.size()));
+    for (auto& [k, v] : entries) b = Cat({b, Text(k), Text(v)});
+    return b;
+}
+
+Bytes Trn(int id, int child, const std::vector<std::pair<std::string, std::string>>& frame, bool hidden = false,
+          int layer = 0) {
+    return Chunk("nTRN", Cat({Int(id), hidden ? Dict({{"_hidden", "1"}}) : Dict({}), Int(child), Int(-1),
+                              Int(layer), Int(1), Dict(frame)}));
+}
+
+Bytes Grp(int id, const std::vector<int>& children) {
+    Bytes c = Cat({Int(id), Int(0), Int(int64_t(children.size()))});
+    for (int k : children) c = Cat({c, Int(k)});
+    return Chunk("nGRP", c);
+}
+
+Bytes Shp(int id, int model) { return Chunk("nSHP", Cat({Int(id), Int(0), Int(1), Int(model), Int(0)})); }
+
+}  // namespace
+
+// Two models side by side as an editor stores them: a root transform, a group, one transform and shape per
+// model. The translations place each model's centre; they must come out side by side, not piled at 0.
+TEST(VoxFile, SceneGraphPlacesTurnsAndHidesModels) {
+    const Bytes models = Cat({Size(2, 2, 2), Xyzi({{0, 0, 0, 1}, {1, 1, 1, 2}}), Size(4, 2, 1),
+                              Xyzi({{0, 0, 0, 3}, {3, 1, 0, 4}})});
+    struct Case {
+        const char* name;
+        Bytes graph;
+        std::vector<std::array<int, 6>> expect;  // size x, y, z, offset x, y, z per shown model
+        std::vector<VoxVoxel> firstVoxelsOfLast;
+    };
+    const Case cases[] = {
+        {"no graph: stored models at 0", {}, {{2, 2, 2, 0, 0, 0}, {4, 2, 1, 0, 0, 0}}, {{0, 0, 0, 3}, {3, 1, 0, 4}}},
+        {"translated side by side",
+         Cat({Trn(0, 1, {}), Grp(1, {2, 4}), Trn(2, 3, {{"_t", "1 1 1"}}), Shp(3, 0), Trn(4, 5, {{"_t", "10 -3 0"}}),
+              Shp(5, 1)}),
+         {{2, 2, 2, 0, 0, 0}, {4, 2, 1, 8, -4, 0}},
+         {{0, 0, 0, 3}, {3, 1, 0, 4}}},
+        {"translation accumulates down the graph",
+         Cat({Trn(0, 1, {{"_t", "100 0 0"}}), Grp(1, {2}), Trn(2, 3, {{"_t", "1 1 1"}}), Shp(3, 0)}),
+         {{2, 2, 2, 100, 0, 0}},
+         {{0, 0, 0, 1}, {1, 1, 1, 2}}},
+        // _r 17: row 0 takes -y... bits: first row index 1, sign bit 16 set; second row index 0: x and y swap
+        // with a sign: a quarter turn about z.
+        {"a quarter turn about z swaps the sides",
+         Cat({Trn(0, 1, {}), Grp(1, {2}), Trn(2, 3, {{"_r", "17"}, {"_t", "0 0 0"}}), Shp(3, 1)}),
+         {{2, 4, 1, -1, -2, 0}},
+         {{1, 0, 0, 3}, {0, 3, 0, 4}}},
+        {"hidden node left out",
+         Cat({Trn(0, 1, {}), Grp(1, {2, 4}), Trn(2, 3, {{"_t", "1 1 1"}}, true), Shp(3, 0), Trn(4, 5, {}),
+              Shp(5, 1)}),
+         {{4, 2, 1, -2, -1, 0}},
+         {{0, 0, 0, 3}, {3, 1, 0, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto f = Parse(File(Cat({models, c.graph})), error);
+        ASSERT_TRUE(f) << error;
+        ASSERT_EQ(f->models.size(), c.expect.size());
+        for (size_t i = 0; i < c.expect.size(); ++i) {
+            const VoxModel& m = f->models[i];
+            EXPECT_EQ((std::array<int, 6>{m.sizeX, m.sizeY, m.sizeZ, m.offsetX, m.offsetY, m.offsetZ}),
+                      c.expect[i])
+                << "model " << i;
+        }
+        EXPECT_EQ(f->models.back().voxels, c.firstVoxelsOfLast);
+    }
+}
+
+TEST(VoxFile, WritesOffsetsAsASceneGraphThatReadsBack) {
+    VoxFile file;
+    file.models.push_back(VoxModel{3, 3, 3, {{0, 0, 0, 1}}, 0, 0, 0});
+    file.models.push_back(VoxModel{2, 4, 1, {{1, 3, 0, 2}}, 5, -2, 7});
+    std::string error;
+    auto bytes = file.Serialize(error);
+    ASSERT_TRUE(bytes) << error;
+    auto back = VoxFile::Parse(*bytes, "round.vox", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->models, file.models);
+}
+
+TEST(VoxFile, BrokenSceneGraphsGiveAClearError) {
+    const Bytes model = Cat({Size(2, 2, 2), Xyzi({{0, 0, 0, 1}})});
+    struct Case {
+        const char* name;
+        Bytes graph;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing child", Cat({Trn(0, 7, {})}), "names node 7"},
+        {"cycle", Cat({Trn(0, 1, {}), Grp(1, {0})}), "loops through node 0"},
+        {"shape of a model the file lacks", Cat({Trn(0, 1, {}), Shp(1, 3)}), "names model 3"},
+        {"rotation not a turn", Cat({Trn(0, 1, {{"_r", "0"}}), Shp(1, 0)}), "not a 90-degree turn"},
+        {"translation not numbers", Cat({Trn(0, 1, {{"_t", "a b c"}}), Shp(1, 0)}), "translation \"a b c\""},
+        {"node chunk cut short", Chunk("nTRN", {1, 0}), "nTRN chunk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(Parse(File(Cat({model, c.graph})), error));
+        EXPECT_NE(error.find("test.vox: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// A tiny file may declare huge models: the reader refuses past the budget before reading their voxels, so
+// nothing is allocated for them; at the budget it still reads.
+TEST(VoxFile, ModelsBeyondTheCellBudgetAreRefusedBeforeAllocating) {
+    auto declaring = [](int models) {
+        Bytes kids;
+        for (int i = 0; i < models; ++i) kids = Cat({kids, Size(256, 256, 256), Xyzi({})});
+        return File(kids);
+    };
+    std::string error;
+    const Bytes eight = declaring(8);
+    EXPECT_LT(eight.size(), 400u);
+    EXPECT_FALSE(Parse(eight, error));
+    EXPECT_NE(error.find("test.vox: models 0 to 4 declare 83886080 cells together, more than the budget of "
+                         "67108864"),
+              std::string::npos)
+        << error;
+    auto four = Parse(declaring(4), error);
+    ASSERT_TRUE(four) << error;
+    EXPECT_EQ(four->models.size(), 4u);
 }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 using namespace Shardwell;
@@ -77,6 +78,53 @@ TEST_F(VoxelObjectTest, GridStandsUprightUnderItsMeshChild) {
         ExpectNear(b->GridToScene(c.cell), c.expect, "cell centre");
         ClearScene();
     }
+}
+
+// The file is right-handed with z up: its x, y and z axes must come out as our x, z and y (not mirrored), so
+// a model reads as its author drew it.
+TEST_F(VoxelObjectTest, FileAxesMapToOursWithoutMirroring) {
+    engine::VoxModel model{4, 5, 6, {{0, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 3}, {0, 0, 1, 4}}};
+    auto path = WriteVox("axes", {model});
+    VoxelObject* b = Building("B", path);
+    // The scene position of each filled cell by its colour.
+    std::map<int, Vector3> at;
+    const VoxelData& grid = b->Data();
+    for (int i = 0; i < grid.CellCount(); ++i) {
+        if (!(*grid.Blocks)[i].active) continue;
+        const Int3 p = grid.To3D(i);
+        const engine::Color c = (*grid.Blocks)[i].color;
+        for (int k = 1; k <= 4; ++k)
+            if (std::abs(c.r * 255.0f - float(40 + (k * 67) % 200)) < 0.5f)
+                at[k] = b->GridToScene(Vector3{float(p.x), float(p.y), float(p.z)});
+    }
+    ASSERT_EQ(at.size(), 4u);
+    ExpectNear(at[2] - at[1], Vector3{1, 0, 0}, "file x");
+    ExpectNear(at[3] - at[1], Vector3{0, 0, 1}, "file y");
+    ExpectNear(at[4] - at[1], Vector3{0, 1, 0}, "file z");
+    // The model stands on the object's floor as before: its lowest layer at height 0.5.
+    EXPECT_NEAR(at[1].y, 0.5f, 1e-4f);
+}
+
+// A file whose scene graph places two models apart is assembled as drawn: the second model's object sits
+// where the graph puts it relative to the first, not piled on it.
+TEST_F(VoxelObjectTest, SceneGraphModelsAreAssembledNotPiledUp) {
+    engine::VoxModel left = SolidModel(2, 3, 4);
+    engine::VoxModel right = SolidModel(2, 3, 4);
+    right.offsetX = 6;   // file x: our x
+    right.offsetY = -5;  // file y: our z
+    right.offsetZ = 2;   // file z: our y
+    auto path = WriteVox("pair", {left, right});
+    VoxelObject* b = Building("Pair", path, [](VoxelObject& v) {
+        v.GetTransform().SetPosition({1, 0, 1});
+        v.objectScale = 0.5f;
+    });
+    engine::GameObject* second = engine::GameObject::Find("Pair 2");
+    ASSERT_TRUE(second);
+    VoxelObject* other = second->GetComponent<VoxelObject>();
+    ASSERT_TRUE(other);
+    // The same file cell of both models, moved by the graph's offset (scaled).
+    const Vector3 a = b->GridToScene({0, 0, 0}), c = other->GridToScene({0, 0, 0});
+    ExpectNear(c - a, Vector3{6, 2, -5} * 0.5f, "second model's place");
 }
 
 TEST_F(VoxelObjectTest, ExtraModelsBecomeSiblingsSharingSettingsAndEvents) {

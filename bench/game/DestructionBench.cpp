@@ -1,0 +1,262 @@
+// The destruction levels' costs, headless, Release:
+//   Collapse/Flats128/Fill        the flood fill over the 128-cubed flats cut through the middle, on one thread
+//   Collapse/Flats128/Start       the main thread's part of starting a pass: a snapshot of the grid's id pages
+//   Collapse/Flats128/Take        the main thread's part of taking the result: copy and split into groups
+//   Rocket/Flats128               a rocket's blast on the flats: cells out, fragments released, the frames
+//                                 until the rebuilt mesh and collider chunks show (jobs inline: one core)
+//   Blast2000/Flats128/Steps      the physics steps after one blast released about 2,000 fragments (mean, max)
+//   LevelLoad/<scene>             loading a destruction level scene to its first interactive frame
+//
+//   build/<dir>/bench/game/bench_destruction
+//
+// 15-core build machine shared with other builds, load average 83 falling to 49 (4 Jan 2027), Release, ms:
+//   Collapse/Flats128/Fill   2.2   (116,747 active cells, two groups; on one thread)
+//   Collapse/Flats128/Start  0.03 CPU, 0.7 wall (a snapshot of the id pages; the fill reads them on the worker)
+//   Collapse/Flats128/Take   0.10
+//   Rocket/Flats128          8.5 mean, 20 worst (the first, cold): 2,739 cells; the blast and every frame
+//                            until the rebuilt mesh and collider chunks show, summed
+//   Blast2000 steps          16.5 mean, 117 worst; without the building's collider 10.9 mean, 89 worst
+//                            (2,000 fragments released at once, touching each other)
+//   LevelLoad                House 29, Tower 38, Flats 185, Depot 22, Block 64
+
+#include "DestructionPlayer.h"
+#include "GameRun.h"
+
+#include "game/Scripts/DestructionLevels/Explosive.h"
+#include "game/Scripts/DestructionLevels/GameManager.h"
+#include "game/voxel/CollapseBuilder.h"
+#include "game/voxel/VoxToVoxelData.h"
+#include "game/voxel/VoxelFragment.h"
+#include "game/voxel/VoxelObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/StreamingAssets.h"
+#include "engine/data/VoxFile.h"
+#include "engine/jobs/JobSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace Shardwell;
+using engine::Vector3;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The flats' activity with a two-layer slab at half height taken out (two groups).
+std::vector<int> CutFlats(Int3& size) {
+    std::string error;
+    auto file = engine::VoxFile::Load(std::string(RAZORLINE_CONTENT_DIR) + "/StreamingAssets/Buildings/flats.vox", error);
+    auto grid = VoxToVoxelData::GenerateVoxelData(*file, 0);
+    size = grid->Size;
+    std::vector<int> v = grid->GetVoxels();
+    for (int z : {60, 61})
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) v[size_t(grid->To1D(x, y, z))] = 0;
+    return v;
+}
+
+void Fill(benchmark::State& state) {
+    Int3 size;
+    const std::vector<int> v = CutFlats(size);
+    int groups = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CollapseJob job;
+        job.voxels = engine::NativeArray<int>(v, engine::Allocator::Persistent);
+        job.sortedVoxels = engine::NativeList<int>(engine::Allocator::Persistent);
+        job.size = size;
+        job.left = int(std::count(v.begin(), v.end(), 1));
+        state.ResumeTiming();
+        job.Execute();
+        state.PauseTiming();
+        groups = int(std::count(job.sortedVoxels.AsSpan().begin(), job.sortedVoxels.AsSpan().end(), -1));
+        state.ResumeTiming();
+    }
+    state.counters["groups"] = groups;
+    state.counters["active"] = double(std::count(v.begin(), v.end(), 1));
+}
+
+void Start(benchmark::State& state) {
+    engine::JobSystem::SetInlineMode(false);
+    std::string error;
+    auto file = engine::VoxFile::Load(std::string(RAZORLINE_CONTENT_DIR) + "/StreamingAssets/Buildings/flats.vox", error);
+    auto grid = VoxToVoxelData::GenerateVoxelData(*file, 0);
+    for (auto _ : state) {
+        auto builder = std::make_unique<CollapseBuilder>(*grid->Blocks, Vector3{128, 128, 128});
+        state.PauseTiming();
+        builder.reset();
+        state.ResumeTiming();
+    }
+}
+
+void Take(benchmark::State& state) {
+    engine::JobSystem::SetInlineMode(true);
+    Int3 size;
+    const std::vector<int> v = CutFlats(size);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CollapseBuilder builder(v, Vector3{float(size.x), float(size.y), float(size.z)});
+        state.ResumeTiming();
+        std::vector<int> result = builder.GetResult();
+        std::vector<std::vector<int>> groups(1);
+        for (int c : result) {
+            if (c == -1)
+                groups.emplace_back();
+            else
+                groups.back().push_back(c);
+        }
+        benchmark::DoNotOptimize(groups);
+    }
+    engine::JobSystem::SetInlineMode(false);
+}
+
+VoxelObject* LevelFlats() {
+    engine::StreamingAssets::Initialise(RAZORLINE_CONTENT_DIR);
+    auto* b = engine::GameObject::Create("Flats")->AddComponent<VoxelObject>();
+    b->path = "Buildings/flats.vox";
+    b->objectScale = 0.1f;
+    b->destructible = true;
+    b->isResetable = true;
+    b->collapse = true;
+    b->destructionType = VoxelObject::DestructionType::PreCalculatedFragments;
+    b->generationType = VoxelObject::GenerationType::Fast;
+    b->destructionGS->maxVoxelDistance = 3.0f;
+    b->destructionGS->collisionStrength = 4.0f;
+    b->destructionSS->collisionClip.clear();
+    return b;
+}
+
+void Settle(engine::World& world, const VoxelObject& b) {
+    world.Step(1.0f / 60.0f);
+    for (int frame = 0; frame < 100 && (b.PendingMeshBuilds() > 0 || b.RecalculationRunning() || b.activeCollapsing);
+         ++frame)
+        world.Step(1.0f / 60.0f);
+}
+
+DestructionLevel::Explosive* Rocket(const Vector3& at, float force, float radius, float reach) {
+    engine::GameObject* o = engine::GameObject::Create("Rocket");
+    o->GetTransform().SetPosition(at);
+    o->AddComponent<engine::SphereCollider>()->SetRadius(0.15f);
+    o->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto* e = o->AddComponent<DestructionLevel::Explosive>();
+    e->force = force;
+    e->radius = radius;
+    e->overrideMax = reach;
+    return e;
+}
+
+// Just in front of the flats' front wall (grid y grows inward from the front), at half width and height.
+Vector3 FrontWall(const VoxelObject& b) {
+    int y = 0;
+    while (y < b.Data().Size.y && !(*b.Data().Blocks)[b.Data().To1D(64, y, 40)].active) ++y;
+    return b.GridToScene(Vector3{64, float(y), 40}) + Vector3{0, 0, 0.2f};
+}
+
+void RocketHit(benchmark::State& state) {
+    engine::JobSystem::SetInlineMode(true);
+    engine::World world;
+    world.AddSubsystem<engine::Physics>();
+    VoxelObject* b = LevelFlats();
+    Settle(world, *b);
+    int cells = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        const int before = b->GetVoxelCount();
+        const auto t0 = Clock::now();
+        Rocket(FrontWall(*b), 45.0f, 2.0f, -1.0f)->Explode();
+        Settle(world, *b);
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        cells = before - b->GetVoxelCount();
+        state.PauseTiming();
+        b->ResetModel(true);
+        Settle(world, *b);
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = cells;
+    state.counters["worst_ms"] = worst;
+    engine::JobSystem::SetInlineMode(false);
+}
+
+// collider false: the building keeps no collider, to show what the fragments cost among themselves.
+void Blast2000(benchmark::State& state, bool collider) {
+    engine::JobSystem::SetInlineMode(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::World world;
+        world.AddSubsystem<engine::Physics>();
+        VoxelObject* b = LevelFlats();
+        b->createCollider = collider;
+        Settle(world, *b);
+        const int bodies = engine::Physics::Get().BodyCount();
+        b->AddDestruction(1750.0f, FrontWall(*b), Vector3::back, 20.0f);
+        world.Step(1.0f / 60.0f);
+        std::vector<double> steps;
+        for (int i = 0; i < 60; ++i) {
+            const auto t0 = Clock::now();
+            world.Step(1.0f / 60.0f);
+            steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        state.counters["released"] = double(b->Fragments().size()) -
+                                     double(std::count_if(b->Fragments().begin(), b->Fragments().end(), [](auto& f) {
+                                         return f.Get() && !f->GetGameObject().ActiveInHierarchy();
+                                     }));
+        state.counters["bodies_before"] = bodies;
+        double sum = 0;
+        for (double s : steps) sum += s;
+        state.counters["step_mean_ms"] = sum / double(steps.size());
+        state.counters["step_max_ms"] = *std::max_element(steps.begin(), steps.end());
+        state.ResumeTiming();
+    }
+    engine::JobSystem::SetInlineMode(false);
+}
+
+void LevelLoad(benchmark::State& state, int counter) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save("DestructionLevel", counter);
+        run.LaunchToLevel();
+        state.ResumeTiming();
+        if (!run.session->LoadScene(3)) state.SkipWithError("the loader scene did not load");
+        run.RunUntil([&] {
+            DestructionLevel::GameManager* g = DestructionLevel::GameManager::instance.Get();
+            if (!g || run.SceneIndex() < 4) return false;
+            for (const auto& b : g->Buildings())
+                if (b.Get() && (b->PendingMeshBuilds() > 0 || b->GetVoxelCount() == 0)) return false;
+            return true;
+        }, 600);
+        state.PauseTiming();
+        run.log.Clear();
+        state.ResumeTiming();
+    }
+}
+
+void Register() {
+    benchmark::RegisterBenchmark("Collapse/Flats128/Fill", Fill)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Collapse/Flats128/Start", Start)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Collapse/Flats128/Take", Take)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Rocket/Flats128", RocketHit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+    benchmark::RegisterBenchmark("Blast2000/Flats128/Steps", Blast2000, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark("Blast2000/Flats128/Steps/NoBuildingCollider", Blast2000, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    const char* names[] = {"House", "Tower", "Flats", "Depot", "Block"};
+    for (int i = 0; i < 5; ++i)
+        benchmark::RegisterBenchmark((std::string("LevelLoad/") + names[i]).c_str(), LevelLoad, i + 1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+}
+
+const int kRegistered = (engine::Log::SetConsoleLevel(engine::LogLevel::Error), Register(), 0);
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// Plays the destruction levels through the real scenes: in from the start screen, a tap to start, then
+// shots aimed the way a player aims (press, drag, release) at the building, a point, or the sky.
+
+#include "GameRun.h"
+
+#include "engine/core/math/Vector3.h"
+
+#include <string>
+
+namespace DestructionLevel {
+class Demo_Weapon;
+class GameManager;
+}  // namespace DestructionLevel
+
+namespace test {
+
+class DestructionPlayer {
+public:
+    explicit DestructionPlayer(GameRun& run) : _run(run) {}
+
+    // From the main scene's start screen through the loader into the current destruction level.
+    void EnterFromStartScreen();
+    // After a level scene opened (load, restart): until its flow controller is waiting for the tap.
+    void WaitForLevelScene();
+    // The tap that starts the level, then until the weapon is active and unlocked.
+    void StartLevel();
+    DestructionLevel::GameManager& Game();
+    DestructionLevel::Demo_Weapon* Weapon();
+    // One shot at the screen centre (where the camera looks: the building's middle); an automatic
+    // weapon is held `holdFrames` frames before the release.
+    void Shoot(int holdFrames = 1);
+    // One shot with the aim dragged onto a world point first.
+    void ShootAt(const engine::Vector3& world, int holdFrames = 1);
+    // One shot at the sky above the building.
+    void ShootIntoTheSky();
+    // Shots at the centre until the level is won or the shots are spent; then until the result panel.
+    bool WinByShooting();
+    void WaitForPanel(const std::string& panel);
+
+private:
+    void AimTo(engine::Vector2 target, int holdFrames);
+    GameRun& _run;
+};
+
+}  // namespace test
