@@ -234,7 +234,9 @@ void GameRun::FightUntilGone(engine::GameObject& target) {
     // A finisher hides its victim before it removes it.
     auto taken = [&] { return !alive || !alive->ActiveInHierarchy(); };
     auto free = [&] { return !Hero().IsBusy && !Hero().IsExecuting; };
-    for (int attempt = 0; attempt < 4 && !taken(); ++attempt) {
+    // A boss takes a combo per run-up, five hit points per waypoint, and gives no touch while it retreats.
+    const int attempts = target.GetComponent<Boss>() ? 16 : 4;
+    for (int attempt = 0; attempt < attempts && !taken(); ++attempt) {
         RunUntil(free, 60 * 10);
         if (taken()) break;
         Player& hero = Hero();

@@ -31,7 +31,7 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
         {"Level 2", 5, true},    {"Level 3", 6, false},   {"Level 4", 7, true},    {"Level 5", 8, true},
         {"Level 6", 9, true},    {"Level 7", 10, false},  {"Level 8", 11, false},  {"Level 9", 12, false},
         {"Level 10", 13, true},  {"Level 11", 14, true},  {"Level 12", 15, true},  {"Level 13", 16, true},
-        {"Level 1", 17, true},
+        {"Boss 2", 17, false},   {"Boss 3", 18, false},   {"Boss 4", 19, false},   {"Level 1", 20, true},
     };
     test::GameRun run;
     run.LaunchToLevel();
@@ -58,8 +58,8 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
     EXPECT_EQ(run.Saved(Vantora::CurrencyManager::PREFS_COINS), coins) << "every payment is saved";
     EXPECT_EQ(run.Saved(LevelManager::PREFS_TUTORIAL_LEVEl), 4)
         << "the tutorial counter stops past the tutorial";
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), 15);
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), 2) << "the won Boss levels";
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), 18);
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), 5) << "the won Boss levels";
 }
 
 TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {
@@ -75,7 +75,8 @@ TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {
         {4, 3, "Level 3", false, 6, 120},   {4, 4, "Level 4", false, 7, 120},
         {4, 8, "Level 8", false, 11, 140},  {4, 9, "Level 9", false, 12, 140},
         {4, 10, "Level 10", false, 13, 140}, {4, 13, "Level 13", false, 16, 160},
-        {4, 14, "Level 1", false, 17, 160},  {4, 997, "Level 9", false, 1000, 4080},
+        {4, 14, "Boss 2", false, 17, 160},   {4, 16, "Boss 4", false, 19, 160},
+        {4, 17, "Level 1", false, 20, 160},  {4, 997, "Level 5", false, 1000, 4080},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("tutorial {} level {}", c.tutorial, c.level));

@@ -5,6 +5,10 @@
 #include "game/Scripts/Entities/AlertCollider.h"
 #include "game/Scripts/Entities/AttackCollider.h"
 #include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/BossModelSpawner.h"
+#include "game/Scripts/Entities/BossSpawner.h"
+#include "game/Scripts/Entities/DualSwordBoss.h"
+#include "game/Scripts/Entities/SniperBoss.h"
 #include "game/Scripts/Entities/BossType.h"
 #include "game/Scripts/Entities/ChasingEnemy.h"
 #include "game/Scripts/Entities/Enemy.h"
@@ -88,6 +92,10 @@ void RegisterEntityComponents(engine::ComponentRegistry& r) {
     // Stand-ins the level flow drives until their own parts land
     r.Add<ChasingEnemy>("ChasingEnemy");
     r.Add<Boss>("Boss");
+    r.Add<DualSwordBoss>("DualSwordBoss");
+    r.Add<SniperBoss>("SniperBoss");
+    r.Add<BossSpawner>("BossSpawner");
+    r.Add<BossModelSpawner>("BossModelSpawner");
     r.Add<Hostage>("Hostage");
     r.Add<EnemySpawner>("EnemySpawner");
     r.Add<ShootoutEnemy>("ShootoutEnemy");

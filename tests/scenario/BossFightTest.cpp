@@ -1,0 +1,115 @@
+// The bosses through the real levels: each kind on its waypoint chain, retreating after every five hits,
+// fought to its finisher (the kill counted once, when the finisher ends) and the level won; the dual-sword
+// boss's lunge and the sniper boss's bullets reaching the hero.
+
+#include "GameRun.h"
+#include "ScriptedPlayer.h"
+
+#include "engine/core/World.h"
+#include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/BossModelSpawner.h"
+#include "game/Scripts/Entities/DualSwordBoss.h"
+#include "game/Scripts/Entities/ExecutionEnemy.h"
+#include "game/Scripts/Entities/ExecutionPrefab.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/SniperBoss.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/LevelSpawner.h"
+#include "game/foundation/UI/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using test::LevelEnd;
+using test::ScriptedPlayer;
+using Vantora::UI::LevelManager;
+
+enum class Kind { Plain, DualSword, Sniper };
+
+struct BossLevel {
+    int level;
+    const char* name;
+    Kind kind;
+    BossType type;
+    int waypoints;
+};
+
+const BossLevel kBossLevels[] = {
+    {3, "Level 3", Kind::Plain, BossType::VIKING, 2},
+    {9, "Level 9", Kind::Plain, BossType::MUMMY, 3},
+    {14, "Boss 2", Kind::DualSword, BossType::PIRATE, 2},
+    {15, "Boss 3", Kind::Sniper, BossType::ASTRONAUT, 2},
+    {16, "Boss 4", Kind::Plain, BossType::YETI, 3},
+};
+
+bool IsKind(Boss* boss, Kind kind) {
+    switch (kind) {
+        case Kind::DualSword: return dynamic_cast<DualSwordBoss*>(boss) != nullptr;
+        case Kind::Sniper: return dynamic_cast<SniperBoss*>(boss) != nullptr;
+        case Kind::Plain: return dynamic_cast<DualSwordBoss*>(boss) == nullptr && dynamic_cast<SniperBoss*>(boss) == nullptr;
+    }
+    return false;
+}
+
+TEST(BossFight, EveryBossKindIsFoughtAlongItsChainToItsFinisher) {
+    for (const BossLevel& c : kBossLevels) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        run.LaunchToLevel();
+        ASSERT_EQ(run.LevelName(), std::string(c.name) + "(Clone)");
+        EXPECT_EQ(LevelSpawner::MissingBossParts(*run.Level()), "");
+
+        Boss* found = run.world.FindObjectOfType<Boss>();
+        ASSERT_NE(found, nullptr);
+        engine::Ref<Boss> boss = found;
+        EXPECT_TRUE(IsKind(found, c.kind));
+        EXPECT_EQ(found->Type, c.type) << "set by the spawner";
+        EXPECT_EQ(found->WaypointCount(), c.waypoints);
+        EXPECT_EQ(found->maxHP, 5 * c.waypoints);
+        EXPECT_EQ(found->hp, found->maxHP);
+        EXPECT_EQ(run.world.FindObjectOfType<BossModelSpawner>()->GetTransform().ChildCount(), 1)
+            << "the level's display shows its boss";
+
+        int furthest = 0, killsAtFinisher = -1, sniperShots = 0;
+        bool finisherSeen = false, bossModelSeen = false;
+        engine::Vector3 start = found->GetTransform().Position(), reached = start;
+        ScriptedPlayer::Options options;
+        options.revives = 3;
+        options.everyFrame = [&] {
+            if (Boss* b = boss.Get()) {
+                furthest = std::max(furthest, b->CurrentWaypoint());
+                if (!b->IsMoving) reached = b->GetTransform().Position();
+                if (auto* sniper = dynamic_cast<SniperBoss*>(b)) sniperShots = sniper->Shots();
+            }
+            // Boss levels finish their enemies too: the boss's own finisher comes once it has died.
+            bool bossDown = !boss || boss->IsDead;
+            if (!finisherSeen && bossDown && run.world.FindObjectOfType<ExecutionPrefab>()) {
+                finisherSeen = true;
+                killsAtFinisher = run.Game().EnemiesKilled();
+            }
+            for (ExecutionEnemy* double_ : run.world.FindObjectsOfType<ExecutionEnemy>())
+                bossModelSeen = bossModelSeen || double_->GetGameObject().Name().find("Boss") != std::string::npos;
+        };
+        ScriptedPlayer player(run, options);
+        test::LevelResult result = player.Play();
+        ASSERT_EQ(result.end, LevelEnd::Won) << result.note;
+        EXPECT_EQ(furthest, c.waypoints - 1) << "one retreat per five hits, to the last waypoint";
+        EXPECT_GT((reached - start).Magnitude(), 2.0f) << "the boss walked its chain";
+        EXPECT_TRUE(finisherSeen) << "the last hit plays the boss finisher";
+        EXPECT_TRUE(bossModelSeen) << "the finisher's victim is the boss model";
+        EXPECT_EQ(killsAtFinisher, run.Game().TotalEnemies() - 1) << "the boss counts only when its finisher ends";
+        EXPECT_EQ(run.Game().EnemiesKilled(), run.Game().TotalEnemies()) << "the boss kill is counted once";
+        EXPECT_FALSE(boss) << "the finisher removed the boss";
+        if (c.kind == Kind::Sniper) {
+            EXPECT_GT(sniperShots, 0) << "the sniper boss fired at the hero";
+        }
+    }
+}
+
+}  // namespace
