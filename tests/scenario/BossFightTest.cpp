@@ -15,6 +15,8 @@
 #include "game/Scripts/Entities/SniperBoss.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LevelSpawner.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiImage.h"
 #include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +45,15 @@ const BossLevel kBossLevels[] = {
     {9, "Level 9", Kind::Plain, BossType::MUMMY, 3},
     {14, "Boss 2", Kind::DualSword, BossType::PIRATE, 2},
     {15, "Boss 3", Kind::Sniper, BossType::ASTRONAUT, 2},
-    {16, "Boss 4", Kind::Plain, BossType::YETI, 3},
+    {19, "Boss 4", Kind::Plain, BossType::YETI, 3},
 };
+
+engine::GameObject* Marker(Boss& boss) {
+    engine::Transform& t = boss.GetTransform();
+    if (t.ChildCount() == 0) return nullptr;
+    engine::GameObject& last = t.GetChild(t.ChildCount() - 1)->GetGameObject();
+    return last.Name().starts_with("Boss Marker") ? &last : nullptr;
+}
 
 bool IsKind(Boss* boss, Kind kind) {
     switch (kind) {
@@ -109,6 +118,107 @@ TEST(BossFight, EveryBossKindIsFoughtAlongItsChainToItsFinisher) {
         if (c.kind == Kind::Sniper) {
             EXPECT_GT(sniperShots, 0) << "the sniper boss fired at the hero";
         }
+    }
+}
+
+TEST(BossFight, TheTutorialBossCarriesItsMarkerUntilTheFirstCombo) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 3);
+    run.LaunchToLevel();
+    ASSERT_EQ(run.LevelName(), "Tutorial 3(Clone)");
+    ASSERT_TRUE(run.Game().InTutorialLevel);
+    engine::Ref<Boss> boss = run.world.FindObjectOfType<Boss>();
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->Type, BossType::CLOWN);
+    ASSERT_NE(Marker(*boss), nullptr) << "hung over the boss from its second frame";
+    EXPECT_TRUE(Marker(*boss)->ActiveSelf());
+
+    bool hiddenAtCombo = false, shownBefore = true;
+    ScriptedPlayer::Options options;
+    options.everyFrame = [&] {
+        Boss* b = boss.Get();
+        if (!b || hiddenAtCombo) return;
+        engine::GameObject* marker = Marker(*b);
+        if (b->BeingAttacked) {
+            hiddenAtCombo = marker && !marker->ActiveSelf();
+        } else if (marker && !marker->ActiveSelf()) {
+            shownBefore = false;
+        }
+    };
+    ScriptedPlayer player(run, options);
+    test::LevelResult result = player.Play();
+    ASSERT_EQ(result.end, LevelEnd::Won) << result.note;
+    EXPECT_TRUE(shownBefore) << "the marker stays until the hero's combo reaches the boss";
+    EXPECT_TRUE(hiddenAtCombo) << "the first combo hides it";
+}
+
+TEST(BossFight, ARegularBossHasNoMarker) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+    run.Save(LevelManager::PREFS_LEVEL, 3);
+    run.LaunchToLevel();
+    run.Frames(3);
+    Boss* boss = run.world.FindObjectOfType<Boss>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(Marker(*boss), nullptr);
+}
+
+// Arrived at a waypoint, the dual-sword boss waits for the hero to come near, charges with its bar and
+// lunges into it: one hit point per strike.
+TEST(BossFight, ADualSwordBossLungesIntoTheHeroAtItsWaypoint) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+    run.Save(LevelManager::PREFS_LEVEL, 14);
+    run.LaunchToLevel();
+    ASSERT_EQ(run.LevelName(), "Boss 2(Clone)");
+    engine::Ref<DualSwordBoss> boss = run.world.FindObjectOfType<DualSwordBoss>();
+    ASSERT_TRUE(boss);
+    run.TouchPlayfield();
+    run.Frames(2);
+    // The hero stands still 3 m in front of it, as after a run-up that stopped short.
+    engine::Vector3 at = boss->GetTransform().Position() - engine::Vector3{0, 0, 3.0f};
+    Player& hero = run.Hero();
+    if (auto* body = hero.GetComponent<engine::Rigidbody>()) {
+        body->SetPosition({at.x, hero.GetTransform().Position().y, at.z});
+        body->SetVelocity(engine::Vector3::zero);
+    }
+    run.Frames(2);
+    int hp = hero.hp;
+    boss->StopMoving();  // its arrival
+    bool charged = false;
+    ASSERT_TRUE(run.RunUntil([&] {
+        if (engine::UiImage* bar = boss->chargingBar.Get(); bar && bar->FillAmount() > 0.5f) charged = true;
+        return boss->IsAttacking;
+    }, 60 * 4)) << "the strike begins after the charge";
+    EXPECT_TRUE(charged) << "the bar fills before the strike";
+    engine::Vector3 from = boss->GetTransform().Position();
+    ASSERT_TRUE(run.RunUntil([&] { return !boss->IsAttacking; }, 60 * 2));
+    EXPECT_GT((boss->GetTransform().Position() - from).Magnitude(), 0.5f) << "the strike carries it forward";
+    EXPECT_EQ(hero.hp, hp - boss->attackDamage) << "the lunge hurt the hero once";
+}
+
+// The start screen's strip asks its own display for the boss that closes the stretch; it is gone once the
+// run starts.
+TEST(BossFight, TheStripPreviewsTheBossClosingItsStretch) {
+    struct Case {
+        int level;
+        const char* model;
+    };
+    for (const Case& c : {Case{4, "Boss(Clone)"}, Case{10, "Pirate Boss(Clone)"}, Case{16, "Boss(Clone)"}}) {
+        SCOPED_TRACE(c.level);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        run.LaunchToLevel();
+        run.Frames(3);
+        engine::GameObject* preview = run.Find("Boss Preview");
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(preview->GetTransform().ChildCount(), 1);
+        EXPECT_EQ(preview->GetTransform().GetChild(0)->GetGameObject().Name(), c.model);
+        engine::Ref<engine::GameObject> shown = preview;
+        run.TouchPlayfield();
+        run.Frames(2);
+        EXPECT_FALSE(shown) << "the preview belongs to the start screen";
     }
 }
 

@@ -78,7 +78,8 @@ const LevelCase kEveryLevel[] = {
     {4, 2, "Level 2"},    {4, 3, "Level 3"},    {4, 4, "Level 4"},    {4, 5, "Level 5"},
     {4, 6, "Level 6"},    {4, 7, "Level 7"},    {4, 8, "Level 8"},    {4, 9, "Level 9"},
     {4, 10, "Level 10"},  {4, 11, "Level 11"},  {4, 12, "Level 12"},  {4, 13, "Level 13"},
-    {4, 14, "Boss 2"},    {4, 15, "Boss 3"},    {4, 16, "Boss 4"},
+    {4, 14, "Boss 2"},    {4, 15, "Boss 3"},    {4, 16, "Combo 2"},   {4, 17, "Combo 3"},
+    {4, 18, "Combo 4"},   {4, 19, "Boss 4"},
 };
 
 TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {

@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/Scripts/Entities/AdvancedEnemy.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
@@ -234,8 +235,9 @@ void GameRun::FightUntilGone(engine::GameObject& target) {
     // A finisher hides its victim before it removes it.
     auto taken = [&] { return !alive || !alive->ActiveInHierarchy(); };
     auto free = [&] { return !Hero().IsBusy && !Hero().IsExecuting; };
-    // A boss takes a combo per run-up, five hit points per waypoint, and gives no touch while it retreats.
-    const int attempts = target.GetComponent<Boss>() ? 16 : 4;
+    // A boss takes a combo per run-up, five hit points per waypoint, and gives no touch while it retreats;
+    // an advanced enemy takes a combo per run-up too and dashes away after each.
+    const int attempts = target.GetComponent<Boss>() ? 16 : (target.GetComponent<AdvancedEnemy>() ? 10 : 4);
     for (int attempt = 0; attempt < attempts && !taken(); ++attempt) {
         RunUntil(free, 60 * 10);
         if (taken()) break;

@@ -27,11 +27,12 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
         bool counterShown;
     };
     const Step steps[] = {
-        {"Tutorial 1", 1, true}, {"Tutorial 2", 2, true}, {"Tutorial 3", 3, true}, {"Level 1", 4, true},
+        {"Tutorial 1", 1, true}, {"Tutorial 2", 2, true}, {"Tutorial 3", 3, false}, {"Level 1", 4, true},
         {"Level 2", 5, true},    {"Level 3", 6, false},   {"Level 4", 7, true},    {"Level 5", 8, true},
         {"Level 6", 9, true},    {"Level 7", 10, false},  {"Level 8", 11, false},  {"Level 9", 12, false},
         {"Level 10", 13, true},  {"Level 11", 14, true},  {"Level 12", 15, true},  {"Level 13", 16, true},
-        {"Boss 2", 17, false},   {"Boss 3", 18, false},   {"Boss 4", 19, false},   {"Level 1", 20, true},
+        {"Boss 2", 17, false},   {"Boss 3", 18, false},   {"Combo 2", 19, true},   {"Combo 3", 20, true},
+        {"Combo 4", 21, true},   {"Boss 4", 22, false},   {"Level 1", 23, true},
     };
     test::GameRun run;
     run.LaunchToLevel();
@@ -58,8 +59,8 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
     EXPECT_EQ(run.Saved(Vantora::CurrencyManager::PREFS_COINS), coins) << "every payment is saved";
     EXPECT_EQ(run.Saved(LevelManager::PREFS_TUTORIAL_LEVEl), 4)
         << "the tutorial counter stops past the tutorial";
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), 18);
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), 5) << "the won Boss levels";
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), 21);
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), 6) << "the won Boss levels, the tutorial's too";
 }
 
 TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {
@@ -75,8 +76,8 @@ TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {
         {4, 3, "Level 3", false, 6, 120},   {4, 4, "Level 4", false, 7, 120},
         {4, 8, "Level 8", false, 11, 140},  {4, 9, "Level 9", false, 12, 140},
         {4, 10, "Level 10", false, 13, 140}, {4, 13, "Level 13", false, 16, 160},
-        {4, 14, "Boss 2", false, 17, 160},   {4, 16, "Boss 4", false, 19, 160},
-        {4, 17, "Level 1", false, 20, 160},  {4, 997, "Level 5", false, 1000, 4080},
+        {4, 14, "Boss 2", false, 17, 160},   {4, 19, "Boss 4", false, 22, 180},
+        {4, 20, "Level 1", false, 23, 180},  {4, 997, "Level 9", false, 1000, 4080},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("tutorial {} level {}", c.tutorial, c.level));

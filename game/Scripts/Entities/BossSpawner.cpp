@@ -30,8 +30,10 @@ void BossSpawner::Start() {
         _boss = boss;
         StartRoutine(PlaceMarker());
     }
-    if (BossModelSpawner* display = engine::FindObjectOfType<BossModelSpawner>())
-        display->SetBossModel(static_cast<int>(bossToSpawn));
+    // The level's own display; the start screen's strip has one of its own.
+    BossModelSpawner* display = GetTransform().Root().GetGameObject().GetComponentInChildren<BossModelSpawner>(true);
+    if (!display) display = engine::FindObjectOfType<BossModelSpawner>();
+    if (display) display->SetBossModel(static_cast<int>(bossToSpawn));
 }
 
 engine::Routine BossSpawner::PlaceMarker() {
