@@ -97,15 +97,27 @@ engine::Routine DualSwordBoss::AttackSequence() {
         bar->color = _barColor;
         bar->SetFillAmount(0.0f);
     }
-    co_await engine::Until([this] { return IsAttacking; });
+    co_await engine::NextFrame();
+    // A hit reaction that replaced the wind-up drops the strike.
+    co_await engine::Until([this] { return IsAttacking || !InAttackClip(); });
+    if (!IsAttacking) co_return;
     if (engine::NavMeshAgent* agent = _navMesh.Get()) agent->SetEnabled(false);
     while (IsAttacking) {
+        if (!InAttackClip()) {
+            EndAttack();
+            break;
+        }
         GetTransform().SetPosition(GetTransform().Position() +
                                    GetTransform().Forward() * attackMovementSpeed * engine::Time::deltaTime);
         co_await engine::NextFrame();
     }
     if (engine::NavMeshAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
     _playerAttacked = false;
+}
+
+bool DualSwordBoss::InAttackClip() const {
+    engine::Animator* anim = _anim.Get();
+    return anim && anim->GetCurrentStateInfo(0).name == "Attack";
 }
 
 void DualSwordBoss::StartAttack() {

@@ -37,6 +37,7 @@ class DualSwordBoss : public Boss {
   private:
     engine::Routine AttackSequence();
     bool HeroInRange() const;
+    bool InAttackClip() const;
 
     engine::Color _barColor;
     bool _playerAttacked = false;

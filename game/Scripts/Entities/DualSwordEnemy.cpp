@@ -117,8 +117,17 @@ engine::Routine DualSwordEnemy::AttackSequence(bool ignoreRange) {
     }
     if (engine::Animator* anim = _anim.Get()) anim->Play("Attack", 0, 0.0f);
     ResetBar();
-    co_await engine::Until([this] { return IsAttacking || _beingAttacked; });
+    _strikeArmed = true;
+    co_await engine::NextFrame();
+    co_await engine::Until([this] { return IsAttacking || _beingAttacked || !InAttackClip(); });
+    // Seized during the wind-up: the clip's strike event that may still come finds nothing armed.
+    _strikeArmed = false;
     while (IsAttacking) {
+        // A strike whose clip was cut before its end event ends with it: a striking enemy is out of reach.
+        if (!InAttackClip()) {
+            EndAttack();
+            break;
+        }
         GetTransform().SetPosition(GetTransform().Position() +
                                    GetTransform().Forward() * attackMovementSpeed * engine::Time::deltaTime);
         co_await engine::NextFrame();
@@ -130,7 +139,13 @@ engine::Routine DualSwordEnemy::AttackSequence(bool ignoreRange) {
     if (engine::UiImage* bar = chargingBar.Get()) bar->SetFillAmount(0.0f);
 }
 
+bool DualSwordEnemy::InAttackClip() const {
+    engine::Animator* anim = _anim.Get();
+    return anim && anim->GetCurrentStateInfo(0).name == "Attack";
+}
+
 void DualSwordEnemy::StartAttack() {
+    if (!_strikeArmed) return;
     IsAttacking = true;
     if (engine::Collider* strike = attackCollider.Get()) strike->SetEnabled(true);
 }

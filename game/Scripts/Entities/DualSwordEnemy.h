@@ -43,9 +43,11 @@ class DualSwordEnemy : public AdvancedEnemy {
   private:
     engine::Routine AttackSequence(bool ignoreRange);
     void ResetBar();
+    bool InAttackClip() const;
 
     bool _isChargingAttack = false;
     bool _playerAttacked = false;
+    bool _strikeArmed = false;  // the sequence waits for this strike
     bool _initialAnimPlayed = false;
     engine::Color _barColor;
 };

@@ -219,10 +219,15 @@ TEST(AdvancedEnemy, ADualSwordStrikeHurtsOnceOverManyPhysicsSteps) {
     enemy->GetTransform().SetForward({0, 0, -1});
     enemy->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
     int hp = s.hero->hp;
-    enemy->StartAttack();
-    s.Frames(40);
+    enemy->AttackPlayer(true);  // as after a dash: the strike at once, no charge
+    bool struck = false;
+    for (int i = 0; i < 90; ++i) {
+        s.Frames(1);
+        struck = struck || enemy->IsAttacking;
+    }
+    EXPECT_TRUE(struck);
+    EXPECT_FALSE(enemy->IsAttacking) << "the strike ended with its clip";
     EXPECT_EQ(s.hero->hp, hp - enemy->attackDamage);
-    enemy->EndAttack();
 }
 
 // A walkable area but no navigation mesh anywhere: the wanderer draws, finds nothing and stands.

@@ -1,11 +1,15 @@
 // The small level behaviours and the floor path tool: generated paths over many draws, the tile borders,
-// children shown only in play, removal at the run's start, own gravity, spinning and the hand's curve.
+// children shown only in play, removal at the run's start, own gravity, spinning, the hand's curve and the
+// finisher preview's camera.
 
 #include "HeroTestSupport.h"
 
 #include "engine/core/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/Scripts/Entities/ExecutionEnemy.h"
+#include "game/Scripts/Entities/ExecutionPlayer.h"
+#include "game/Scripts/Utilities/CameraFollow.h"
 #include "game/Scripts/Utilities/CurvedHandMovement.h"
 #include "game/Scripts/Utilities/CustomGravity.h"
 #include "game/Scripts/Utilities/DestroyOnGameStart.h"
@@ -169,6 +173,30 @@ TEST(UtilityBehaviours, SpinsTurnsAtStartAndTheHandCurvesFromStartToEnd) {
     test::ExpectNear(CurvedHandMovement::Curve(s, m, e, 0.0f), s);
     test::ExpectNear(CurvedHandMovement::Curve(s, m, e, 1.0f), e);
     test::ExpectNear(CurvedHandMovement::Curve(s, m, e, 0.5f), {1, 1, 0});  // half way, bent toward the middle
+}
+
+TEST(UtilityBehaviours, APreviewCameraSitsBetweenTheDoublesAndTurnsTheTemplate) {
+    engine::World world;
+    engine::GameObject* preview = engine::GameObject::Create("Finisher Preview");
+    engine::GameObject* hero = engine::GameObject::Create("Hero Double", &preview->GetTransform());
+    hero->AddComponent<ExecutionPlayer>();
+    hero->GetTransform().SetPosition({0, 0, 0});
+    engine::GameObject* victim = engine::GameObject::Create("Victim Double", &preview->GetTransform());
+    victim->AddComponent<ExecutionEnemy>();
+    victim->GetTransform().SetPosition({4, 0, 0});
+    CameraFollow* camera = engine::GameObject::Create("Preview Camera")->AddComponent<CameraFollow>();
+    camera->SelectionPositionOffset = {0, 1, -3};
+    camera->SelectionRotationOffset = {0, 30, 0};
+    camera->UnlockPositionOffset = {0, 2, -5};
+    camera->executionSelectMiddlePoint = 0.25f;
+    camera->executionUnlockMiddlePoint = 3.0f;  // read as 1
+    camera->ChangeTarget(&preview->GetTransform(), true);
+    world.StepFrames(1, 1.0f / 60.0f);
+    test::ExpectNear(camera->GetTransform().Position(), {1, 1, -3});
+    EXPECT_NEAR(preview->GetTransform().EulerAngles().y, 30.0f, 1e-3f) << "the template turns, not the camera";
+    camera->ChangeTarget(&preview->GetTransform(), false);
+    world.StepFrames(2, 1.0f / 60.0f);  // the template turned back first, then the view follows its doubles
+    test::ExpectNear(camera->GetTransform().Position(), {4, 2, -5});
 }
 
 }  // namespace
