@@ -1,7 +1,9 @@
 #include "engine/EngineRegistry.h"
 
+#include "engine/ColliderNavGeometry.h"
 #include "engine/anim/AnimRegistry.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/nav/NavRegistry.h"
 #include "engine/physics/PhysicsRegistry.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/rig/RigRegistry.h"
@@ -17,6 +19,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterUiComponents(registry);
     RegisterAnimComponents(registry);
     RegisterRigComponents(registry);
+    RegisterNavComponents(registry);
+    RegisterColliderNavGeometry();
 }
 
 }  // namespace engine

@@ -1,9 +1,23 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/nav/Navigation.h"
 
 namespace engine {
+
+void NavMeshAgent::Describe(Fields<NavMeshAgent>& f) {
+    f.Field("speed", &NavMeshAgent::speed, 3.5f);
+    f.Field("acceleration", &NavMeshAgent::acceleration, 8.0f);
+    f.Field("angularSpeed", &NavMeshAgent::angularSpeed, 120.0f);
+    f.Field("stoppingDistance", &NavMeshAgent::stoppingDistance, 0.0f);
+    f.Field("radius", &NavMeshAgent::radius, 0.5f);
+    f.Field("height", &NavMeshAgent::height, 2.0f);
+    f.Field("baseOffset", &NavMeshAgent::baseOffset, 0.0f);
+    f.Field("updateRotation", &NavMeshAgent::updateRotation, true);
+    f.Field("areaMask", &NavMeshAgent::areaMask, -1);
+    f.Field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance, ObstacleAvoidance::High);
+}
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!IsActiveAndEnabled()) {

@@ -11,6 +11,8 @@
 namespace engine {
 
 class Navigation;
+template <typename T>
+class Fields;
 
 enum class ObstacleAvoidance { None, Low, Medium, Good, High };
 
@@ -26,6 +28,8 @@ class NavMeshAgent : public Behaviour {
     bool updateRotation = true;
     int areaMask = -1;  // areas this agent may walk (NavMesh::AllAreas)
     ObstacleAvoidance obstacleAvoidance = ObstacleAvoidance::High;
+
+    static void Describe(Fields<NavMeshAgent>& f);
 
     // Plans to the nearest mesh point of `target`. False when the agent is disabled or no mesh lies
     // near the target (the previous path is then kept), and while the agent waits off the mesh (it

@@ -1,12 +1,20 @@
 #include "engine/nav/NavMeshSurface.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Fields.h"
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/Navigation.h"
 
 namespace engine {
+
+void NavMeshSurface::Describe(Fields<NavMeshSurface>& f) {
+    f.Field("useGeometry", &NavMeshSurface::useGeometry, NavGeometryKind::PhysicsColliders);
+    f.Field("layerMask", &NavMeshSurface::layerMask, -1);
+    f.Field("defaultArea", &NavMeshSurface::defaultArea, 0);
+    f.Field("useCache", &NavMeshSurface::useCache, false);
+}
 
 namespace {
 

@@ -14,12 +14,17 @@
 
 namespace engine {
 
+template <typename T>
+class Fields;
+
 class NavMeshSurface : public Behaviour {
   public:
     NavGeometryKind useGeometry = NavGeometryKind::PhysicsColliders;
     int layerMask = -1;     // object layers whose geometry counts
     int defaultArea = 0;    // area of collected geometry on objects without a NavMeshSource
     bool useCache = false;  // keep bakes in the data folder's navigation cache
+
+    static void Describe(Fields<NavMeshSurface>& f);
 
     // Gathers, bakes (or loads the cached bake) and replaces this surface's data. The new data is
     // added at once when the surface is enabled. False when the bake failed; the old data stays.

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "ShootoutGunner.h"
+#include "game/Scripts/Entities/AdvancedEnemy.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/FPSPlayer.h"
 #include "game/Scripts/Entities/ShootOutScript.h"
@@ -295,7 +296,10 @@ void GameRun::FightUntilGone(engine::GameObject& target) {
     // A finisher hides its victim before it removes it.
     auto taken = [&] { return !alive || !alive->ActiveInHierarchy(); };
     auto free = [&] { return !Hero().IsBusy && !Hero().IsExecuting; };
-    for (int attempt = 0; attempt < 4 && !taken(); ++attempt) {
+    // A boss takes a combo per run-up, five hit points per waypoint, and gives no touch while it retreats;
+    // an advanced enemy takes a combo per run-up too and dashes away after each.
+    const int attempts = target.GetComponent<Boss>() ? 16 : (target.GetComponent<AdvancedEnemy>() ? 10 : 4);
+    for (int attempt = 0; attempt < attempts && !taken(); ++attempt) {
         RunUntil(free, 60 * 10);
         if (taken()) break;
         Player& hero = Hero();

@@ -42,7 +42,7 @@ TEST(HeadsUpDisplay, TextsStripAndLocksFollowTheSavedCounters) {
     };
     for (Case c :
          {Case{1, 1, 0, 0, "Tutorial 1", "LEVEL 1", 3, 0, false},
-          Case{3, 1, 75, 0, "Tutorial 3", "LEVEL 3", 3, 2, false},
+          Case{2, 1, 75, 0, "Tutorial 2", "LEVEL 2", 3, 1, false},  // Tutorial 3 is a Boss level: no counter
           Case{4, 2, 250, 0, "Level 2", "LEVEL 5", 3, 1, false},     // up to the Boss of Level 3
           Case{4, 4, 1234, 1, "Level 4", "LEVEL 7", 6, 0, true}}) {  // Level 4 to the Boss of Level 9
         SCOPED_TRACE(c.levelName);

@@ -41,7 +41,7 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
     for (const test::ListedLevel& l : test::LevelList::All()) {
         steps.push_back({l.name, static_cast<int>(steps.size()) + 1,
                          l.type != "Boss" && l.type != "Rescue" && l.type != "Runner"});
-        bosses += !l.inTutorial && l.type == "Boss";
+        bosses += l.type == "Boss";  // the tutorial's too
     }
     const Step& first = steps[static_cast<size_t>(test::LevelList::TutorialCount())];
     steps.push_back({first.level, static_cast<int>(steps.size()) + 1, first.counterShown});
@@ -77,7 +77,7 @@ TEST(Progress, TheTutorialLeadsIntoTheRegularLevelsWhichWrapAround) {
     EXPECT_EQ(run.Saved(LevelManager::PREFS_TUTORIAL_LEVEl), test::LevelList::TutorialCount() + 1)
         << "the tutorial counter stops past the tutorial";
     EXPECT_EQ(run.Saved(LevelManager::PREFS_LEVEL), static_cast<int>(test::LevelList::Regular().size()) + 2);
-    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), bosses) << "the won Boss levels";
+    EXPECT_EQ(run.Saved(LevelManager::PREFS_BOSSES_KILLED, 0), bosses) << "the won Boss levels, the tutorial's too";
 }
 
 TEST(Progress, TheDisplayedLevelAndTheCashRewardFollowTheSavedCounters) {

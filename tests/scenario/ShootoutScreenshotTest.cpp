@@ -32,7 +32,7 @@ TEST(ShootoutScreens, TheFirstPersonViewWithCrosshairAndCounter) {
     auto window = test::OpenHiddenWindow();
     RAZOR_REQUIRE_WINDOW(window);
     test::GameRun run(window.get());
-    test::StartRegular(run, kShootout1 + 2);
+    test::StartRegular(run, test::LevelList::RegularNumber("Shootout 3"));
     run.TouchPlayfield();
     run.DefeatEnemies();
     ShootOutScript* trigger = run.world.FindObjectOfType<ShootOutScript>();

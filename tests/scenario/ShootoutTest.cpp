@@ -41,7 +41,7 @@ using engine::Vector3;
 using Vantora::State;
 using Vantora::StateManager;
 
-// The regular level numbers of "Shootout 1" to "Shootout 3", which follow one another in the list.
+// The regular level number of "Shootout 1", the teaching section.
 const int kShootout1 = test::LevelList::RegularNumber("Shootout 1");
 const std::string kCounter = "Canvas/Safe Area/In-Game Screen/Ammo Display";
 const std::string kCrosshair = "Canvas/Safe Area/In-Game Screen/Crosshair";
@@ -86,7 +86,7 @@ std::vector<int> FireIntoTheAir(test::GameRun& run, test::ShootoutGunner& finger
 
 TEST(Shootout, ASectionIsWonByShootingEveryEnemyAndHandsBackToTheHero) {
     test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-    FPSPlayer* gunner = IntoShootout(run, kShootout1 + 1);
+    FPSPlayer* gunner = IntoShootout(run, test::LevelList::RegularNumber("Shootout 2"));
     ASSERT_NE(gunner, nullptr);
     GameManager& game = run.Game();
     const Vector3 heroAt = run.Hero().GetTransform().Position();

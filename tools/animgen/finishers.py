@@ -16,8 +16,18 @@ MOVES = ["Slash", "Spin", "Cleave"]
 STARTING = 2
 LOOKS = [("BUSINESSMAN", "Businessman"), ("MASKED_CRIMINAL", "Masked"), ("CLOWN_CRIMINAL", "Clown"),
          ("BANDANA_CRIMINAL", "Bandana"), ("BEARDED_CRIMINAL", "Bearded")]
-BOSS_KINDS = 12  # BossType values; every kind plays on the one boss model until bosses get their own looks
+BOSS_KINDS = 12  # BossType values
 BOSS_MODEL = "templates/finishers/Boss Model.json"
+# Kinds with a look of their own (BossType value -> rig); the others play on the horned boss.
+BOSS_LOOKS = {0: "Astronaut Boss", 3: "Pirate Boss"}
+
+
+def boss_model_path(rig_name):
+    return BOSS_MODEL if rig_name == "Boss" else "templates/finishers/" + rig_name + " Model.json"
+
+
+def boss_models():
+    return [boss_model_path(BOSS_LOOKS.get(kind, "Boss")) for kind in range(BOSS_KINDS)]
 DELAY = 0.3
 HERO_BACK = 1.3  # metres between the doubles
 
@@ -119,13 +129,13 @@ def victim_double(look, move):
 
 def finisher(name, look, move):
     return {"root": {"name": name, "components": [
-        {"type": "ExecutionPrefab", "fields": {"delayAfterExecution": DELAY, "bossModels": [BOSS_MODEL] * BOSS_KINDS}}],
+        {"type": "ExecutionPrefab", "fields": {"delayAfterExecution": DELAY, "bossModels": boss_models()}}],
         "children": [hero_double(move), victim_double(look, move)]}}
 
 
-def boss_model():
-    root = copy.deepcopy(all_rigs()["Boss"]["root"])
-    root["name"] = "Boss Model"
+def boss_model(rig_name="Boss"):
+    root = copy.deepcopy(all_rigs()[rig_name]["root"])
+    root["name"] = rig_name + " Model" if rig_name != "Boss" else "Boss Model"
     root["children"] += blood("")
     root["components"].append(execution_enemy("", False))
     return {"root": root}
@@ -140,7 +150,8 @@ def templates():
             out[p] = finisher(move + " " + look, look, move)
             lists.setdefault(skin, []).append(p)
     out["templates/finishers/Pistol.json"] = finisher("Pistol", "Businessman", "Pistol")
-    out[BOSS_MODEL] = boss_model()
+    for rig_name in ["Boss"] + sorted(set(BOSS_LOOKS.values())):
+        out[boss_model_path(rig_name)] = boss_model(rig_name)
     return out, lists
 
 

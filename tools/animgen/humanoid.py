@@ -190,6 +190,32 @@ def looks():
                   part("Bracer L", "LowerArm_L", "Cylinder", (0, -0.15, 0), (0.12, 0.12, 0.12), "#4A3526", segments=8),
                   part("Bracer R", "LowerArm_R", "Cylinder", (0, -0.15, 0), (0.12, 0.12, 0.12), "#4A3526", segments=8),
               ]})
+    # The dual-sword boss: a pirate captain in a long red coat, tricorne and eye patch.
+    L.append({"name": "Pirate Boss", "build": 1.3, "top": "#8E1F24", "sleeves": "#8E1F24", "pants": "#2B2B33",
+              "shoes": "#1A1410", "hands": SKIN["tan"], "hair": "#1B1512", "skin": SKIN["tan"], "extras": [
+                  part("Belly", "Spine", "Sphere", (0, 0.06, 0.04), (0.4, 0.34, 0.32), "#8E1F24", segments=12),
+                  part("Shirt", "Chest", "Box", (0, 0.12, 0.11), (0.14, 0.22, 0.03), "#EFE7D2"),
+                  part("Coat Tail", "Hips", "Box", (0, -0.12, -0.08), (0.4, 0.34, 0.06), "#7A1A1F"),
+                  part("Sash", "Hips", "Box", (0, 0.055, 0), (0.41, 0.07, 0.27), "#D9A629"),
+                  part("Tricorne", "Head", "Cylinder", (0, 0.235, -0.005), (0.34, 0.05, 0.3), "#1A1A1E", segments=3),
+                  part("Hat Crown", "Head", "Sphere", (0, 0.23, -0.005), (0.22, 0.12, 0.23), "#1A1A1E", segments=10),
+                  part("Eye Patch", "Head", "Box", (0.045, 0.132, 0.104), (0.05, 0.045, 0.015), "#0C0C0E"),
+                  part("Patch Strap", "Head", "Box", (0, 0.15, 0.0), (0.22, 0.015, 0.232), "#0C0C0E", (0, 0, -18)),
+                  part("Beard", "Head", "Box", (0, 0.035, 0.065), (0.19, 0.12, 0.1), "#1B1512"),
+                  *both("Cuff", "LowerArm_L", "Cylinder", (0, -0.2, 0), (0.13, 0.08, 0.13), "#D9A629", segments=8),
+              ]})
+    # The sniper boss: an astronaut in a white suit with a gold visor and an oxygen pack.
+    L.append({"name": "Astronaut Boss", "build": 1.3, "top": "#E9ECEF", "sleeves": "#E9ECEF", "pants": "#DADFE4",
+              "shoes": "#5A616B", "hands": "#5A616B", "skin": SKIN["light"], "hair_style": "bald", "extras": [
+                  part("Belly", "Spine", "Sphere", (0, 0.06, 0.04), (0.4, 0.34, 0.32), "#E9ECEF", segments=12),
+                  part("Helmet", "Head", "Sphere", (0, 0.125, 0.0), (0.31, 0.33, 0.31), "#F4F6F8", segments=14),
+                  part("Visor", "Head", "Box", (0, 0.13, 0.13), (0.2, 0.13, 0.06), "#D4A017"),
+                  part("Collar Ring", "Neck", "Cylinder", (0, 0.0, 0.0), (0.3, 0.06, 0.3), "#9AA3AD", segments=12),
+                  part("Oxygen Pack", "Chest", "Box", (0, 0.08, -0.17), (0.32, 0.36, 0.14), "#C8CDD3"),
+                  part("Chest Panel", "Chest", "Box", (0, 0.1, 0.115), (0.16, 0.1, 0.03), "#2F6FD0"),
+                  part("Flag Patch", "UpperArm_L", "Box", (-0.05, -0.08, 0), (0.02, 0.06, 0.08), "#C62828"),
+                  *both("Knee Pad", "LowerLeg_L", "Box", (0, -0.02, 0.06), (0.13, 0.1, 0.04), "#9AA3AD"),
+              ]})
     L.append({"name": "Civilian", "top": "#4FA3D9", "sleeves": "#4FA3D9", "forearms": SKIN["medium"],
               "pants": "#3D5A80", "shoes": "#DDDDDD", "hair": "#6B4A2E", "skin": SKIN["medium"], "hair_style": "long"})
     L.append({"name": "Hostage", "top": "#D8D2C4", "pants": "#6B5640", "shoes": "#3A3026", "hair": "#2A2A2A",

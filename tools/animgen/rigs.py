@@ -1,6 +1,8 @@
 """Rig templates: the bone objects of the layout, the body renderer and the animator on the root, and
 the props in the hands; ragdoll templates are copies of them with a limp Ragdoll."""
 
+import copy
+
 from humanoid import LAYOUT, PARENT, REST, path
 
 
@@ -97,6 +99,15 @@ def all_rigs():
                     components=[right_arm_ik(False, "Hand Target")],
                     children=[{"name": "Hand Target", "transform": {"position": [0.35, 1.2, 0.45]}},
                               {"name": "Elbow Hint", "transform": {"position": [0.6, 1.0, -0.3]}}])
+    boss_parts = dict(components=[right_arm_ik(False, "Hand Target")],
+                      children=[{"name": "Hand Target", "transform": {"position": [0.35, 1.2, 0.45]}},
+                                {"name": "Elbow Hint", "transform": {"position": [0.6, 1.0, -0.3]}}])
+    R["Pirate Boss"] = rig("Pirate Boss", "Pirate Boss", "anim/Boss.json", scale=1.3,
+                           hands={"WeaponSocket_R": [prop("Sword", "Katana")], "WeaponSocket_L": [prop("Sword", "Katana")]},
+                           **copy.deepcopy(boss_parts))
+    R["Astronaut Boss"] = rig("Astronaut Boss", "Astronaut Boss", "anim/Boss.json", scale=1.3,
+                              hands={"WeaponSocket_R": [prop("Gun", "Rifle", position=(0, 0, 0.05))]},
+                              **copy.deepcopy(boss_parts))
     R["Civilian"] = rig("Civilian", "Civilian", "anim/Bystander.json")
     R["Hostage"] = rig("Hostage", "Hostage", "anim/Bystander.json")
     for name, body, glasses in [("Duel Fighter", "Duel Blue", False), ("Duel Opponent", "Duel Red", True)]:

@@ -1,6 +1,9 @@
 #pragma once
 // The boss kinds. The value indexes the boss templates, the display models and the finishers' boss models.
 
+#include <optional>
+#include <string_view>
+
 enum class BossType : int {
     ASTRONAUT = 0,
     CLOWN = 1,
@@ -15,3 +18,6 @@ enum class BossType : int {
     PUNK = 10,
     SCIENTIST = 11,
 };
+
+// The kind a data file names ("PIRATE"), as the data files spell the enumeration.
+std::optional<BossType> BossTypeFromName(std::string_view name);

@@ -4,7 +4,13 @@
 #include "game/Scripts/Entities/AdvancedEnemy.h"
 #include "game/Scripts/Entities/AlertCollider.h"
 #include "game/Scripts/Entities/AttackCollider.h"
+#include "game/Scripts/Entities/AdvancedFlamethrowerEnemy.h"
 #include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/BossModelSpawner.h"
+#include "game/Scripts/Entities/BossSpawner.h"
+#include "game/Scripts/Entities/DualSwordBoss.h"
+#include "game/Scripts/Entities/DualSwordEnemy.h"
+#include "game/Scripts/Entities/SniperBoss.h"
 #include "game/Scripts/Entities/BossType.h"
 #include "game/Scripts/Entities/ChasingEnemy.h"
 #include "game/Scripts/Entities/Civilian.h"
@@ -90,6 +96,12 @@ void RegisterEntityComponents(engine::ComponentRegistry& r) {
     // Stand-ins the level flow drives until their own parts land
     r.Add<ChasingEnemy>("ChasingEnemy");
     r.Add<Boss>("Boss");
+    r.Add<DualSwordBoss>("DualSwordBoss");
+    r.Add<DualSwordEnemy>("DualSwordEnemy");
+    r.Add<AdvancedFlamethrowerEnemy>("AdvancedFlamethrowerEnemy");
+    r.Add<SniperBoss>("SniperBoss");
+    r.Add<BossSpawner>("BossSpawner");
+    r.Add<BossModelSpawner>("BossModelSpawner");
     r.Add<Hostage>("Hostage");
     r.Add<Civilian>("Civilian");
     r.Add<EnemySpawner>("EnemySpawner");

@@ -4,7 +4,7 @@
 #include "engine/data/Fields.h"
 #include "engine/physics/Physics.h"
 #include "game/Scripts/Entities/FlamethrowerManager.h"
-#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/LivingHero.h"
 #include "game/Scripts/Entities/VisionCone.h"
 
 #include <cmath>
@@ -31,8 +31,8 @@ void FlamethrowerEnemy::Start() {
 }
 
 void FlamethrowerEnemy::Update() {
-    Player* hero = _player.Get();
-    if (!hero || hero->IsDead || _isAttacking) return;
+    Player* hero = LivingHero(_player.Get());
+    if (!hero || _isAttacking) return;
     float dt = engine::Time::deltaTime;
     if (_playerInSightRange) sightRange = std::numeric_limits<float>::max();
     engine::RaycastHit hit;

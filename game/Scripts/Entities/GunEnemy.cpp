@@ -6,7 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Scripts/Entities/GunShot.h"
-#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/LivingHero.h"
 #include "game/Scripts/Entities/VisionCone.h"
 
 #include <limits>
@@ -30,8 +30,8 @@ void GunEnemy::Alert() {
 }
 
 void GunEnemy::Update() {
-    Player* hero = _player.Get();
-    if (!hero || hero->IsDead || _minigameInProgress) return;
+    Player* hero = LivingHero(_player.Get());
+    if (!hero || _minigameInProgress) return;
     float dt = engine::Time::deltaTime;
     engine::RaycastHit hit;
     bool struck = SightRay(hit);

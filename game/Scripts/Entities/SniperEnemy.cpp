@@ -6,7 +6,7 @@
 #include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/LivingHero.h"
 #include "game/Scripts/Objects/Bullet.h"
 #include "game/foundation/States/StateManager.h"
 
@@ -28,8 +28,8 @@ void SniperEnemy::Start() {
 }
 
 void SniperEnemy::Update() {
-    Player* hero = _player.Get();
-    if (!hero || hero->IsDead) return;
+    Player* hero = LivingHero(_player.Get());
+    if (!hero) return;
     engine::Transform& t = GetTransform();
     Vector3 to = hero->GetTransform().Position() - t.Position();
     to.y = 0.0f;
@@ -41,13 +41,10 @@ void SniperEnemy::Update() {
     engine::ParticleSystem* muzzle = gunMuzzleFlash.Get();
     if (muzzle) muzzle->Play();
     Vector3 at = muzzle ? muzzle->GetTransform().Position() : t.Position() + Vector3::up;
-    engine::GameObject* copy = bulletPrefab ? engine::Instantiate(bulletPrefab, at, t.Rotation()) : nullptr;
-    Bullet* bullet = copy ? copy->GetComponent<Bullet>() : nullptr;
-    if (!bullet) {
+    if (!Bullet::Fire(bulletPrefab, at, t.Rotation(), bulletSpeed)) {
         engine::Log::Error("SniperEnemy on '{}': field 'bulletPrefab' must carry a Bullet", GetGameObject().Name());
         gunFireRate = 0.0f;  // said once
         return;
     }
-    bullet->Init(bulletSpeed);
     ++_shots;
 }

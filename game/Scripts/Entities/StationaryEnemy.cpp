@@ -7,7 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Scripts/Entities/GunShot.h"
-#include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Entities/LivingHero.h"
 #include "game/Scripts/Entities/VisionCone.h"
 
 using engine::Vector3;
@@ -38,8 +38,8 @@ void StationaryEnemy::Start() {
 }
 
 void StationaryEnemy::Update() {
-    Player* hero = _player.Get();
-    if (!hero || hero->IsDead || _minigameInProgress) return;
+    Player* hero = LivingHero(_player.Get());
+    if (!hero || _minigameInProgress) return;
     // A stopped animator holds the sentry: it neither turns nor shoots.
     engine::Animator* anim = _anim.Get();
     if (anim && anim->speed == 0.0f) return;

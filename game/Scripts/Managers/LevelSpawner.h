@@ -7,6 +7,8 @@
 #include "engine/data/AssetRef.h"
 #include "game/Scripts/Data/LevelData.h"
 
+#include <string>
+
 namespace engine {
 template <typename T>
 class Fields;
@@ -23,6 +25,8 @@ class LevelSpawner : public engine::Behaviour {
     // The level's root copy, once created.
     engine::GameObject* Level() const { return _level.Get(); }
     bool IsTutorial() const { return _isTutorial; }
+    // A Boss level needs the route its boss walks and the display of its boss; what is missing, or empty.
+    static std::string MissingBossParts(const engine::GameObject& level);
 
   private:
     engine::Routine InitLevelNextFrame();

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "engine/data/Instantiate.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Scripts/Entities/Player.h"
@@ -16,6 +17,17 @@ void Bullet::Init(float speed) {
         body->AddForce(GetTransform().Forward() * speed, engine::ForceMode::Impulse);
     // A bullet that misses everything would fly on for ever.
     if (lifetime > 0.0f) engine::Destroy(&GetGameObject(), lifetime);
+}
+
+Bullet* Bullet::Fire(const engine::TemplateRef& prefab, const engine::Vector3& at, const engine::Quaternion& rotation,
+                     float speed) {
+    engine::GameObject* copy = prefab ? engine::Instantiate(prefab, at, rotation) : nullptr;
+    Bullet* bullet = copy ? copy->GetComponent<Bullet>() : nullptr;
+    if (bullet)
+        bullet->Init(speed);
+    else if (copy)
+        engine::Destroy(copy);
+    return bullet;
 }
 
 void Bullet::OnCollisionEnter(const engine::Collision& collision) {

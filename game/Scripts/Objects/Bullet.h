@@ -4,6 +4,9 @@
 // seconds when it meets nothing.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vector3.h"
+#include "engine/data/Template.h"
 
 namespace engine {
 template <typename T>
@@ -18,6 +21,10 @@ class Bullet : public engine::Behaviour {
     static void Describe(engine::Fields<Bullet>& f);
 
     void Init(float speed);
+    // A copy of `prefab` at `at`, pushed along `rotation`'s forward; null (said once by the caller) when
+    // the template carries no Bullet.
+    static Bullet* Fire(const engine::TemplateRef& prefab, const engine::Vector3& at, const engine::Quaternion& rotation,
+                        float speed);
     void OnCollisionEnter(const engine::Collision& collision) override;
 
   private:

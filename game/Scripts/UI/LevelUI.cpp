@@ -7,10 +7,14 @@
 #include "engine/data/ObjectEntry.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/tween/ColorTween.h"
+#include "game/Scripts/Entities/BossModelSpawner.h"
+#include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/BossSpawner.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/LevelSettings.h"
 #include "game/foundation/UI/LevelManager.h"
 
+#include <optional>
 #include <string>
 #include <typeindex>
 
@@ -25,6 +29,25 @@ const engine::ComponentSpec* FindLevelSettings(const engine::ObjectEntry& object
         if (c->type && c->type->type == std::type_index(typeid(LevelSettings))) return c;
     for (const engine::ObjectEntry* child : engine::ExpandedChildren(object))
         if (const engine::ComponentSpec* c = FindLevelSettings(*child)) return c;
+    return nullptr;
+}
+
+// The first spawner of the level and the entry that holds it, depth first.
+const engine::ComponentSpec* FindBossSpawner(const engine::ObjectEntry& object, const engine::ObjectEntry*& holder) {
+    for (const engine::ComponentSpec* c : engine::ExpandedComponents(object))
+        if (c->type && c->type->type == std::type_index(typeid(BossSpawner))) {
+            holder = &object;
+            return c;
+        }
+    for (const engine::ObjectEntry* child : engine::ExpandedChildren(object))
+        if (const engine::ComponentSpec* c = FindBossSpawner(*child, holder)) return c;
+    return nullptr;
+}
+
+// The strip's own display: the one outside the level (a Boss level shows its boss on its own display).
+BossModelSpawner* PreviewDisplay() {
+    for (BossModelSpawner* display : engine::FindObjectsOfType<BossModelSpawner>())
+        if (!display->GetTransform().Root().GetGameObject().GetComponent<LevelSettings>()) return display;
     return nullptr;
 }
 
@@ -62,6 +85,23 @@ LevelUI::IconKind LevelUI::KindOf(const engine::Template& level) {
     return kOrdinary;
 }
 
+int LevelUI::BossKindOf(const engine::Template& level) {
+    const engine::ObjectEntry* holder = nullptr;
+    const engine::ComponentSpec* spawner = FindBossSpawner(level.Root(), holder);
+    if (!spawner) return -1;
+    engine::DataValue kind;
+    if (holder)
+        for (const engine::OverrideSpec& o : holder->overrides)
+            if ((o.objectPath.empty() || o.objectPath == ".") && o.type &&
+                o.type->type == std::type_index(typeid(BossSpawner)))
+                if (engine::DataValue v = o.fields.Find("bossToSpawn"); !v.IsAbsent()) kind = v;
+    if (kind.IsAbsent()) kind = spawner->fields.Find("bossToSpawn");
+    if (kind.IsAbsent()) return static_cast<int>(BossType::ASTRONAUT);
+    if (!kind.IsString()) return -1;
+    std::optional<BossType> type = BossTypeFromName(kind.AsString());
+    return type ? static_cast<int>(*type) : -1;
+}
+
 void LevelUI::Start() {
     if (levelIcons.size() < 3 || !levelIcons[0] || !levelIcons[1] || !levelIcons[2]) {
         engine::Log::Error("LevelUI on '{}': levelIcons needs three icon templates", GetGameObject().Name());
@@ -82,6 +122,11 @@ void LevelUI::Start() {
     _yOffset = (height(levelIcons[kBonusEquip]) - height(levelIcons[kOrdinary])) / 2.0f;
     engine::Destroy(scratch);
     StartRoutine(BuildNextFrame());
+}
+
+engine::Routine LevelUI::ShowBossPreview(int bossType) {
+    co_await engine::Frames(2);
+    if (BossModelSpawner* display = PreviewDisplay()) display->SetBossModel(bossType);
 }
 
 engine::Routine LevelUI::BuildNextFrame() {
@@ -113,6 +158,8 @@ void LevelUI::Build() {
 
     for (int i = segment.start; i < segment.start + segment.count; ++i) {
         IconKind kind = kinds[i];
+        if (kind == kBoss && list[static_cast<size_t>(i)])
+            if (int boss = BossKindOf(*list[static_cast<size_t>(i)]); boss >= 0) StartRoutine(ShowBossPreview(boss));
         engine::GameObject* icon = engine::Instantiate(levelIcons[kind], &GetTransform());
         if (!icon) continue;
         float halfWidth = ScaledWidth(*icon) / 2.0f;

@@ -30,6 +30,8 @@ class LevelUI : public engine::Behaviour {
     static Segment SegmentAround(const std::vector<bool>& isBoss, int current);
     // The icon kind of a level template, from the LevelSettings on its root.
     static IconKind KindOf(const engine::Template& level);
+    // The boss kind a Boss level's spawner names (its own value or the level's override), or -1.
+    static int BossKindOf(const engine::Template& level);
 
     engine::AssetRef<LevelData> levelData;
     std::vector<engine::TemplateRef> levelIcons;  // indexed by IconKind
@@ -47,6 +49,7 @@ class LevelUI : public engine::Behaviour {
 
   private:
     engine::Routine BuildNextFrame();
+    engine::Routine ShowBossPreview(int bossType);
     void Build();
 
     float _lastIconWidth = 0.0f;

@@ -350,7 +350,7 @@ TEST(Finisher, ABossFinisherPlaysTheBossModelAndCountsABossKill) {
         FinisherScene s(LevelType::Boss);
         if (pistols) s.hero->ChangeToPistols();
         engine::Ref<Boss> boss = s.Make<Boss>("Boss", s.hero->GetTransform().Position() + Vector3{0, 0, 2});
-        boss->Type = BossType::PIRATE;
+        boss->Type = BossType::VIKING;  // a kind that plays on the horned "Boss Model"
         s.hero->ExecuteBoss(boss.Get());
         s.Frames(8);  // it turns about from facing away
         EXPECT_FALSE(boss) << "the boss object goes once its model plays";

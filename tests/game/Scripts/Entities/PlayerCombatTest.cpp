@@ -272,9 +272,9 @@ TEST(PlayerCombat, AComboHitOnAGoneTargetIsSkippedAndTheComboStillEnds) {
 TEST(PlayerCombat, ABossTakesOneHitPointPerComboHit) {
     CombatScene s(LevelType::Boss);
     engine::Ref<Boss> boss = s.Make<Boss>("Boss", s.Ahead(12));
-    boss->maxHP = 2;
     s.InitLevel(*s.game);
     s.Run();
+    boss->hp = 2;  // its start-up gave it five per waypoint
     s.hero->BossHit(boss.Get());
     EXPECT_TRUE(s.hero->IsBusy);
     EXPECT_TRUE(boss->BeingAttacked);

@@ -1,0 +1,10 @@
+#pragma once
+// Lends the physics colliders to navigation builds that gather colliders: solid boxes become walkable
+// tops and obstacles; triggers lend nothing. Physics and navigation sit side by side, so the link lives
+// up here.
+
+namespace engine {
+
+void RegisterColliderNavGeometry();
+
+}  // namespace engine

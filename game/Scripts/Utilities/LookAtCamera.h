@@ -1,0 +1,17 @@
+#pragma once
+// Keeps its object facing the same way as the viewing camera (world-space bars and signs): the
+// gameplay camera's axes, read every frame.
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+template <typename T>
+class Fields;
+}
+
+class LookAtCamera : public engine::Behaviour {
+  public:
+    static void Describe(engine::Fields<LookAtCamera>&);
+
+    void LateUpdate() override;
+};
