@@ -155,8 +155,10 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
     EXPECT_GT(checked, 10) << "bodies looked at";
     EXPECT_GT(pieces, 0) << "slice pieces among them";
     EXPECT_GT(rested, 5) << "bodies looked at after they came to rest";
-    // A body in a big pile may still wait on a neighbour; nearly all are asleep.
-    EXPECT_GE(sleeping * 10, rested * 9) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
+    // A body in a big pile may still wait on a neighbour, and a Defend wave's chasers walk through the
+    // fallen (moving bodies wake what they touch); the rest, four in five at least, are asleep. Before
+    // bodies slept under their own gravity about two in three were.
+    EXPECT_GE(sleeping * 10, rested * 8) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
 }
 
 TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {

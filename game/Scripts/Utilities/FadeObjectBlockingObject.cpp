@@ -64,16 +64,18 @@ void FadeObjectBlockingObject::SetOpaque(engine::Material& m) {
     m.DisableKeyword("_ALPHAPREMULTIPLY_ON");
 }
 
-void FadeObjectBlockingObject::OnEnable() { StartRoutine(CheckForObjects()); }
+// Checked once at the start, then once per physics step just before it: the sweep brings the physics
+// world up to date with what moved, as the step itself does a moment later, so asking then changes
+// nothing else in the frame (asked after the frame's moves, it would change how they meet the step).
+void FadeObjectBlockingObject::Start() { CheckIfReady(); }
 
-engine::Routine FadeObjectBlockingObject::CheckForObjects() {
-    for (;;) {
-        // The level, and its hero, may come a frame after this scene object.
-        if (!Target)
-            if (Player* hero = engine::FindObjectOfType<Player>()) Target = &hero->GetTransform();
-        if (Target && Camera) Check();
-        co_await engine::NextFrame();
-    }
+void FadeObjectBlockingObject::FixedUpdate() { CheckIfReady(); }
+
+void FadeObjectBlockingObject::CheckIfReady() {
+    // The level, and its hero, may come a frame after this scene object.
+    if (!Target)
+        if (Player* hero = engine::FindObjectOfType<Player>()) Target = &hero->GetTransform();
+    if (Target && Camera) Check();
 }
 
 void FadeObjectBlockingObject::Check() {

@@ -45,14 +45,15 @@ class FadeObjectBlockingObject : public engine::Behaviour {
     static void SetTransparent(engine::Material& m, bool retainShadows);
     static void SetOpaque(engine::Material& m);
 
-    void OnEnable() override;
+    void Start() override;
+    void FixedUpdate() override;
 
     // Objects with a fade running now.
     int RunningFades() const;
     bool IsFading(const FadingObject& object) const;
 
   private:
-    engine::Routine CheckForObjects();
+    void CheckIfReady();
     void Check();
     void FadeObjectsNoLongerBeingHit();
     FadingObject* GetFadingObjectFromHit(const engine::RaycastHit& hit) const;
