@@ -4,8 +4,8 @@
 //
 //   build/<dir>/bench/game/bench_level
 //
-// Levels 4 and 14. Counters (milliseconds, median over the runs): mean, p99, max, and the mean of the first and the last
-// 100 frames, which shows whether a level's cost grows as its kills accumulate.
+// Level 4 and Rampage 2. Counters (milliseconds, median over the runs): mean, p99, max, and the mean of
+// the first and the last 100 frames, which shows whether a level's cost grows as its kills accumulate.
 //
 // Level 4 on the 15-core build machine, Release, load average about 25 (4 Jan 2027), ms:
 //                                        mean   p99   max   first 100  last 100
@@ -15,11 +15,13 @@
 //   world matrices kept                  0.29   0.68  2.3   0.09       0.45
 //   component lookups by type number     0.27   0.61  2.4   0.07       0.43
 //   dead bodies at rest asleep (load 20)  0.17   0.44  2.0   0.08       0.21
+//   every branch merged (load 2.4)       0.20   0.50  4.7   -          0.24
 //
-// Rampage 2 (the 14th regular level: 30 enemies), load average about 60: mean 0.62, p99 1.24, max 2.8,
+// Rampage 2 (30 enemies), load average about 60: mean 0.62, p99 1.24, max 2.8,
 // first 100 0.20, last 100 0.41.
 
 #include "GameRun.h"
+#include "LevelList.h"
 #include "ScriptedPlayer.h"
 
 #include "game/foundation/UI/LevelManager.h"
@@ -112,7 +114,7 @@ void BM_LevelPlayed(benchmark::State& state) {
     state.counters["frames"] = Median(frames);
 }
 
-// Level 4, and Rampage 2 (the 14th regular level: 30 enemies).
-BENCHMARK(BM_LevelPlayed)->Arg(4)->Arg(14)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Level 4, and Rampage 2 (30 enemies), by their regular counters.
+BENCHMARK(BM_LevelPlayed)->Arg(4)->Arg(test::LevelList::RegularNumber("Rampage 2"))->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
