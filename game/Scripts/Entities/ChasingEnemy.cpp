@@ -55,7 +55,7 @@ void ChasingEnemy::Start() {
     Weapon = EnemyWeapon::SINGLE_SWORD;
     if (!_isTargetingCivilian)
         if (Player* hero = _player.Get()) _target = &hero->GetTransform();
-    Play(Walking ? "Chase Walk" : "Chase Idle");
+    Play(Walking && chaseSpeed > 0.0f ? "Chase Walk" : "Chase Idle");
     if (Agent())
         StartRoutine(WaitForGameStart());
     else
@@ -107,7 +107,8 @@ void ChasingEnemy::Update() {
     if (_navMesh || !animating) return;
     engine::Transform* target = _target.Get();
     if (!target) return;
-    Play("Chase Walk");
+    // A chaser set not to move (a runner level's lane guard) stands its ground instead of walking in place.
+    Play(chaseSpeed > 0.0f ? "Chase Walk" : "Chase Idle");
     float dt = engine::Time::deltaTime;
     Vector3 toward = target->Position() - GetTransform().Position();
     Vector3 forward = Vector3::Slerp(GetTransform().Forward(), toward, dt * rotationSpeed * kTurnRate);
