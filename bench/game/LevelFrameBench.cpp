@@ -8,6 +8,10 @@
 // 100 frames, which shows whether a level's cost grows as its kills accumulate.
 //
 // BM_StartScreenIdle: 3,000 frames of the start screen with nobody touching it; mean and p99 per frame.
+// Load average about 9 (4 Jan 2027), medians of three runs, ms:
+//                                                           mean    p99
+//   before                                                  0.038   0.057
+//   rectangles resolved once, routing on the frame's layout  0.031   0.051
 //
 // Level 4 on the 15-core build machine, Release, load average about 25 (4 Jan 2027), ms:
 //                                        mean   p99   max   first 100  last 100
