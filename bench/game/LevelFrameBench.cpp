@@ -7,6 +7,12 @@
 // Level 4 and Rampage 2. Counters (milliseconds, median over the runs): mean, p99, max, and the mean of
 // the first and the last 100 frames, which shows whether a level's cost grows as its kills accumulate.
 //
+// BM_StartScreenIdle: 3,000 frames of the start screen with nobody touching it; mean and p99 per frame.
+// Load average about 9 (4 Jan 2027), medians of three runs, ms:
+//                                                           mean    p99
+//   before                                                  0.038   0.057
+//   rectangles resolved once, routing on the frame's layout  0.031   0.051
+//
 // Level 4 on the 15-core build machine, Release, load average about 25 (4 Jan 2027), ms:
 //                                        mean   p99   max   first 100  last 100
 //   before                               0.44   0.84  2.5   0.24       0.59
@@ -116,5 +122,32 @@ void BM_LevelPlayed(benchmark::State& state) {
 
 // Level 4, and Rampage 2 (30 enemies), by their regular counters.
 BENCHMARK(BM_LevelPlayed)->Arg(4)->Arg(test::LevelList::RegularNumber("Rampage 2"))->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The main scene's start screen waiting for its first touch, nobody touching: what an idle frame costs
+// (the UI's layout and pointer routing are most of it).
+void BM_StartScreenIdle(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<double> mean, p99;
+    for (auto _ : state) {
+        test::GameRun run;
+        run.LaunchToLevel();
+        std::vector<double> frames;
+        frames.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            Clock::time_point start = Clock::now();
+            run.Frames(1);
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        FrameFigures f = Summarise(frames);
+        state.SetIterationTime(f.mean * f.frames / 1000.0);
+        mean.push_back(f.mean);
+        p99.push_back(f.p99);
+    }
+    state.counters["mean_ms"] = Median(mean);
+    state.counters["p99_ms"] = Median(p99);
+}
+
+BENCHMARK(BM_StartScreenIdle)->Arg(3000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

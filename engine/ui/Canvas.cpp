@@ -108,6 +108,10 @@ void Canvas::UpdateLayout() {
         rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
         rect->sizeDelta = {w / s, h / s};
     }
+    struct Pass {
+        Pass() { UiRect::BeginLayoutPass(); }
+        ~Pass() { UiRect::EndLayoutPass(); }
+    } pass;
     SyncTree(GetGameObject());
 }
 
@@ -121,22 +125,25 @@ struct Walk {
         if (!object.ActiveInHierarchy()) return;
         float alpha = parentAlpha;
         bool blocks = parentBlocks;
-        auto groups = object.GetComponents<CanvasGroup>();
-        for (CanvasGroup* g : groups)
-            if (g->ignoreParentGroups) {
+        // Walked in place (GetComponents would allocate per object, and this runs for every object of
+        // every canvas at each raycast and draw).
+        const auto& components = object.Components();
+        for (const auto& c : components)
+            if (auto* g = ComponentLookup::Cast<CanvasGroup>(c.get()); g && g->ignoreParentGroups) {
                 alpha = 1.0f;
                 blocks = true;
             }
-        for (CanvasGroup* g : groups) {
-            alpha *= Mathf::Clamp01(g->alpha);
-            blocks = blocks && g->blocksRaycasts;
-        }
+        for (const auto& c : components)
+            if (auto* g = ComponentLookup::Cast<CanvasGroup>(c.get())) {
+                alpha *= Mathf::Clamp01(g->alpha);
+                blocks = blocks && g->blocksRaycasts;
+            }
 
         Graphic* maskGraphic = nullptr;
         Mask* mask = object.GetComponent<Mask>();
         if (mask && mask->IsActiveAndEnabled())
-            for (Graphic* g : object.GetComponents<Graphic>())
-                if (g->IsActiveAndEnabled()) {
+            for (const auto& c : components)
+                if (auto* g = ComponentLookup::Cast<Graphic>(c.get()); g && g->IsActiveAndEnabled()) {
                     maskGraphic = g;
                     break;
                 }
@@ -148,8 +155,9 @@ struct Walk {
             childEnclosing = static_cast<int>(out.size()) - 1;
             childDepth = depth + 1;
         }
-        for (Graphic* g : object.GetComponents<Graphic>()) {
-            if (g == maskGraphic || !g->IsActiveAndEnabled()) continue;
+        for (const auto& c : components) {
+            auto* g = ComponentLookup::Cast<Graphic>(c.get());
+            if (!g || g == maskGraphic || !g->IsActiveAndEnabled()) continue;
             out.push_back({CanvasItem::Kind::Draw, g, childDepth, alpha, blocks, childEnclosing, order++});
         }
         Transform& t = object.GetTransform();

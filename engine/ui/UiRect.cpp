@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Fields.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 
 void UiRect::Describe(Fields<UiRect>& f) {
@@ -12,31 +15,82 @@ void UiRect::Describe(Fields<UiRect>& f) {
     f.Field("sizeDelta", &UiRect::sizeDelta);
 }
 
+namespace {
+
+unsigned g_passCount = 0;
+unsigned g_openPass = 0;  // 0 outside a layout walk
+
+// Bit for bit: Vector2's == allows a tolerance, and a cached result must be the one a fresh resolve gives.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(const Vector2& a, const Vector2& b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+bool Same(const Rect& a, const Rect& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.width, b.width) && Same(a.height, b.height); }
+
+}  // namespace
+
+void UiRect::BeginLayoutPass() { g_openPass = ++g_passCount == 0 ? ++g_passCount : g_passCount; }
+void UiRect::EndLayoutPass() { g_openPass = 0; }
+
 UiRect* UiRect::ParentUiRect() const {
     Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetGameObject().GetComponent<UiRect>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent->Handle() == _resolvedParentTransform)
+        if (UiRect* known = _resolvedParent.Get()) return known;
+    return parent->GetGameObject().GetComponent<UiRect>();
+}
+
+bool UiRect::FieldsAsResolved() const {
+    return _resolved && Same(anchorMin, _resolvedAnchorMin) && Same(anchorMax, _resolvedAnchorMax) &&
+           Same(pivot, _resolvedPivot) && Same(sizeDelta, _resolvedSizeDelta);
+}
+
+void UiRect::Resolve() const {
+    Transform* parentTransform = GetTransform().Parent();
+    ObjectHandle parentHandle = parentTransform ? parentTransform->Handle() : ObjectHandle{};
+    UiRect* parent = ParentUiRect();
+    Rect parentRect;
+    if (parent) {
+        bool current = g_openPass != 0 && parent->_resolvedPass == g_openPass && parent->FieldsAsResolved();
+        if (!current) parent->Resolve();
+        parentRect = parent->_rect;
+    }
+    bool same = FieldsAsResolved() && parentHandle == _resolvedParentTransform && _resolvedParent.Get() == parent &&
+                Same(parentRect, _resolvedParentRect);
+    if (!same) {
+        Vector2 size = Vector2::Scale(anchorMax - anchorMin, parentRect.Size()) + sizeDelta;
+        _rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        Vector2 low = parentRect.Min() + Vector2::Scale(anchorMin, parentRect.Size());
+        Vector2 high = parentRect.Min() + Vector2::Scale(anchorMax, parentRect.Size());
+        _reference = low + Vector2::Scale(high - low, pivot);
+        _resolvedAnchorMin = anchorMin;
+        _resolvedAnchorMax = anchorMax;
+        _resolvedPivot = pivot;
+        _resolvedSizeDelta = sizeDelta;
+        _resolvedParentRect = parentRect;
+        _resolvedParentTransform = parentHandle;
+        _resolvedParent = Ref<UiRect>(parent);
+        _resolved = true;
+    }
+    _resolvedPass = g_openPass;
 }
 
 Rect UiRect::ParentRect() const {
-    if (UiRect* parent = ParentUiRect()) return parent->GetRect();
-    return {};
+    Resolve();
+    return _resolvedParentRect;
 }
 
 Vector2 UiRect::Size() const {
-    Vector2 parentSize = ParentRect().Size();
-    return Vector2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta;
+    Resolve();
+    return _rect.Size();
 }
 
 Rect UiRect::GetRect() const {
-    Vector2 size = Size();
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Resolve();
+    return _rect;
 }
 
 Vector2 UiRect::AnchorReference() const {
-    Rect parent = ParentRect();
-    Vector2 low = parent.Min() + Vector2::Scale(anchorMin, parent.Size());
-    Vector2 high = parent.Min() + Vector2::Scale(anchorMax, parent.Size());
-    return low + Vector2::Scale(high - low, pivot);
+    Resolve();
+    return _reference;
 }
 
 void UiRect::SyncLayout() const {

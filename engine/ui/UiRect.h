@@ -14,6 +14,7 @@
 // (1 - pivot) * size. A root rectangle (no parent rectangle) is its own size around its position.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/math/Rect.h"
 #include "engine/core/math/Vector2.h"
 #include "engine/core/math/Vector3.h"
@@ -66,7 +67,27 @@ public:
     // since the last call. The canvas runs this for every rectangle before events and before drawing.
     void SyncLayout() const;
 
+    // Brackets a top-down layout walk (Canvas::UpdateLayout): inside one, a parent already resolved in
+    // the same walk is taken as it is, so a walk costs one resolve per rectangle rather than one per
+    // ancestor. Nothing may change a rectangle above the one being synced while a walk is open.
+    static void BeginLayoutPass();
+    static void EndLayoutPass();
+
 private:
+    // The rectangle and anchor reference from the fields and the parent's rectangle, recomputed only
+    // when one of them differs from what they were at the last resolve.
+    void Resolve() const;
+    bool FieldsAsResolved() const;
+
+    mutable Vector2 _resolvedAnchorMin, _resolvedAnchorMax, _resolvedPivot, _resolvedSizeDelta;
+    mutable Rect _resolvedParentRect;
+    mutable ObjectHandle _resolvedParentTransform;
+    mutable Ref<UiRect> _resolvedParent;
+    mutable Rect _rect;
+    mutable Vector2 _reference;
+    mutable bool _resolved = false;
+    mutable unsigned _resolvedPass = 0;
+
     mutable Vector2 _syncedReference;
     mutable ObjectHandle _syncedParent;
     mutable bool _synced = false;

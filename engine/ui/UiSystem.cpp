@@ -108,8 +108,9 @@ void UiSystem::UpdateLayout() {
 
 void UiSystem::BeginFrame() {
     UpdateLayout();
-    RouteText();
-    RoutePointer();
+    // Text handlers may change the UI; without them nothing has run since the layout above.
+    bool handled = RouteText();
+    RoutePointer(!handled);
 }
 
 const UiDrawList& UiSystem::DrawList() {
@@ -122,6 +123,10 @@ const UiDrawList& UiSystem::DrawList() {
 
 std::vector<UiRaycastResult> UiSystem::RaycastAll(const Vector2& screenPoint) {
     UpdateLayout();
+    return RaycastLaidOut(screenPoint);
+}
+
+std::vector<UiRaycastResult> UiSystem::RaycastLaidOut(const Vector2& screenPoint) {
     std::vector<UiRaycastResult> hits;
     for (Canvas* c : Canvas::RootCanvases())
         if (auto* r = c->GetComponent<UiRaycaster>()) r->Raycast(screenPoint, hits);
@@ -145,13 +150,18 @@ void UiSystem::SetSelected(GameObject* object) {
     if (_selected.Get() == object) Send<SelectHandler>(object, [](SelectHandler& h) { h.OnSelect(); });
 }
 
-void UiSystem::RouteText() {
+bool UiSystem::RouteText() {
     std::vector<TextInputEvent> events = TextInput::Drain();
     GameObject* selected = _selected.Get();
-    if (!selected || events.empty()) return;
+    if (!selected || events.empty()) return false;
+    bool handled = false;
     for (const TextInputEvent& e : events)
         for (InputField* field : selected->GetComponents<InputField>())
-            if (field->IsActiveAndEnabled() && field->IsFocused()) field->ProcessTextInput(e);
+            if (field->IsActiveAndEnabled() && field->IsFocused()) {
+                field->ProcessTextInput(e);
+                handled = true;
+            }
+    return handled;
 }
 
 void UiSystem::UpdateHover(GameObject* over) {
@@ -171,13 +181,21 @@ void UiSystem::UpdateHover(GameObject* over) {
         Send<PointerEnterHandler>(it->Get(), [&](PointerEnterHandler& h) { h.OnPointerEnter(_pointer); });
 }
 
-void UiSystem::RoutePointer() {
+void UiSystem::RoutePointer(bool laidOut) {
     Vector2 position = Input::MousePosition();
     bool down = Input::GetMouseButtonDown(0);
     bool up = Input::GetMouseButtonUp(0);
     bool touch = Input::TouchCount() > 0;
 
-    std::vector<UiRaycastResult> hits = RaycastAll(position);
+    // A lifted finger that has not come back hovers nothing and owns no press, so there is nothing to
+    // route. A mouse is always routed: the UI may have moved under it, and hover follows.
+    bool still = position.x == _lastPosition.x && position.y == _lastPosition.y;
+    if (_pressByTouch && !_pressed && !down && !up && still) {
+        _pointer.delta = Vector2::zero;
+        return;
+    }
+
+    std::vector<UiRaycastResult> hits = laidOut ? RaycastLaidOut(position) : RaycastAll(position);
     UiRaycastResult top = hits.empty() ? UiRaycastResult{} : hits.front();
     GameObject* over = top.gameObject.Get();
 

@@ -17,6 +17,9 @@
 //     BeginDrag/Drag/EndDrag; if that is not the press's owner (a button in a scroll view), the owner
 //     gets PointerUp at once and no click follows.
 //   - hover: enter and exit along the hierarchy, following the mouse; after a finger lifts, none.
+//     A mouse is routed every frame (the UI may move under a still mouse); after a finger lifts,
+//     frames with no press, release or movement are not routed at all, so Pointer().currentRaycast
+//     then keeps the last routed frame's hit.
 // The selected object (the last control pressed, or none after a press on nothing) gets OnSelect and
 // OnDeselect; typed text goes to it when it is a focused input field.
 
@@ -74,8 +77,11 @@ public:
     bool AttachRenderer(RenderSystem& render);
 
 private:
-    void RoutePointer();
-    void RouteText();
+    // `laidOut`: nothing has changed since the last UpdateLayout.
+    void RoutePointer(bool laidOut);
+    // Whether a focused field took any text.
+    bool RouteText();
+    std::vector<UiRaycastResult> RaycastLaidOut(const Vector2& screenPoint);
     void UpdateHover(GameObject* over);
 
     PointerEventData _pointer;

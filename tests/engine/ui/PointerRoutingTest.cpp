@@ -300,6 +300,59 @@ TEST_F(PointerRouting, ThePressedControlBecomesSelected) {
     EXPECT_EQ(ui.ui->Selected(), nullptr);
 }
 
+// Writes down hover changes.
+class HoverLog : public Behaviour, public PointerEnterHandler, public PointerExitHandler {
+public:
+    std::vector<std::string> events;
+    void OnPointerEnter(PointerEventData&) override { events.push_back("enter"); }
+    void OnPointerExit(PointerEventData&) override { events.push_back("exit"); }
+};
+
+TEST_F(PointerRouting, AStillMouseHoversWhatMovesUnderItAndALiftedFingerNothing) {
+    auto* log = button->GetGameObject().AddComponent<HoverLog>();
+    UiRect& rect = button->GetComponent<UiImage>()->GetUiRect();
+    using Events = std::vector<std::string>;
+
+    ui.Move(onButton);
+    EXPECT_EQ(log->events, Events{"enter"});
+    rect.SetAnchoredPosition({0, 600});  // the button slides away from the still mouse
+    ui.world.Step(test::UiWorld::kFrame);
+    EXPECT_EQ(log->events, (Events{"enter", "exit"}));
+    rect.SetAnchoredPosition({0, 0});  // and back under it
+    ui.world.Step(test::UiWorld::kFrame);
+    EXPECT_EQ(log->events, (Events{"enter", "exit", "enter"}));
+    rect.pivot = {1.2f, 0.5f};  // its pivot alone takes it left of the mouse (pixels 150..250)
+    ui.world.Step(test::UiWorld::kFrame);
+    EXPECT_EQ(log->events, (Events{"enter", "exit", "enter", "exit"}));
+    rect.pivot = {0.5f, 0.5f};
+    ui.world.Step(test::UiWorld::kFrame);
+    log->events.clear();
+
+    // A finger hovers only while it is down; once lifted, nothing moving under it hovers.
+    ui.Move(offButton);
+    log->events.clear();
+    Input::InjectTouch(0, PointerPhase::Down, onButton);
+    ui.world.Step(test::UiWorld::kFrame);
+    Input::InjectTouch(0, PointerPhase::Up, onButton);
+    ui.world.Step(test::UiWorld::kFrame);
+    EXPECT_EQ(log->events, (Events{"enter", "exit"}));
+    for (Vector2 at : {Vector2{0, 600}, Vector2{0, 0}, Vector2{0, 0}}) {
+        rect.SetAnchoredPosition(at);
+        ui.world.Step(test::UiWorld::kFrame);
+    }
+    EXPECT_EQ(log->events, (Events{"enter", "exit"}));
+    EXPECT_EQ(ui.ui->Pointer().delta, Vector2::zero);
+
+    // The next press is routed as ever.
+    Input::InjectTouch(0, PointerPhase::Down, onButton);
+    ui.world.Step(test::UiWorld::kFrame);
+    EXPECT_EQ(log->events, (Events{"enter", "exit", "enter"}));
+    EXPECT_TRUE(ui.ui->IsPressed());
+    Input::InjectTouch(0, PointerPhase::Up, onButton);
+    ui.world.Step(test::UiWorld::kFrame);
+    EXPECT_FALSE(ui.ui->IsPressed());
+}
+
 TEST(TintingButton, CrossFadesEveryImageAndTextBelowItInRealTime) {
     test::UiWorld ui;
     Canvas* canvas = ui.MakeCanvas();
