@@ -4,7 +4,8 @@
 //   Collapse/Flats128/Take        the main thread's part of taking the result: copy and split into groups
 //   Rocket/Flats128               a rocket's blast on the flats: cells out, fragments released, the frames
 //                                 until the rebuilt mesh and collider chunks show (jobs inline: one core)
-//   Blast2000/Flats128/Steps      the physics steps after one blast released about 2,000 fragments (mean, max)
+//   Blast2000/Flats128/Steps      the physics steps after one blast released about 2,000 fragments
+//                                 (mean, median, max of 60 frames)
 //   LevelLoad/<scene>             loading a destruction level scene to its first interactive frame
 //
 //   build/<dir>/bench/game/bench_destruction
@@ -18,6 +19,20 @@
 //   Blast2000 steps          16.5 mean, 117 worst; without the building's collider 10.9 mean, 89 worst
 //                            (2,000 fragments released at once, touching each other)
 //   LevelLoad                House 29, Tower 38, Flats 185, Depot 22, Block 64
+//
+// 4 Jan 2027 again, load average 20 to 25, medians of five runs, ms:
+//   Rocket/Flats128          9.2 mean, 24 worst
+//   Blast2000 steps          16.7 mean, 8.4 median, 122 worst; without the building's collider 13.2 mean,
+//                            5.1 median, 97 worst. The steps fall from about 80 to 120 (the first four, the
+//                            fragments still packed) to about 4 by the 60th frame as they fly apart.
+// Where the packed steps go (perf): the broadphase keeping up with 2,000 moving proxies (a fifth), pairs of
+// fragments whose hulls overlap their neighbours' (GJK and penetration depth), and the pair algorithms made
+// and dropped as fragments part; the solver is under 2 %. Tried and measured, none faster, so none kept:
+// deferred broadphase collision, velocity prediction of the broadphase's fat bounds (0.5 and 2, both
+// slower), compound bodies without their child tree, two compounds paired part by part through the
+// one-sided compound test, a fragment's hull as the body's own shape instead of a one-part compound
+// (slower: the compound's child bounds test had been culling pairs before the hull test), and the
+// building's collider keeping its object while a chunk is rebuilt.
 
 #include "DestructionPlayer.h"
 #include "GameRun.h"
@@ -213,6 +228,10 @@ void Blast2000(benchmark::State& state, bool collider) {
         for (double s : steps) sum += s;
         state.counters["step_mean_ms"] = sum / double(steps.size());
         state.counters["step_max_ms"] = *std::max_element(steps.begin(), steps.end());
+        // The steps fall from the packed start to a few ms as the fragments fly apart: the median says
+        // more than the mean about a typical step.
+        std::sort(steps.begin(), steps.end());
+        state.counters["step_median_ms"] = steps[steps.size() / 2];
         state.ResumeTiming();
     }
     engine::JobSystem::SetInlineMode(false);
