@@ -1,5 +1,7 @@
 #include "engine/render/GlShaders.h"
 
+#include "engine/render/Renderer.h"
+
 namespace engine {
 
 std::string GlShaders::Versioned(const char* body, bool gles, bool fragment) {
@@ -8,9 +10,25 @@ std::string GlShaders::Versioned(const char* body, bool gles, bool fragment) {
         s += "precision highp float;\nprecision highp int;\n";
         if (fragment) s += "precision highp sampler2DShadow;\nprecision mediump sampler2D;\n";
     }
+    if (!fragment) s += "#define MAX_BONES " + std::to_string(kMaxGpuBones) + "\n" + kSkinning;
     s += body;
     return s;
 }
+
+// Posing on the GPU: each vertex rides rigidly on one bone; a bone is the top three rows of its
+// world matrix (the fourth is always 0 0 0 1), which keeps the array within the uniform room of
+// the smallest devices.
+const char* const GlShaders::kSkinning = R"(
+layout(location = 4) in float a_bone;
+uniform vec4 u_bones[MAX_BONES * 3];
+uniform float u_skinned;
+
+mat4 SkinMatrix() {
+    if (u_skinned < 0.5) return mat4(1.0);
+    int b = int(a_bone + 0.5) * 3;
+    return transpose(mat4(u_bones[b], u_bones[b + 1], u_bones[b + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+)";
 
 // Every surface: lit (sun with shadow, hemisphere ambient, a soft highlight) or unlit, optional
 // vertex colour, texture and round-sprite mask, emission, fog. Colours arrive display-encoded and
@@ -31,9 +49,10 @@ out vec4 v_color;
 out vec2 v_uv;
 
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    mat4 skin = SkinMatrix();
+    vec4 world = u_model * (skin * vec4(a_position, 1.0));
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = u_normalMatrix * (mat3(skin) * a_normal);
     v_color = a_color;
     v_uv = a_uv;
     gl_Position = u_viewProjection * world;
@@ -155,7 +174,7 @@ const char* const GlShaders::kDepthVertex = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_model;
 uniform mat4 u_viewProjection;
-void main() { gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0)); }
+void main() { gl_Position = u_viewProjection * (u_model * (SkinMatrix() * vec4(a_position, 1.0))); }
 )";
 
 const char* const GlShaders::kDepthFragment = R"(
