@@ -7,7 +7,7 @@
 namespace engine {
 
 struct GlShaders {
-    // Put before every vertex stage (Versioned does): the bone attribute and uniforms, SkinMatrix().
+    // Put before every vertex stage (Versioned does): the bone attribute and uniforms, Skin().
     static const char* const kSkinning;
     static const char* const kSurfaceVertex;
     static const char* const kSurfaceFragment;
