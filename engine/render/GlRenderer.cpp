@@ -4,6 +4,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -159,7 +160,7 @@ struct SurfaceProgram {
     GLint model, viewProjection, normalMatrix, color, emission, vertexColor, lit, round, premultiply, smoothness,
         hasTexture, mainTex, cameraPosition, hasSun, sunDirection, sunColor, ambientSky, ambientEquator,
         ambientGround, shadowOn, shadowSoft, shadowMap, shadowMatrix, shadowStrength, shadowDepthBias,
-        shadowNormalBias, shadowTexel, fogOn, fogColor, fogRange;
+        shadowNormalBias, shadowTexel, fogOn, fogColor, fogRange, bones, skinned;
 
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
@@ -193,15 +194,19 @@ struct SurfaceProgram {
         fogOn = at("u_fogOn");
         fogColor = at("u_fogColor");
         fogRange = at("u_fogRange");
+        bones = at("u_bones");
+        skinned = at("u_skinned");
     }
 };
 
 struct DepthProgram {
     GLuint id = 0;
-    GLint model, viewProjection;
+    GLint model, viewProjection, bones, skinned;
     void Locate() {
         model = glGetUniformLocation(id, "u_model");
         viewProjection = glGetUniformLocation(id, "u_viewProjection");
+        bones = glGetUniformLocation(id, "u_bones");
+        skinned = glGetUniformLocation(id, "u_skinned");
     }
 };
 
@@ -227,11 +232,11 @@ struct SkyProgram {
 
 struct GpuMesh {
     GLuint vao = 0;
-    GLuint buffers[5] = {};  // positions, normals, colours, uvs, indices
+    GLuint buffers[6] = {};  // positions, normals, colours, uvs, indices, bone indices
     uint64_t version = 0;
     GLsizei count = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
-    bool normals = false, colors = false, uvs = false;
+    bool normals = false, colors = false, uvs = false, bones = false;
 };
 
 struct GpuTarget {
@@ -291,6 +296,7 @@ struct GlRenderer::Impl {
     Framebuffer frame;   // the finished frame: overlays, what is shown and read back
     bool smoothing = true;
     std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::vector<float> boneRows;  // scratch for SetSkin
     std::unordered_map<uint64_t, GpuTarget> targets;
     GlFrameStats stats;
 
@@ -327,7 +333,7 @@ struct GlRenderer::Impl {
 
     static void FreeMesh(GpuMesh& m) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(5, m.buffers);
+        glDeleteBuffers(6, m.buffers);
         m = {};
     }
     static void FreeTarget(GpuTarget& t) {
@@ -418,7 +424,7 @@ struct GlRenderer::Impl {
         if (g.vao && g.version == mesh.Version()) return &g;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
-            glGenBuffers(5, g.buffers);
+            glGenBuffers(6, g.buffers);
         }
         glBindVertexArray(g.vao);
         auto attribute = [&](int slot, bool present, const void* data, size_t bytes, int components) {
@@ -439,6 +445,16 @@ struct GlRenderer::Impl {
         attribute(1, g.normals, mesh.Normals().data(), n * sizeof(Vector3), 3);
         attribute(2, g.colors, mesh.Colors().data(), n * sizeof(Color), 4);
         attribute(3, g.uvs, mesh.UVs().data(), n * sizeof(Vector2), 2);
+        g.bones = mesh.HasBoneIndices();
+        if (g.bones) {
+            glBindBuffer(GL_ARRAY_BUFFER, g.buffers[5]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(uint16_t)), mesh.BoneIndices().data(),
+                         GL_STATIC_DRAW);
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 1, GL_UNSIGNED_SHORT, GL_FALSE, 0, nullptr);
+        } else {
+            glDisableVertexAttribArray(4);
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.buffers[4]);
         const auto& indices = mesh.Triangles();
         if (mesh.GetIndexFormat() == IndexFormat::UInt16) {
@@ -464,9 +480,22 @@ struct GlRenderer::Impl {
         if (!g->normals) glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
         if (!g->colors) glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
         if (!g->uvs) glVertexAttrib2f(3, 0.0f, 0.0f);
+        if (!g->bones) glVertexAttrib1f(4, 0.0f);
         glDrawElements(GL_TRIANGLES, g->count, g->indexType, nullptr);
         ++stats.drawCalls;
         stats.triangles += g->count / 3;
+    }
+
+    // The item's bones for a program's skinning uniforms (none: the mesh is drawn as it stands).
+    void SetSkin(GLint bonesAt, GLint skinnedAt, const DrawItem& item) {
+        int count = item.bones ? std::min(item.boneCount, kMaxGpuBones) : 0;
+        glUniform1f(skinnedAt, count > 0 ? 1.0f : 0.0f);
+        if (count == 0) return;
+        boneRows.resize(static_cast<size_t>(count) * 12);
+        for (int b = 0; b < count; ++b)
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) boneRows[(b * 3 + r) * 4 + c] = item.bones[b](r, c);
+        glUniform4fv(bonesAt, count * 3, boneRows.data());
     }
 
     static void ApplyState(const MaterialState& s) {
@@ -570,6 +599,7 @@ struct GlRenderer::Impl {
                 glCullFace(item.state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
             }
             SetMatrix(depth.model, item.model);
+            SetSkin(depth.bones, depth.skinned, item);
             Draw(*item.mesh);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -711,6 +741,7 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
             glUseProgram(g.depth.id);
             SetMatrix(g.depth.viewProjection, d.projection * d.view);
             SetMatrix(g.depth.model, item.model);
+            g.SetSkin(g.depth.bones, g.depth.skinned, item);
             g.Draw(*item.mesh);
             glUseProgram(g.surface.id);
         }
@@ -719,6 +750,7 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
         glUniform1f(g.surface.shadowOn, shadowOn && item.receivesShadow ? 1.0f : 0.0f);
         SetMatrix(g.surface.model, item.model);
         SetNormalMatrix(g.surface.normalMatrix, item.model);
+        g.SetSkin(g.surface.bones, g.surface.skinned, item);
         g.Draw(*item.mesh);
     }
     if (skyPending) g.DrawSky(d);
@@ -773,6 +805,7 @@ void GlRenderer::DrawNow(const Mesh& mesh, const Material& material, const Matri
     SetMatrix(g.surface.viewProjection, Matrix4x4::identity);
     SetMatrix(g.surface.model, clipFromMesh);
     SetNormalMatrix(g.surface.normalMatrix, Matrix4x4::identity);
+    glUniform1f(g.surface.skinned, 0.0f);
     g.Draw(mesh);
 }
 

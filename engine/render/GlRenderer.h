@@ -26,6 +26,9 @@ struct DrawItem {
     const Material* material = nullptr;
     MaterialState state;
     Matrix4x4 model;
+    // Set for a mesh posed on the GPU: its vertices' bones carried into world space (after model).
+    const Matrix4x4* bones = nullptr;
+    int boneCount = 0;
     float distance = 0.0f;  // along the camera's forward axis
     int sortingOrder = 0;
     bool castsShadow = false;

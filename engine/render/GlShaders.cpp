@@ -1,5 +1,7 @@
 #include "engine/render/GlShaders.h"
 
+#include "engine/render/Renderer.h"
+
 namespace engine {
 
 std::string GlShaders::Versioned(const char* body, bool gles, bool fragment) {
@@ -8,9 +10,28 @@ std::string GlShaders::Versioned(const char* body, bool gles, bool fragment) {
         s += "precision highp float;\nprecision highp int;\n";
         if (fragment) s += "precision highp sampler2DShadow;\nprecision mediump sampler2D;\n";
     }
+    if (!fragment) s += "#define MAX_BONES " + std::to_string(kMaxGpuBones) + "\n" + kSkinning;
     s += body;
     return s;
 }
+
+// Posing on the GPU: each vertex rides rigidly on one bone; a bone is the top three rows of its
+// world matrix (the fourth is always 0 0 0 1), which keeps the array within the uniform room of
+// the smallest devices.
+const char* const GlShaders::kSkinning = R"(
+layout(location = 4) in float a_bone;
+uniform vec4 u_bones[MAX_BONES * 3];
+uniform float u_skinned;
+
+// Carries the position and normal by the vertex's bone; unskinned draws keep them as they are.
+void Skin(inout vec4 position, inout vec3 normal) {
+    if (u_skinned < 0.5) return;
+    int b = int(a_bone + 0.5) * 3;
+    vec4 r0 = u_bones[b], r1 = u_bones[b + 1], r2 = u_bones[b + 2];
+    position = vec4(dot(r0, position), dot(r1, position), dot(r2, position), 1.0);
+    normal = vec3(dot(r0.xyz, normal), dot(r1.xyz, normal), dot(r2.xyz, normal));
+}
+)";
 
 // Every surface: lit (sun with shadow, hemisphere ambient, a soft highlight) or unlit, optional
 // vertex colour, texture and round-sprite mask, emission, fog. Colours arrive display-encoded and
@@ -31,9 +52,12 @@ out vec4 v_color;
 out vec2 v_uv;
 
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 position = vec4(a_position, 1.0);
+    vec3 normal = a_normal;
+    Skin(position, normal);
+    vec4 world = u_model * position;
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = u_normalMatrix * normal;
     v_color = a_color;
     v_uv = a_uv;
     gl_Position = u_viewProjection * world;
@@ -155,7 +179,12 @@ const char* const GlShaders::kDepthVertex = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_model;
 uniform mat4 u_viewProjection;
-void main() { gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0)); }
+void main() {
+    vec4 position = vec4(a_position, 1.0);
+    vec3 unused = vec3(0.0);
+    Skin(position, unused);
+    gl_Position = u_viewProjection * (u_model * position);
+}
 )";
 
 const char* const GlShaders::kDepthFragment = R"(

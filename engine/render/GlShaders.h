@@ -7,6 +7,8 @@
 namespace engine {
 
 struct GlShaders {
+    // Put before every vertex stage (Versioned does): the bone attribute and uniforms, Skin().
+    static const char* const kSkinning;
     static const char* const kSurfaceVertex;
     static const char* const kSurfaceFragment;
     static const char* const kDepthVertex;

@@ -26,6 +26,7 @@ Mesh::Mesh(const Mesh& other)
       _normals(other._normals),
       _colors(other._colors),
       _uvs(other._uvs),
+      _boneIndices(other._boneIndices),
       _indices(other._indices),
       _indexEnd(other._indexEnd),
       _indexFormat(other._indexFormat),
@@ -38,6 +39,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     _normals = other._normals;
     _colors = other._colors;
     _uvs = other._uvs;
+    _boneIndices = other._boneIndices;
     _indices = other._indices;
     _indexEnd = other._indexEnd;
     _indexFormat = other._indexFormat;
@@ -55,6 +57,7 @@ void Mesh::Clear() {
     _normals.clear();
     _colors.clear();
     _uvs.clear();
+    _boneIndices.clear();
     _indices.clear();
     _indexEnd = 0;
     _bounds = {};
@@ -101,6 +104,12 @@ void Mesh::SetColors32(const std::vector<Color32>& colors) {
 void Mesh::SetUVs(std::vector<Vector2> uvs) {
     if (!CheckAttributeLength(uvs.size(), "texture coordinates")) return;
     _uvs = std::move(uvs);
+    Touch();
+}
+
+void Mesh::SetBoneIndices(std::vector<uint16_t> bones) {
+    if (!CheckAttributeLength(bones.size(), "bone indices")) return;
+    _boneIndices = std::move(bones);
     Touch();
 }
 

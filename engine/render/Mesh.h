@@ -49,6 +49,10 @@ public:
     const std::vector<Color>& Colors() const { return _colors; }
     void SetUVs(std::vector<Vector2> uvs);
     const std::vector<Vector2>& UVs() const { return _uvs; }
+    // The bone each vertex rides on, for meshes the GPU poses (a skinned draw's bone matrices, in the
+    // order these index them); plain draws ignore it.
+    void SetBoneIndices(std::vector<uint16_t> bones);
+    const std::vector<uint16_t>& BoneIndices() const { return _boneIndices; }
 
     IndexFormat GetIndexFormat() const { return _indexFormat; }
     // Refused (with an error) when 16-bit cannot address the current triangles.
@@ -72,6 +76,7 @@ public:
     bool HasNormals() const { return !_normals.empty() && _normals.size() == _vertices.size(); }
     bool HasColors() const { return !_colors.empty() && _colors.size() == _vertices.size(); }
     bool HasUVs() const { return !_uvs.empty() && _uvs.size() == _vertices.size(); }
+    bool HasBoneIndices() const { return !_boneIndices.empty() && _boneIndices.size() == _vertices.size(); }
 
     // Ids of meshes destroyed since the last call (the GPU side frees their buffers).
     static std::vector<uint64_t> TakeReleasedIds();
@@ -87,6 +92,7 @@ private:
     std::vector<Vector3> _normals;
     std::vector<Color> _colors;
     std::vector<Vector2> _uvs;
+    std::vector<uint16_t> _boneIndices;
     std::vector<uint32_t> _indices;
     // One past the highest index (0 without triangles): new vertices are checked against it, not rescanned.
     uint32_t _indexEnd = 0;

@@ -158,7 +158,14 @@ void RenderSystem::Render() {
                 continue;
             }
             Matrix4x4 model;
-            const Mesh* mesh = r->PrepareDraw(view, model);
+            SkinnedDraw skinned;
+            const Mesh* mesh = nullptr;
+            if (r->PrepareSkinnedDraw(view, skinned)) {
+                mesh = skinned.mesh;
+                model = Matrix4x4::identity;  // the bones carry it into world space
+            } else {
+                mesh = r->PrepareDraw(view, model);
+            }
             if (!mesh || mesh->TriangleCount() == 0) continue;
             bool any = false;
             for (const auto& material : r->SharedMaterials()) {
@@ -168,6 +175,8 @@ void RenderSystem::Render() {
                 item.material = material.get();
                 item.state = material->ResolveState();
                 item.model = model;
+                item.bones = skinned.bones;
+                item.boneCount = skinned.boneCount;
                 item.distance = Vector3::Dot(bounds.center - draw.position, view.forward);
                 item.sortingOrder = r->sortingOrder;
                 item.castsShadow = casts && item.state.castsShadows;

@@ -91,4 +91,6 @@ bool Renderer::HasTrianglesToDraw(const RenderView& view) {
     return mesh && mesh->TriangleCount() > 0;
 }
 
+bool Renderer::PrepareSkinnedDraw(const RenderView&, SkinnedDraw&) { return false; }
+
 }  // namespace engine

@@ -31,6 +31,16 @@ struct RenderView {
     Vector3 right = Vector3::right;
 };
 
+// Geometry the GPU poses: a mesh in its bind pose whose vertices each name a bone (Mesh::BoneIndices),
+// and each bone's matrix into world space (owned by the renderer, valid until its next prepare).
+struct SkinnedDraw {
+    const Mesh* mesh = nullptr;
+    const Matrix4x4* bones = nullptr;
+    int boneCount = 0;
+};
+// Bones one skinned draw can carry: what the vertex stage's uniform room holds on every device.
+inline constexpr int kMaxGpuBones = 64;
+
 class Renderer : public Behaviour {
 public:
     Renderer();
@@ -64,6 +74,9 @@ public:
     // Whether PrepareDraw would give triangles, for a pass that draws nothing (headless). Renderers whose
     // geometry is costly to build answer without building it.
     virtual bool HasTrianglesToDraw(const RenderView& view);
+    // For a pass that draws: geometry posed on the GPU in place of PrepareDraw's. False (the default)
+    // draws PrepareDraw's mesh. Whatever reads a mesh back (slicing, baking) keeps to PrepareDraw.
+    virtual bool PrepareSkinnedDraw(const RenderView& view, SkinnedDraw& out);
 
     // Every renderer alive, in creation order (the render pass filters by IsDrawable).
     static const std::vector<Renderer*>& All();

@@ -1,6 +1,7 @@
 #include "engine/rig/SkinnedMesh.h"
 
 #include "engine/core/math/Mathf.h"
+#include "engine/render/Mesh.h"
 
 #include <algorithm>
 #include <atomic>
@@ -120,6 +121,18 @@ void Tube(Shape& s, int segments, float tipRadius) {
 
 SkinnedMesh::SkinnedMesh(std::string name) : _name(std::move(name)), _id(nextId++) {}
 
+const Mesh& SkinnedMesh::BindPose() const {
+    if (_bindPose) return *_bindPose;
+    _bindPose = std::make_shared<Mesh>(_name + " (Bind Pose)");
+    if (VertexCount() > 65535) _bindPose->SetIndexFormat(IndexFormat::UInt32);
+    _bindPose->SetVertices(_positions);
+    _bindPose->SetNormals(_normals);
+    _bindPose->SetColors(_colors);
+    _bindPose->SetBoneIndices(_vertexBones);
+    _bindPose->SetIndices(_indices);
+    return *_bindPose;
+}
+
 const char* SkinnedMesh::ShapeName(PartShape shape) {
     switch (shape) {
     case PartShape::Box: return "Box";
@@ -152,6 +165,7 @@ int SkinnedMesh::AddBone(const std::string& name) {
 }
 
 void SkinnedMesh::AddPart(const MeshPart& part) {
+    _bindPose.reset();
     Vector3 size{std::abs(part.size.x), std::abs(part.size.y), std::abs(part.size.z)};
     int segments = std::clamp(part.segments, 3, 64);
     Shape s;

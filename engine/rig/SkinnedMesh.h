@@ -10,12 +10,15 @@
 #include "engine/core/math/Vector3.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class Mesh;
 
 enum class PartShape { Box, Sphere, Capsule, Cylinder, Cone };
 
@@ -57,6 +60,10 @@ public:
     // The box around each bone's vertices in that bone's space; empty when no vertex rides on it.
     const std::vector<std::optional<Bounds>>& BoneBounds() const { return _boneBounds; }
 
+    // The body as a drawable mesh in its bones' spaces, each vertex naming its bone (Mesh::BoneIndices),
+    // for posing on the GPU. Built on first use after the last part was added, then shared.
+    const Mesh& BindPose() const;
+
     static const char* ShapeName(PartShape shape);
     static std::optional<PartShape> ShapeNamed(std::string_view name);
 
@@ -73,6 +80,7 @@ private:
     std::vector<uint16_t> _vertexBones;
     std::vector<uint32_t> _indices;
     std::vector<std::optional<Bounds>> _boneBounds;
+    mutable std::shared_ptr<Mesh> _bindPose;
 };
 
 }  // namespace engine

@@ -138,6 +138,19 @@ const Mesh* SkinnedMeshRenderer::PrepareDraw(const RenderView&, Matrix4x4& model
     return _posed.get();
 }
 
+bool SkinnedMeshRenderer::PrepareSkinnedDraw(const RenderView&, SkinnedDraw& out) {
+    Bind();
+    const SkinnedMesh* mesh = _mesh.Get();
+    if (!mesh || _bones.size() > static_cast<size_t>(kMaxGpuBones)) return false;
+    _gpuBones.resize(_bones.size());
+    for (size_t i = 0; i < _bones.size(); ++i)
+        _gpuBones[i] = _bones[i].Get() ? _bones[i].Get()->LocalToWorldMatrix() : Matrix4x4::identity;
+    out.mesh = &mesh->BindPose();
+    out.bones = _gpuBones.data();
+    out.boneCount = static_cast<int>(_gpuBones.size());
+    return true;
+}
+
 bool SkinnedMeshRenderer::HasTrianglesToDraw(const RenderView&) {
     Bind();
     const SkinnedMesh* mesh = _mesh.Get();

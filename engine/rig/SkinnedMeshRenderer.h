@@ -1,7 +1,8 @@
 #pragma once
 // Draws a SkinnedMesh posed by the bones of a rig: each vertex follows the bone it rides on, found by
-// name at or below `rootBone` (the renderer's own object when none is set). The posed copy is built on
-// the CPU when the bones have moved since the last draw. A skin swap is SetSharedMesh with another body
+// name at or below `rootBone` (the renderer's own object when none is set). A drawing pass poses the
+// body on the GPU; the posed copy that slicing and baking read back is built on the CPU when the bones
+// have moved since it was last asked for. A skin swap is SetSharedMesh with another body
 // (and, if wanted, another material): the rig and its animation stay as they are.
 //
 // With no material assigned it draws with a shared vertex-colour material, so the parts show their own
@@ -38,6 +39,9 @@ public:
 
     Bounds WorldBounds() const override;
     const Mesh* PrepareDraw(const RenderView& view, Matrix4x4& model) override;
+    // The body's bind pose and its bones' world matrices, posed by the GPU; rigs past kMaxGpuBones
+    // are posed on the CPU (PrepareDraw).
+    bool PrepareSkinnedDraw(const RenderView& view, SkinnedDraw& out) override;
     // Without posing: the posed copy has the body's own triangles.
     bool HasTrianglesToDraw(const RenderView& view) override;
     // The mesh in the bones' current pose, in world space (what the next draw shows).
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<Mesh> _posed;
     uint64_t _posedMesh = 0;
     std::vector<Matrix4x4> _posedMatrices;
+    std::vector<Matrix4x4> _gpuBones;
 };
 
 }  // namespace engine

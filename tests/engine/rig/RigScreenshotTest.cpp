@@ -11,7 +11,9 @@
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSlicer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -125,4 +127,76 @@ TEST_F(RigScreenshot, HeroMidRunBesideAnEnemyMidSwing) {
     Transform* head = hero->GetTransform().Find("Hips/Spine/Chest/Neck/Head");
     Color face = test::MeanAround(frame, camera->WorldToScreenPoint(head->TransformPoint({0, 0.09f, 0.1f})), 1);
     EXPECT_GT(face.r, face.b + 0.1f) << "face colour " << face.r << "," << face.g << "," << face.b;
+}
+
+// Bodies are posed by the GPU when drawn; the picture must be the one their CPU-posed copy (what slicing
+// reads back) gives, shadows included, and slicing after a GPU draw still cuts the body where it stands.
+TEST_F(RigScreenshot, BodiesPosedOnTheGpuMatchTheirCpuPose) {
+    GameObject* hero = Spawn("Hero", {-0.75f, 0, 0}, 235.0f);
+    auto* heroAnim = hero->GetComponent<Animator>();
+    heroAnim->SetFloat("MovementSpeed", 1.0f);
+    heroAnim->Play("Run", 0, 0.2f);
+    GameObject* enemy = Spawn("Businessman", {0.8f, 0, 0.1f}, 125.0f);
+    auto* enemyAnim = enemy->GetComponent<Animator>();
+    enemyAnim->SetController(ControllerFile::Cached(std::string(RAZORLINE_CONTENT_DIR) + "/anim/Chaser.json"));
+    enemyAnim->Play("Chase Attack", 0, 0.3f);
+    heroAnim->speed = enemyAnim->speed = 0.0f;  // hold the poses
+    Image empty;
+    {
+        for (GameObject* g : {hero, enemy}) g->SetActive(false);
+        empty = Frame();
+        for (GameObject* g : {hero, enemy}) g->SetActive(true);
+    }
+    Image gpu = Frame();
+
+    std::vector<SkinnedMeshRenderer*> bodies;
+    for (GameObject* figure : {hero, enemy}) {
+        auto* body = figure->GetComponent<SkinnedMeshRenderer>();
+        ASSERT_NE(body, nullptr);
+        SkinnedDraw skinned;
+        ASSERT_TRUE(body->PrepareSkinnedDraw(RenderView{}, skinned)) << figure->Name() << " is posed on the GPU";
+        EXPECT_EQ(skinned.mesh->BoneIndices().size(), size_t(skinned.mesh->VertexCount()));
+        EXPECT_EQ(skinned.boneCount, int(body->Bones().size()));
+        bodies.push_back(body);
+    }
+    // The same bodies as still meshes posed on the CPU, in the same materials, in their place.
+    for (SkinnedMeshRenderer* body : bodies) {
+        GameObject* still = GameObject::Create(body->Name() + " (CPU pose)");
+        still->AddComponent<MeshFilter>()->SetSharedMesh(std::make_shared<Mesh>(body->BakeMesh()));
+        still->AddComponent<MeshRenderer>()->SetSharedMaterials(body->SharedMaterials());
+        body->SetEnabled(false);
+    }
+    Image cpu = Frame();
+    std::filesystem::path file = test::ScreenshotFile("rigs-gpu-pose");
+    ASSERT_TRUE(gpu.WritePng(file)) << file;
+    std::printf("screenshot: %s\n", std::filesystem::absolute(file).c_str());
+
+    for (SkinnedMeshRenderer* body : bodies) {
+        SCOPED_TRACE(body->Name());
+        Bounds box = OnScreen(body->WorldBounds());
+        EXPECT_GT(Covered(gpu, empty, box), 0.3f) << "the GPU-posed figure fills a good part of its box";
+        EXPECT_LT(Covered(gpu, cpu, box), 0.01f) << "the two poses differ in more than stray edge pixels";
+    }
+
+    // Slicing reads the pose back: the cut at chest height parts the hero there, in world space.
+    for (SkinnedMeshRenderer* body : bodies) body->SetEnabled(true);
+    float cut = Bone(*hero, "Chest").Position().y;
+    auto [upper, lower] = MeshSlicer::SliceObject(*hero, Plane(Vector3::up, Vector3{0, cut, 0}));
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    auto pieceBounds = [](GameObject* piece) {
+        std::optional<Bounds> all;
+        for (MeshRenderer* r : piece->GetComponentsInChildren<MeshRenderer>()) {
+            if (!r->IsDrawable()) continue;
+            Bounds b = r->WorldBounds();
+            if (all) all->Encapsulate(b); else all = b;
+        }
+        return all.value_or(Bounds{});
+    };
+    Bounds top = pieceBounds(upper), bottom = pieceBounds(lower);
+    EXPECT_NEAR(top.Min().y, cut, 0.02f);
+    EXPECT_NEAR(bottom.Max().y, cut, 0.02f);
+    EXPECT_LT(bottom.Min().y, 0.1f) << "the legs reach the ground";
+    EXPECT_GT(top.Max().y, cut + 0.3f) << "the head is above the chest";
+    EXPECT_NEAR(top.center.x, -0.75f, 0.5f) << "where the hero stands";
 }
