@@ -78,6 +78,18 @@ TEST(CoinCounters, PickedUpCoinsFlyIntoTheCounterInPlay) {
     run.Seconds(1.0f);
     EXPECT_EQ(flight->InFlight(), 0);
     EXPECT_TRUE(flying().empty()) << "every coin is gone once it lands";
+
+    // Coins on the way when the counter's screen goes (the level ends) go with it.
+    flight->FromWorld(run.Hero().GetTransform().Position());
+    run.Seconds(0.1f);
+    ASSERT_FALSE(flying().empty());
+    engine::GameObject* hud = run.Find("Canvas/Safe Area/In-Game Screen");
+    hud->SetActive(false);
+    run.Frames(1);
+    hud->SetActive(true);
+    run.Frames(1);
+    EXPECT_EQ(flight->InFlight(), 0);
+    EXPECT_TRUE(flying().empty()) << "no coin left hanging where it stopped";
 }
 
 

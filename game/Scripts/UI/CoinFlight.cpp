@@ -31,6 +31,13 @@ void CoinFlight::Describe(engine::Fields<CoinFlight>& f) {
 
 void CoinFlight::Awake() { instance = this; }
 
+void CoinFlight::OnDisable() {
+    for (const auto& ref : _flying)
+        if (engine::GameObject* flying = ref.Get()) engine::Destroy(flying);
+    _flying.clear();
+    _inFlight = 0;
+}
+
 void CoinFlight::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
@@ -58,6 +65,7 @@ void CoinFlight::FromScreen(engine::Vector2 screen) {
         engine::Vector3 from{screen.x, screen.y, 0.0f};
         flying->GetTransform().SetPosition(from);
         ++_inFlight;
+        _flying.emplace_back(flying);
         StartRoutine(Fly(flying, from, stagger * static_cast<float>(i)));
     }
 }
@@ -85,4 +93,5 @@ engine::Routine CoinFlight::Fly(engine::GameObject* flyingObject, engine::Vector
     }
     if (flying) engine::Destroy(flying.Get());
     --_inFlight;
+    if (_inFlight == 0) _flying.clear();
 }

@@ -9,6 +9,8 @@
 #include "engine/core/math/Vector3.h"
 #include "engine/data/AssetRef.h"
 
+#include <vector>
+
 namespace engine {
 template <typename T>
 class Fields;
@@ -29,6 +31,8 @@ class CoinFlight : public engine::Behaviour {
     static void Describe(engine::Fields<CoinFlight>& f);
 
     void Awake() override;
+    // Its routines end with the counter's screen: coins still on the way go with them.
+    void OnDisable() override;
     void OnDestroy() override;
 
     // From a point in the world, as the main camera sees it; nothing while the counter is hidden or the
@@ -42,4 +46,5 @@ class CoinFlight : public engine::Behaviour {
     engine::Routine Fly(engine::GameObject* coin, engine::Vector3 from, float delay);
 
     int _inFlight = 0;
+    std::vector<engine::Ref<engine::GameObject>> _flying;
 };
