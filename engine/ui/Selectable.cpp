@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Transform.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -32,6 +33,7 @@ void Selectable::Describe(Fields<Selectable>& f) {
     f.Field("transition", &Selectable::transition);
     f.Field("colors", &Selectable::colors);
     f.Field("targetGraphic", &Selectable::targetGraphic);
+    f.Field("pressedScale", &Selectable::pressedScale);
 }
 
 void Selectable::Awake() {
@@ -44,6 +46,7 @@ void Selectable::OnDisable() {
     _pointerInside = _pointerDown = false;
     // Leaves the graphic as a fresh control would show it.
     if (_hasShown) DoStateTransition(SelectionState::Normal, true);
+    ShowScale(SelectionState::Normal);
     _hasShown = false;
 }
 
@@ -73,6 +76,20 @@ void Selectable::RefreshState(bool instant) {
     _shown = CurrentState();
     _hasShown = true;
     DoStateTransition(_shown, instant);
+    ShowScale(_shown);
+}
+
+void Selectable::ShowScale(SelectionState state) {
+    bool pressed = state == SelectionState::Pressed && pressedScale != 1.0f;
+    if (pressed == _scaledDown) return;
+    Transform& t = GetTransform();
+    if (pressed) {
+        _restScale = t.LocalScale();
+        t.SetLocalScale(_restScale * pressedScale);
+    } else {
+        t.SetLocalScale(_restScale);
+    }
+    _scaledDown = pressed;
 }
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Color.h"
+#include "engine/core/math/Vector3.h"
 #include "engine/ui/UiEventHandlers.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ public:
     ColorBlock colors;
     // Tinted by the state; when empty, the first graphic on this object.
     Ref<Graphic> targetGraphic;
+    // The control's scale while pressed, as a share of its scale at rest (1: unchanged); it returns to
+    // rest on release, exit or disable, whatever the colour transition does.
+    float pressedScale = 1.0f;
 
     static void Describe(Fields<Selectable>& f);
 
@@ -76,7 +80,11 @@ protected:
     void RefreshState(bool instant);
 
 private:
+    void ShowScale(SelectionState state);
+
     bool _interactable = true;
+    bool _scaledDown = false;
+    Vector3 _restScale = Vector3::one;
     bool _pointerInside = false;
     bool _pointerDown = false;
     bool _selected = false;

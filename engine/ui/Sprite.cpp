@@ -2,6 +2,8 @@
 
 #include "engine/core/math/Mathf.h"
 #include "engine/data/ContentPaths.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/DataDocument.h"
 #include "engine/render/Image.h"
 
 #include <vector>
@@ -27,7 +29,30 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file, std::str
     std::optional<Image> image = Image::Decode(bytes, why);
     if (!image) return fail(why);
     image->FlipVertically();  // textures run bottom to top
-    return FromTexture(UiTexture::FromRgba(image->Width(), image->Height(), image->Pixels()));
+    auto sprite = FromTexture(UiTexture::FromRgba(image->Width(), image->Height(), image->Pixels()));
+    // Sliced sprites carry their borders in a data file of the same name beside the picture.
+    std::filesystem::path sidecar = file;
+    sidecar.replace_extension(".json");
+    std::error_code exists;
+    if (!std::filesystem::exists(sidecar, exists)) return sprite;
+    std::string text;
+    if (!ContentPaths::ReadFile(sidecar, text, why)) return fail(sidecar.filename().string() + " cannot be opened");
+    try {
+        DataDocument document(text, sidecar.string());
+        DataValue border = document.Root().Find("border");
+        if (border.IsAbsent()) return sprite;
+        if (!border.IsArray() || border.Size() != 4) return fail(sidecar.filename().string() + ": border must be four numbers");
+        float b[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!border[i].IsNumber() || border[i].AsNumber() < 0.0)
+                return fail(sidecar.filename().string() + ": border must be four numbers of at least 0");
+            b[i] = static_cast<float>(border[i].AsNumber());
+        }
+        sprite->border = {b[0], b[1], b[2], b[3]};
+    } catch (const ContentError& e) {
+        return fail(e.what());
+    }
+    return sprite;
 }
 
 namespace {

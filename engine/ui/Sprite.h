@@ -22,7 +22,8 @@ public:
 
     // The whole texture.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<UiTexture> texture);
-    // A PNG (or any format stb_image reads). On failure: nullptr, and `error` says why.
+    // A PNG (or any format stb_image reads), with its borders from a data file of the same name ending .json
+    // beside it when there is one ({"border": [left, bottom, right, top]}). On failure: nullptr, and `error` says why.
     static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, std::string* error = nullptr);
     // A white disc with a soft one-pixel rim, `diameter` pixels across (toggle marks, round buttons).
     static std::shared_ptr<Sprite> Circle(int diameter);

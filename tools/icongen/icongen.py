@@ -63,7 +63,90 @@ def star(x, y):
     return dist if py * bax - px * bay > 0.0 else -dist
 
 
-ICONS = {"Hand": (hand, 0.035), "Disc": (disc, 0.0), "Ring": (ring, 0.0), "Star": (star, 0.0)}
+def coin(x, y):
+    """A coin: a disc with a raised rim and a stamped bar across its face."""
+    r = math.hypot(x - 0.5, y - 0.5)
+    face = r - 0.46
+    groove = abs(r - 0.34) - 0.025
+    bar = rounded_box(x, y, 0.5, 0.5, 0.07, 0.2, 0.05)
+    return max(face, -min(groove, bar))
+
+
+def gear(x, y):
+    """A settings cog: a toothed wheel with a hole in its middle."""
+    dx, dy = x - 0.5, y - 0.5
+    r = math.hypot(dx, dy)
+    a = math.atan2(dy, dx)
+    teeth = 8
+    sector = (a + math.pi / teeth) % (2 * math.pi / teeth) - math.pi / teeth
+    tx, ty = r * math.cos(sector), r * math.sin(sector)
+    tooth = rounded_box(tx, ty, 0.39, 0.0, 0.08, 0.07, 0.02)
+    wheel = r - 0.33
+    return max(min(wheel, tooth), -(r - 0.13))
+
+
+def shirt(x, y):
+    """A T-shirt (the skin shop)."""
+    body = rounded_box(x, y, 0.5, 0.6, 0.22, 0.3, 0.04)
+    sleeves = min(capsule(x, y, 0.34, 0.3, 0.14, 0.46, 0.09), capsule(x, y, 0.66, 0.3, 0.86, 0.46, 0.09))
+    neck = math.hypot(x - 0.5, y - 0.22) - 0.1
+    return max(min(body, sleeves), -neck)
+
+
+def sword(x, y):
+    """A sword pointing up and to the right (the sword shop)."""
+    # Work along the blade's axis: u along it, v across it.
+    ax, ay, bx, by = 0.24, 0.76, 0.84, 0.16
+    blade = capsule(x, y, 0.36, 0.64, bx, by, 0.055)
+    guard = capsule(x, y, 0.22, 0.5, 0.5, 0.78, 0.045)
+    grip = capsule(x, y, ax, ay, 0.33, 0.67, 0.04)
+    pommel = math.hypot(x - 0.17, y - 0.83) - 0.06
+    return min(blade, guard, grip, pommel)
+
+
+def skull(x, y):
+    """A skull (a boss level on the level strip)."""
+    head = math.hypot(x - 0.5, y - 0.44) - 0.34
+    jaw = rounded_box(x, y, 0.5, 0.74, 0.2, 0.14, 0.06)
+    eyes = min(math.hypot(x - 0.37, y - 0.47) - 0.085, math.hypot(x - 0.63, y - 0.47) - 0.085)
+    nose = capsule(x, y, 0.5, 0.6, 0.5, 0.64, 0.03)
+    teeth = min(capsule(x, y, 0.42, 0.8, 0.42, 0.86, 0.02), capsule(x, y, 0.58, 0.8, 0.58, 0.86, 0.02))
+    return max(min(head, jaw), -min(eyes, nose, teeth))
+
+
+def swords_crossed(x, y):
+    """Two crossed swords (a regular level on the level strip)."""
+    def one(mx):
+        px = 1.0 - x if mx else x
+        return min(capsule(px, y, 0.22, 0.78, 0.82, 0.18, 0.05),
+                   capsule(px, y, 0.2, 0.62, 0.38, 0.8, 0.04))
+    return min(one(False), one(True))
+
+
+def gift(x, y):
+    """A wrapped present (a bonus level on the level strip)."""
+    box = rounded_box(x, y, 0.5, 0.62, 0.34, 0.28, 0.04)
+    lid = rounded_box(x, y, 0.5, 0.34, 0.4, 0.08, 0.03)
+    gaps = min(abs(x - 0.5) - 0.05, abs(y - 0.43) - 0.025)
+    bow = min(capsule(x, y, 0.5, 0.25, 0.35, 0.14, 0.06), capsule(x, y, 0.5, 0.25, 0.65, 0.14, 0.06))
+    return min(max(min(box, lid), -gaps), bow)
+
+
+def rounded(x, y):
+    """A rounded square for sliced buttons and panels; its corners are the sprite's borders."""
+    return rounded_box(x, y, 0.5, 0.5, 0.5, 0.5, ROUNDED_RADIUS)
+
+
+ROUNDED_RADIUS = 0.375  # of the sprite's side: 24 of its 64 pixels
+
+
+# name: (shape, rim width, side in pixels)
+ICONS = {"Hand": (hand, 0.035, 128), "Disc": (disc, 0.0, 128), "Ring": (ring, 0.0, 128), "Star": (star, 0.0, 128),
+         "Coin": (coin, 0.0, 128), "Gear": (gear, 0.0, 128), "Shirt": (shirt, 0.0, 128), "Sword": (sword, 0.0, 128),
+         "Skull": (skull, 0.04, 128), "Swords": (swords_crossed, 0.03, 128), "Gift": (gift, 0.04, 128),
+         "Rounded": (rounded, 0.0, 64)}
+# Sliced sprites: the borders (left, bottom, right, top, in pixels) written beside the PNG.
+BORDERS = {"Rounded": [24, 24, 24, 24]}
 FILL = (255, 255, 255)
 RIM = (40, 44, 52)
 
@@ -104,11 +187,14 @@ def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
     folder = os.path.join(content, "sprites")
     os.makedirs(folder, exist_ok=True)
-    for name, (shape, rim) in ICONS.items():
+    for name, (shape, rim, size) in ICONS.items():
         path = os.path.join(folder, name + ".png")
         with open(path, "wb") as out:
-            out.write(png(128, render(shape, rim=rim)))
+            out.write(png(size, render(shape, size=size, rim=rim)))
         print(path)
+        if name in BORDERS:
+            with open(os.path.join(folder, name + ".json"), "w") as out:
+                out.write('{"border": [%s]}\n' % ", ".join(str(b) for b in BORDERS[name]))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/HapticPlayer.h"
 #include "game/Scripts/Objects/PickupFlight.h"
+#include "game/Scripts/UI/CoinFlight.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
 
 void CollectibleItem::Describe(engine::Fields<CollectibleItem>& f) {
@@ -47,5 +48,6 @@ engine::Routine CollectibleItem::FlyToPlayer(engine::Ref<Player> player) {
                                [&] { return hero() + engine::Vector3::up * kAboveHero; });
     if (Player* p = player.Get()) p->TriggerCashFX();
     Vantora::CurrencyManager::AddCoins(value);
+    if (CoinFlight* flight = CoinFlight::instance.Get()) flight->FromWorld(GetTransform().Position());
     engine::Destroy(&GetGameObject());
 }

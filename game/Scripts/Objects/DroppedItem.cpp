@@ -9,6 +9,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/UpgradeManager.h"
 #include "game/Scripts/Objects/PickupFlight.h"
+#include "game/Scripts/UI/CoinFlight.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
 
 void DroppedItem::Describe(engine::Fields<DroppedItem>& f) {
@@ -63,5 +64,6 @@ engine::Routine DroppedItem::Fly(engine::Ref<Player> player) {
     float multiplier = 1.0f;
     if (UpgradeManager* upgrades = UpgradeManager::instance.Get()) multiplier = upgrades->MoneyMultiplier();
     Vantora::CurrencyManager::AddCoins(Payment(value, multiplier));
+    if (CoinFlight* flight = CoinFlight::instance.Get()) flight->FromWorld(GetTransform().Position());
     engine::Destroy(&GetGameObject());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The cash counter: shows the balance and follows every change of it.
+// The cash counter: shows the balance and follows every change of it, pulsing when coins arrive.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -8,6 +8,7 @@ namespace engine {
 template <typename T>
 class Fields;
 class Text;
+class ScaleTween;
 }
 
 class CashDisplay : public engine::Behaviour {
@@ -20,6 +21,10 @@ class CashDisplay : public engine::Behaviour {
 
     void UpdateCash(int amount);
 
+    // Played from its start each time the balance grows (a scale pulse on the counter); none: no pulse.
+    engine::Ref<engine::ScaleTween> pulse;
+
   private:
     engine::Ref<engine::Text> _display;
+    int _shown = 0;
 };

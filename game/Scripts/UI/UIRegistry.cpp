@@ -6,6 +6,7 @@
 #include "game/Scripts/UI/AmmoDisplay.h"
 #include "game/Scripts/UI/BossesKilledDisplay.h"
 #include "game/Scripts/UI/CashDisplay.h"
+#include "game/Scripts/UI/CoinFlight.h"
 #include "game/Scripts/UI/Crosshair.h"
 #include "game/Scripts/UI/CutoutMask.h"
 #include "game/Scripts/UI/DestructionEntry.h"
@@ -57,6 +58,7 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<LevelUI>("LevelUI");
     r.Add<PositionUIMarker>("PositionUIMarker");
     r.Add<CashDisplay>("CashDisplay");
+    r.Add<CoinFlight>("CoinFlight");
     r.Add<AmmoDisplay>("AmmoDisplay");
     r.Add<Crosshair>("Crosshair");
     r.Add<BossesKilledDisplay>("BossesKilledDisplay");

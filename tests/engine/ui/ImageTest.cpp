@@ -219,4 +219,39 @@ TEST(SpriteFiles, AHugePictureIsRefusedFromItsHeaderAlone) {
     EXPECT_NE(error.find("is not a readable image"), std::string::npos) << error;
 }
 
+
+TEST(SpriteFiles, BordersComeFromTheDataFileBesideThePicture) {
+    test::TempFolder folder;
+    Image picture(64, 64);
+    ASSERT_TRUE(picture.WritePng(folder / "plain.png"));
+    ASSERT_TRUE(picture.WritePng(folder / "button.png"));
+    std::ofstream(folder / "button.json") << R"({"border": [24, 20, 16, 12]})";
+    std::string error;
+    auto plain = Sprite::Load(folder / "plain.png", &error);
+    ASSERT_NE(plain, nullptr) << error;
+    EXPECT_EQ(plain->border.x + plain->border.y + plain->border.z + plain->border.w, 0.0f);
+    auto button = Sprite::Load(folder / "button.png", &error);
+    ASSERT_NE(button, nullptr) << error;
+    EXPECT_EQ(button->border.x, 24.0f);
+    EXPECT_EQ(button->border.y, 20.0f);
+    EXPECT_EQ(button->border.z, 16.0f);
+    EXPECT_EQ(button->border.w, 12.0f);
+
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    for (const Case& c : {Case{R"({"border": [24, 24, 24]})", "border must be four numbers"},
+                          Case{R"({"border": [24, "a", 24, 24]})", "border must be four numbers"},
+                          Case{R"({"border": [24, -1, 24, 24]})", "at least 0"},
+                          Case{R"({"border": [24, 24)", "broken.json"}}) {
+        ASSERT_TRUE(picture.WritePng(folder / "broken.png"));
+        std::ofstream(folder / "broken.json") << c.text;
+        error.clear();
+        EXPECT_EQ(Sprite::Load(folder / "broken.png", &error), nullptr) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+        EXPECT_NE(error.find("broken"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

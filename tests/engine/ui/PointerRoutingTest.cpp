@@ -264,6 +264,34 @@ TEST_F(PointerRouting, PressStateTintCrossFadesInRealTimeWhileGameTimeIsStopped)
     EXPECT_NE(g->Tint(), (Color{0.5f, 0.5f, 0.5f, 1.0f}));
 }
 
+TEST_F(PointerRouting, APressedButtonShrinksAndComesBackWhateverEndsThePress) {
+    button->GetTransform().SetLocalScale({2, 2, 1});
+    auto* tinting = ui.MakeImage("Tinting", &canvas->GetTransform(), {200, 100}, {0, -300});
+    auto* tintAll = tinting->GetGameObject().AddComponent<TintAllButton>();
+    enum class End { Release, ExitAndRelease, Disable };
+    for (Button* b : {button, static_cast<Button*>(tintAll)}) {
+        b->pressedScale = 0.9f;
+        Vector2 on = b == button ? onButton : Vector2{270, 330};
+        Vector3 rest = b->GetTransform().LocalScale();
+        for (End end : {End::Release, End::ExitAndRelease, End::Disable}) {
+            ui.Press(on);
+            EXPECT_EQ(b->CurrentState(), SelectionState::Pressed);
+            EXPECT_NEAR(b->GetTransform().LocalScale().x, rest.x * 0.9f, 1e-5f);
+            EXPECT_NEAR(b->GetTransform().LocalScale().y, rest.y * 0.9f, 1e-5f);
+            if (end == End::Disable) {
+                b->GetGameObject().SetActive(false);
+                EXPECT_EQ(b->GetTransform().LocalScale(), rest);
+                b->GetGameObject().SetActive(true);
+                ui.Release(on);
+            } else {
+                if (end == End::ExitAndRelease) ui.Move({20, 20});
+                ui.Release(end == End::ExitAndRelease ? Vector2{20, 20} : on);
+            }
+            EXPECT_EQ(b->GetTransform().LocalScale(), rest) << static_cast<int>(end);
+        }
+    }
+}
+
 TEST_F(PointerRouting, ADragInAScrollViewTakesTheButtonsPressOver) {
     ScrollView* scroll = ui.MakeScrollView(canvas);
     scroll->GetGameObject().AddComponent<Mask>();

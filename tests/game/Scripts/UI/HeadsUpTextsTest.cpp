@@ -6,6 +6,7 @@
 
 #include "engine/data/Operations.h"
 #include "engine/ui/transition/ScaleTransition.h"
+#include "engine/ui/tween/ScaleTween.h"
 #include "game/Scripts/UI/BossesKilledDisplay.h"
 #include "game/Scripts/UI/CashDisplay.h"
 #include "game/Scripts/UI/GameStarter.h"
@@ -85,6 +86,38 @@ TEST(CashDisplay, ShowsTheBalanceAndFollowsEveryChange) {
         else
             CurrencyManager::SpendCoins(-c.change);
         EXPECT_EQ(text->GetText(), c.after) << "saved " << c.saved << ", change " << c.change;
+    }
+}
+
+TEST(CashDisplay, PulsesWhenCoinsArriveAndNotWhenTheyAreSpent) {
+    struct Case {
+        int change;  // added, or spent when negative
+        bool pulses;
+    };
+    for (Case c : {Case{25, true}, Case{-25, false}, Case{0, false}}) {
+        test::FlowWorld flow;
+        engine::Prefs::SetInt(CurrencyManager::PREFS_COINS, 100);
+        engine::Text* text = Label(flow, "Cash");
+        auto* tween = text->GetGameObject().AddComponent<engine::ScaleTween>();
+        tween->to = {1.2f, 1.2f, 1.0f};
+        tween->ease = engine::Ease::Pulse;
+        tween->duration = 0.3f;
+        tween->ignoreTimeScale = true;
+        tween->SetEnabled(false);
+        auto* display = text->GetGameObject().AddComponent<CashDisplay>();
+        display->pulse = tween;
+        flow.Frames(1);
+        EXPECT_FALSE(tween->Enabled()) << "showing the saved balance is no arrival";
+        if (c.change >= 0)
+            CurrencyManager::AddCoins(c.change);
+        else
+            CurrencyManager::SpendCoins(-c.change);
+        EXPECT_EQ(tween->Enabled(), c.pulses) << c.change;
+        flow.Frames(9);  // 0.15 s: the middle of the pulse
+        float middle = text->GetTransform().LocalScale().x;
+        EXPECT_EQ(middle > 1.1f, c.pulses) << c.change << ": " << middle;
+        flow.Frames(30);
+        EXPECT_NEAR(text->GetTransform().LocalScale().x, 1.0f, 1e-4f) << "the pulse ends where it began";
     }
 }
 
