@@ -1,5 +1,8 @@
 #include "DestructionPlayer.h"
 
+#include "game/voxel/CollapseBuilder.h"
+#include "game/voxel/VoxelObject.h"
+
 #include "game/Scripts/DestructionLevels/Demo_Weapon.h"
 #include "game/Scripts/DestructionLevels/GameManager.h"
 #include "game/foundation/States/StateManager.h"
@@ -95,11 +98,26 @@ void DestructionPlayer::ShootIntoTheSky() {
     ShootAt(ahead + Vector3::up * 60.0f);
 }
 
+// The building's own work after a hit (the mesh and collider rebuild, the fragment search, the collapse pass)
+// runs on workers and ends in whatever frame the machine allows; the next shot waits for it, so a loaded
+// machine aims at the same building as a quiet one.
+bool DestructionPlayer::BuildingsSettled() {
+    for (const engine::Ref<Shardwell::VoxelObject>& ref : Game().Buildings()) {
+        const Shardwell::VoxelObject* b = ref.Get();
+        if (!b) continue;
+        if (b->PendingMeshBuilds() > 0 || b->FragmentSearchRunning() || b->RecalculationRunning() ||
+            b->needsCollapsing || b->activeCollapsing || (b->collapseBuilder && !b->collapseBuilder->IsCompleted()))
+            return false;
+    }
+    return true;
+}
+
 bool DestructionPlayer::WinByShooting() {
     while (!Game().Completed() && Game().Ammo > 0) {
         Weapon()->autoFire ? Shoot(30) : Shoot();
         _run.RunUntil([&] { return Game().Completed() || (Weapon() && !Weapon()->isReloading); }, 300);
         _run.Seconds(1.2f);
+        _run.RunUntil([&] { return Game().Completed() || BuildingsSettled(); }, 600);
     }
     _run.Seconds(2.0f);
     return Game().Completed();

@@ -36,6 +36,8 @@ public:
     void ShootIntoTheSky();
     // Shots at the centre until the level is won or the shots are spent; then until the result panel.
     bool WinByShooting();
+    // No hit's work still under way on any building.
+    bool BuildingsSettled();
     void WaitForPanel(const std::string& panel);
 
 private:
