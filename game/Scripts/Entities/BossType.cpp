@@ -1,29 +1,13 @@
 #include "game/Scripts/Entities/BossType.h"
 
-#include <array>
-#include <utility>
+#include "engine/data/ComponentRegistry.h"
 
-namespace {
-
-constexpr std::array<std::pair<std::string_view, BossType>, 12> kNames{{
-    {"ASTRONAUT", BossType::ASTRONAUT},
-    {"CLOWN", BossType::CLOWN},
-    {"MUMMY", BossType::MUMMY},
-    {"PIRATE", BossType::PIRATE},
-    {"VIKING", BossType::VIKING},
-    {"YETI", BossType::YETI},
-    {"CHEF", BossType::CHEF},
-    {"DENTIST", BossType::DENTIST},
-    {"EXPLORER", BossType::EXPLORER},
-    {"NAVAL_OFFICER", BossType::NAVAL_OFFICER},
-    {"PUNK", BossType::PUNK},
-    {"SCIENTIST", BossType::SCIENTIST},
-}};
-
-}  // namespace
-
+// The names are the ones the registry reads boss kinds by (EntitiesRegistry), so text and data agree.
 std::optional<BossType> BossTypeFromName(std::string_view name) {
-    for (const auto& [n, type] : kNames)
-        if (n == name) return type;
+    const engine::ComponentRegistry* registry = engine::ComponentRegistry::Installed();
+    const engine::EnumNameTable* names = registry ? registry->FindEnum(typeid(BossType)) : nullptr;
+    if (!names) return std::nullopt;
+    for (const auto& [n, value] : *names)
+        if (n == name) return static_cast<BossType>(value);
     return std::nullopt;
 }
