@@ -234,7 +234,12 @@ private:
             sources.push_back({fields, [this, scope](const std::string& path) -> std::optional<PlacedObject> {
                                    return PlacedObject(*FindSpec(scope, path, _ctx));
                                }});
-        PlacementCheck check(_ctx, PlacedObject(at), std::move(sources));
+        std::vector<PlacedObject> file;
+        if (const SpecScope& scope = _ctx.Scope(); scope.root)
+            file.emplace_back(*scope.root);
+        else if (scope.tops)
+            for (const ObjectEntry& top : *scope.tops) file.emplace_back(top);
+        PlacementCheck check(_ctx, PlacedObject(at), std::move(sources), std::move(file));
         type.checkPlacement(check);
     }
 

@@ -1,5 +1,6 @@
 #include "engine/data/PlacedObject.h"
 
+#include "engine/data/ComponentType.h"
 #include "engine/data/ObjectEntry.h"
 
 namespace engine {
@@ -38,6 +39,27 @@ std::string PlacedObject::ChildNames() const {
     for (const ObjectEntry* c : ExpandedChildren(*_entry))
         names += (names.empty() ? "\"" : ", \"") + c->name + "\"";
     return names.empty() ? "no objects" : names;
+}
+
+int PlacedObject::ChildCount() const { return static_cast<int>(ExpandedChildren(*_entry).size()); }
+
+std::optional<PlacedObject> PlacedObject::Child(int index) const {
+    const std::vector<const ObjectEntry*> children = ExpandedChildren(*_entry);
+    if (index < 0 || index >= static_cast<int>(children.size())) return std::nullopt;
+    return PlacedObject(*children[static_cast<size_t>(index)]);
+}
+
+bool PlacedObject::Has(std::type_index component) const {
+    for (const ComponentSpec* c : ExpandedComponents(*_entry))
+        if (c->type && c->type->type == component) return true;
+    return false;
+}
+
+std::optional<PlacedObject> PlacedObject::FindWith(std::type_index component) const {
+    if (Has(component)) return *this;
+    for (const ObjectEntry* c : ExpandedChildren(*_entry))
+        if (auto found = PlacedObject(*c).FindWith(component)) return found;
+    return std::nullopt;
 }
 
 }  // namespace engine

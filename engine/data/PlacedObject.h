@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 namespace engine {
 
@@ -21,6 +22,17 @@ public:
     std::optional<PlacedObject> FindNamed(std::string_view name) const;
     // Its children's names for messages: "\"Head\", \"Arm\"" or "no objects".
     std::string ChildNames() const;
+    int ChildCount() const;
+    // Its child number `index` in building order; nullopt past the end.
+    std::optional<PlacedObject> Child(int index) const;
+    // Whether it carries a component of the registered type, its template's included.
+    bool Has(std::type_index component) const;
+    template <typename T>
+    bool Has() const {
+        return Has(typeid(T));
+    }
+    // The first object carrying the component at or below this one, depth-first in file order.
+    std::optional<PlacedObject> FindWith(std::type_index component) const;
 
 private:
     const ObjectEntry* _entry;

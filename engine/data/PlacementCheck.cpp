@@ -16,6 +16,12 @@ std::optional<PlacedObject> PlacementCheck::ObjectAt(const char* field) {
     return source->resolve(value.AsString());
 }
 
+std::optional<PlacedObject> PlacementCheck::FindInFile(std::type_index component) const {
+    for (const PlacedObject& top : _file)
+        if (auto found = top.FindWith(component)) return found;
+    return std::nullopt;
+}
+
 void PlacementCheck::Fail(std::string_view field, std::string_view message) {
     _ctx.ClearFields();
     _ctx.PushField(field);

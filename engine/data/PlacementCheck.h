@@ -25,11 +25,20 @@ public:
         std::function<std::optional<PlacedObject>(const std::string& path)> resolve;
     };
 
-    PlacementCheck(ReadContext& ctx, PlacedObject object, std::vector<Source> sources)
-        : _ctx(ctx), _object(object), _sources(std::move(sources)) {}
+    // `file`: the file's top objects (a template's root alone), for checks that need the whole file.
+    PlacementCheck(ReadContext& ctx, PlacedObject object, std::vector<Source> sources,
+                   std::vector<PlacedObject> file = {})
+        : _ctx(ctx), _object(object), _sources(std::move(sources)), _file(std::move(file)) {}
 
     // The object the component sits on.
     const PlacedObject& Object() const { return _object; }
+
+    // The first object of the file carrying a T, depth-first in file order; nullopt when none does.
+    template <typename T>
+    std::optional<PlacedObject> FindInFile() const {
+        return FindInFile(typeid(T));
+    }
+    std::optional<PlacedObject> FindInFile(std::type_index component) const;
 
     // The value a file gives `field`, read as the load reads it; false when no file gives one.
     template <typename V>
@@ -52,6 +61,7 @@ private:
     ReadContext& _ctx;
     PlacedObject _object;
     std::vector<Source> _sources;
+    std::vector<PlacedObject> _file;
 };
 
 }  // namespace engine

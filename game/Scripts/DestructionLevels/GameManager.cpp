@@ -1,6 +1,7 @@
 #include "game/Scripts/DestructionLevels/GameManager.h"
 
 #include "game/Scripts/Data/DestructionLevelData.h"
+#include "game/Scripts/DestructionLevels/Demo_Weapon.h"
 #include "game/Scripts/DestructionLevels/WeaponManager.h"
 #include "game/Scripts/UI/AmmoDisplay.h"
 #include "game/Scripts/Utilities/MoveToTarget.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Fields.h"
+#include "engine/data/PlacementCheck.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
@@ -38,6 +40,27 @@ void GameManager::Describe(engine::Fields<GameManager>& f) {
     f.Method("Restart", &GameManager::Restart);
     f.Method("ReturnToMainScene", &GameManager::ReturnToMainScene);
     f.Method("LevelFailed", &GameManager::LevelFailed);
+}
+
+void GameManager::CheckPlacement(engine::PlacementCheck& check) {
+    engine::AssetRef<DestructionLevelData> data;
+    if (!check.Read("levelData", data) || !data)
+        check.Fail("levelData", "is not set: the level has no records to take its goal, weapon and shots from");
+    const std::optional<engine::PlacedObject> holder = check.FindInFile<WeaponManager>();
+    if (!holder)
+        check.Fail("levelData", data.Path() + ": the scene holds no WeaponManager to carry the levels' weapons");
+    for (size_t i = 0; i < data->levels.size(); ++i) {
+        const int weapon = static_cast<int>(data->levels[i].weapon);
+        const std::optional<engine::PlacedObject> child = holder->Child(weapon);
+        const std::string where = fmt::format("{}, field 'levels[{}].weapon': weapon {}", data.Path(), i, weapon);
+        if (!child)
+            check.Fail("levelData", fmt::format("{} has no child under WeaponManager '{}' (it holds {})", where,
+                                                holder->Name(), holder->ChildNames()));
+        if (!child->Has<Demo_Weapon>())
+            check.Fail("levelData", fmt::format("{} is '{}' under WeaponManager '{}', which has no Demo_Weapon; "
+                                                "the level could never fire",
+                                                where, child->Name(), holder->Name()));
+    }
 }
 
 void GameManager::Awake() {

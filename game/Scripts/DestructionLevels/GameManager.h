@@ -15,6 +15,7 @@ namespace engine {
 template <typename T>
 class Fields;
 class GameObject;
+class PlacementCheck;
 class Slider;
 }  // namespace engine
 
@@ -47,6 +48,9 @@ public:
     static inline engine::Ref<GameManager> instance;
 
     static void Describe(engine::Fields<GameManager>& f);
+    // At load: the records are given, the scene has a weapon holder, and every record's weapon is a child
+    // of it carrying a Demo_Weapon (a level that could not fire would never end).
+    static void CheckPlacement(engine::PlacementCheck& check);
 
     void Awake() override;
     void OnDestroy() override;

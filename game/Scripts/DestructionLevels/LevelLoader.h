@@ -7,6 +7,7 @@
 namespace engine {
 template <typename T>
 class Fields;
+class PlacementCheck;
 }
 
 class DestructionLevelData;
@@ -16,6 +17,7 @@ public:
     engine::AssetRef<DestructionLevelData> levelData;
 
     static void Describe(engine::Fields<LevelLoader>& f);
+    static void CheckPlacement(engine::PlacementCheck& check);
     void OnEnable() override;
 
 private:

@@ -22,7 +22,11 @@ void Demo_Bomb::Describe(engine::Fields<Demo_Bomb>& f) {
     f.Field("particle", &Demo_Bomb::particle);
 }
 
-void Demo_Bomb::Start() { StartRoutine(Countdown()); }
+void Demo_Bomb::OnEnable() {
+    if (_armed) return;
+    _armed = true;
+    StartRoutine(Countdown());
+}
 
 engine::Routine Demo_Bomb::Countdown() {
     co_await engine::Seconds(triggerDelay);

@@ -224,12 +224,15 @@ TEST_F(CollapseTest, ATimedBombHitsTheBuildingAfterItsDelay) {
     });
     int hits = 0;
     b->onDestruction->Connect([&](Vector3, float) { ++hits; });
+    // Set up inactive, as a template is: the countdown starts with the first enable and reads its delay then.
     engine::GameObject* bomb = engine::GameObject::Create("Bomb");
+    bomb->SetActive(false);
     bomb->GetTransform().SetPosition(b->GridToScene({3, 3, 7}));
     auto* timer = bomb->AddComponent<Demo_Bomb>();
     timer->radius = 3.0f;
     timer->force = 2.0f;
     timer->triggerDelay = 0.5f;
+    bomb->SetActive(true);
     Step(24);
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(b->GetVoxelCount(), 216);
