@@ -19,6 +19,75 @@ def mesh(prim, mat, **extra):
            {"type":"MeshRenderer","fields":dict({"materials":[mat]}, **extra)}]
     return comps
 
+# Weapon and projectile models: coloured primitive parts in one mesh each (drawn with the vertex colour
+# material). Weapons point along +z with the muzzle at z = 0.45, as their Muzzle child sits.
+OLIVE, DARK, STEEL, WOOD, RED, BRASS = "#4F5A32", "#22252A", "#5C6168", "#7A5230", "#C8362B", "#C89B3C"
+def part(shape, center, size, color, rotation=None):
+    p = {"shape": shape, "center": center, "size": size, "color": color}
+    if rotation: p["rotation"] = rotation
+    return p
+def tube(z, length, d, color, y=0.0, x=0.0):
+    return part("Cylinder", [x, y, z], [d, length, d], color, [90, 0, 0])
+WEAPON_MESHES = {
+  "Rocket Launcher": [
+    tube(0.0, 0.86, 0.15, OLIVE), tube(0.41, 0.07, 0.19, DARK), tube(-0.40, 0.1, 0.2, DARK),
+    part("Sphere", [0, 0, 0.44], [0.12, 0.12, 0.14], RED),
+    part("Cube", [0, -0.13, 0.08], [0.045, 0.14, 0.06], DARK, [-12, 0, 0]),
+    part("Cube", [0, -0.12, -0.12], [0.04, 0.12, 0.05], DARK, [-12, 0, 0]),
+    part("Cube", [0.0, 0.1, 0.12], [0.035, 0.06, 0.1], STEEL)],
+  "Grenade Launcher": [
+    tube(0.26, 0.4, 0.12, DARK), tube(0.45, 0.04, 0.14, STEEL),
+    tube(-0.02, 0.18, 0.22, OLIVE),
+    part("Cube", [0, 0.0, -0.2], [0.09, 0.11, 0.2], DARK),
+    part("Cube", [0, -0.02, -0.4], [0.07, 0.13, 0.22], OLIVE),
+    part("Cube", [0, -0.12, -0.14], [0.045, 0.14, 0.06], DARK, [-15, 0, 0]),
+    part("Cube", [0, 0.09, 0.1], [0.03, 0.05, 0.07], STEEL)],
+  "Assault Rifle": [
+    part("Cube", [0, 0.0, 0.02], [0.07, 0.1, 0.42], DARK),
+    tube(0.35, 0.24, 0.035, STEEL), tube(0.45, 0.05, 0.05, DARK),
+    part("Cube", [0, -0.1, 0.08], [0.05, 0.16, 0.07], DARK, [18, 0, 0]),
+    part("Cube", [0, -0.1, -0.1], [0.04, 0.12, 0.05], DARK, [-15, 0, 0]),
+    part("Cube", [0, -0.01, -0.32], [0.06, 0.11, 0.24], WOOD),
+    part("Cube", [0, 0.07, 0.12], [0.03, 0.04, 0.18], STEEL)],
+  "Sniper Rifle": [
+    part("Cube", [0, 0.0, -0.05], [0.06, 0.08, 0.36], DARK),
+    tube(0.25, 0.44, 0.03, STEEL), tube(0.46, 0.06, 0.045, DARK),
+    tube(0.02, 0.26, 0.06, DARK, y=0.085), tube(0.16, 0.04, 0.075, STEEL, y=0.085), tube(-0.12, 0.04, 0.07, STEEL, y=0.085),
+    part("Cube", [0, -0.01, -0.36], [0.055, 0.12, 0.26], WOOD),
+    part("Cube", [0, -0.1, -0.14], [0.04, 0.12, 0.05], DARK, [-15, 0, 0]),
+    part("Cube", [0.05, 0.02, -0.02], [0.05, 0.02, 0.02], STEEL)],
+  "Rocket": [
+    tube(0.0, 0.5, 0.1, OLIVE), part("Sphere", [0, 0, 0.27], [0.1, 0.1, 0.16], RED),
+    part("Cube", [0, 0, -0.22], [0.26, 0.02, 0.1], DARK), part("Cube", [0, 0, -0.22], [0.02, 0.26, 0.1], DARK),
+    tube(-0.26, 0.04, 0.07, STEEL)],
+  "Grenade Shell": [
+    tube(-0.02, 0.12, 0.13, BRASS), part("Sphere", [0, 0, 0.06], [0.13, 0.13, 0.14], OLIVE),
+    tube(-0.09, 0.03, 0.14, STEEL)],
+}
+for name, parts in WEAPON_MESHES.items():
+    dump('meshes/weapons/%s.json' % name, {"name": name, "parts": parts})
+
+def model(name, **extra):
+    return [{"type": "MeshFilter", "fields": {"mesh": "meshes/weapons/%s.json" % name}},
+            {"type": "MeshRenderer", "fields": dict({"materials": ["materials/Vertex Colour.json"]}, **extra)}]
+
+# A short burst of hot sparks along the muzzle's forward, held in the weapon's own space so it stays on
+# the muzzle while the camera turns.
+def muzzle_flash(count, size, colour="#FFD27A"):
+    return {"type": "ParticleSystem", "fields": {
+        "materials": ["materials/Sparks.json"],
+        "main": {"duration": 0.05, "looping": False, "playOnAwake": False, "startLifetime": [0.05, 0.09],
+                 "startSpeed": [0.6, 2.2], "startSize": [size * 0.6, size], "startColor": colour,
+                 "simulationSpace": "Local"},
+        "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": count}]},
+        "shape": {"type": "Cone", "radius": 0.02, "angle": 18},
+        "lifetime": {"endColor": [1.0, 0.45, 0.1, 0.0], "endSize": size * 1.8}}}
+
+def smoke_trail(width, time):
+    return {"type": "TrailRenderer", "fields": {"materials": ["materials/Smoke Trail.json"], "shadowCasting": "Off",
+            "time": time, "minVertexDistance": 0.08, "startWidth": width, "endWidth": width * 2.5,
+            "startColor": [1.0, 0.75, 0.4, 0.9], "endColor": [0.6, 0.6, 0.6, 0.0]}}
+
 # Projectiles
 dump('templates/destruction/Rocket.json', {"root": {"name": "Rocket", "layer": "Ignore Raycast",
   "components": [
@@ -26,23 +95,25 @@ dump('templates/destruction/Rocket.json', {"root": {"name": "Rocket", "layer": "
     {"type": "SphereCollider", "fields": {"radius": 0.15}},
     {"type": "Explosive", "fields": {"explodeOnCollision": True, "radius": 2.0, "force": 45, "overrideMax": -1,
                                      "explosion": "templates/level/Explosion.json"}}],
-  "children": [{"name": "Body", "layer": "Ignore Raycast", "transform": {"rotation": [90, 0, 0], "scale": [0.18, 0.35, 0.18]},
-                "components": mesh("Capsule", "materials/Grenadier.json")}]}})
+  "children": [{"name": "Body", "layer": "Ignore Raycast", "components": model("Rocket", shadowCasting="Off")},
+               {"name": "Exhaust", "layer": "Ignore Raycast", "transform": {"position": [0, 0, -0.28]},
+                "components": [smoke_trail(0.09, 0.45)]}]}})
 dump('templates/destruction/Grenade Shell.json', {"root": {"name": "Grenade Shell", "layer": "Ignore Raycast",
   "components": [
     {"type": "Rigidbody", "fields": {"mass": 0.5, "collisionDetectionMode": "Continuous"}},
     {"type": "SphereCollider", "fields": {"radius": 0.14}},
     {"type": "Explosive", "fields": {"explodeOnCollision": True, "radius": 1.6, "force": 110, "overrideMax": -1,
                                      "explosion": "templates/level/Explosion.json"}}],
-  "children": [{"name": "Shell", "layer": "Ignore Raycast", "transform": {"scale": [0.28, 0.28, 0.28]},
-                "components": mesh("Sphere", "materials/Grenadier.json")}]}})
+  "children": [{"name": "Shell", "layer": "Ignore Raycast", "transform": {"scale": [1.6, 1.6, 1.6]},
+                "components": model("Grenade Shell", shadowCasting="Off")},
+               {"name": "Smoke", "layer": "Ignore Raycast", "components": [smoke_trail(0.06, 0.3)]}]}})
 def bullet(name, scale, size):
     return {"root": {"name": name, "layer": "Ignore Raycast",
       "components": [
         {"type": "Rigidbody", "fields": {"mass": 0.05, "useGravity": False, "collisionDetectionMode": "ContinuousDynamic"}},
         {"type": "SphereCollider", "fields": {"radius": size}},
         {"type": "VoxelCollider", "fields": {"collisionScale": scale}}],
-      "children": [{"name": "Tracer", "layer": "Ignore Raycast", "transform": {"scale": [size*2, size*2, size*6]},
+      "children": [{"name": "Tracer", "layer": "Ignore Raycast", "transform": {"scale": [size, size, size*8]},
                     "components": mesh("Cube", "materials/Warning Yellow.json")}]}}
 dump('templates/destruction/Rifle Bullet.json', bullet("Rifle Bullet", 0.12, 0.05))
 dump('templates/destruction/Sniper Bullet.json', bullet("Sniper Bullet", 0.45, 0.08))
@@ -102,23 +173,29 @@ WEAPONS = [
    {"showCrosshairOnAim": True, "reloadAfterShot": True, "throwingForce": 90}),
 ]
 
+# Sparks per shot and their size: the launchers a big puff, the rifles a small sharp one.
+FLASHES = {"Grenade Launcher": (14, 0.12), "Rocket Launcher": (22, 0.16), "Assault Rifle": (8, 0.07),
+           "Sniper Rifle": (12, 0.1)}
+
 def weapons(camPath, maxDist):
     kids=[]
     for i,(name, proj, f) in enumerate(WEAPONS):
         path = camPath + "/Weapons/" + name
         fields = {"mainCamera": camPath, "aimSensitivity": 160, "crosshair": "Canvas/Safe Area/Playing Screen/Crosshair",
                   "projectile": proj, "spawnPoint": path + "/Muzzle", "maxVoxelDistance": maxDist,
-                  "hitLayer": ["Default", "Ground"], "muzzleFlash": None, "disableOnFire": None}
+                  "hitLayer": ["Default", "Ground"], "muzzleFlash": path + "/Muzzle/Flash", "disableOnFire": None}
         fields.update(f)
         comps = [{"type": "Animator", "fields": {"controller": "anim/Destruction Weapon Reload.json" if f.get("reloadAfterShot") else "anim/Destruction Weapon.json"}},
                  {"type": "Demo_Weapon", "fields": fields}]
         if not f.get("showCrosshairOnAim", True):
             comps.insert(0, {"type": "LineRenderer", "fields": {"materials": ["materials/Path Line.json"], "startWidth": 0.08, "endWidth": 0.05}})
-        kids.append({"name": name, "active": False, "transform": {"position": [0.45, -0.35, 0.9]},
+        # In the lower right of a portrait view: the muzzle well inside the picture, the back end short of
+        # the near plane.
+        kids.append({"name": name, "active": False, "transform": {"position": [0.15, -0.19, 0.72], "scale": [0.75, 0.75, 0.75]},
                      "components": comps,
-                     "children": [{"name": "Model", "children": [{"name": "Barrel", "transform": {"scale": [0.12, 0.12, 0.7]},
-                                                                   "components": mesh("Cube", "materials/Wall.json", shadowCasting="Off")}]},
-                                  {"name": "Muzzle", "transform": {"position": [0, 0, 0.45]}}]})
+                     "children": [{"name": "Model", "components": model(name, shadowCasting="Off")},
+                                  {"name": "Muzzle", "transform": {"position": [0, 0, 0.47]},
+                                   "children": [{"name": "Flash", "components": [muzzle_flash(*FLASHES[name])]}]}]})
     return {"name": "Weapons", "components": [{"type": "WeaponManager"}], "children": kids}
 
 def button(name, label, pos, color, clicks, size=(360, 130), extra=()):
