@@ -7,7 +7,7 @@ namespace Vantora {
 void GameLayers::Install() {
     engine::Layers::SetProjectLayers(
         {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}, {kFighter, "Fighter"}, {kSword, "Sword"},
-          {kShootoutEnemy, "Shootout Enemy"}},
+          {kShootoutEnemy, "Shootout Enemy"}, {kDebris, "Debris"}},
          {{kFighter, engine::Layers::kDefault}, {kSword, engine::Layers::kDefault}, {kSword, kSword}, {kSword, kGround}}});
 }
 

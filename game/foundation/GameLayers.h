@@ -14,6 +14,9 @@ public:
     static constexpr int kFighter = 11;
     static constexpr int kSword = 12;
     static constexpr int kShootoutEnemy = 14;  // what the shoot-out gunner's shots and crosshair test
+    // Pieces of a destruction building once loose: they collide as before, but the weapons' aim looks
+    // through them at the building.
+    static constexpr int kDebris = 15;
 
     // Names the layers and sets which pairs collide (all but the duel's few); the game session calls it, and
     // so does every test that plays without one. Layers::Reset comes back to this.

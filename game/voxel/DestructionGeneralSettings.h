@@ -10,7 +10,9 @@ namespace Shardwell {
 
 struct DestructionGeneralSettings {
     float minCollisionMag = 0.35f;   // a hit must be stronger than this
-    float collisionStrength = 30.0f;  // cells (or fragment budget) per unit of strength
+    // Hit size per unit of strength: cells removed or broken off; for pre-calculated fragments see
+    // DestructionPreFragmentSettings (a fragment count through the carving radius unless told plainly).
+    float collisionStrength = 30.0f;
     float collisionForce = 0.1f;      // impulse on debris, along the hit normal
     bool physicsOnCollision = false;  // the building becomes a body at its first hit
     float maxVoxelDistance = 10.0f;   // reach of a hit, in grid cells

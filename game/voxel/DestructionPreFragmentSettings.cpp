@@ -8,6 +8,7 @@ void DestructionPreFragmentSettings::Describe(engine::Fields<DestructionPreFragm
     f.Field("useJobFragmentation", &DestructionPreFragmentSettings::useJobFragmentation, true);
     f.Field("fragSphereRadiusMin", &DestructionPreFragmentSettings::fragSphereRadiusMin, 2.0f);
     f.Field("fragSphereRadiusMax", &DestructionPreFragmentSettings::fragSphereRadiusMax, 5.0f);
+    f.Field("fragmentsPerStrength", &DestructionPreFragmentSettings::fragmentsPerStrength, 0.0f);
 }
 
 }  // namespace Shardwell

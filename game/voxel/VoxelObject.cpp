@@ -5,12 +5,14 @@
 #include "game/voxel/VoxToVoxelData.h"
 #include "game/voxel/VoxelCollider.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/data/CloneMap.h"
 #include "engine/data/Fields.h"
+#include "engine/data/PlacementCheck.h"
 #include "engine/data/StreamingAssets.h"
 #include "engine/data/VoxFile.h"
 #include "engine/physics/MeshCollider.h"
@@ -44,6 +46,26 @@ VoxelObject::VoxelObject()
       onFullyDestructed(std::make_shared<FullyDestructedEvent>()),
       onDestructionPercentage(std::make_shared<PercentageEvent>()) {}
 
+void VoxelObject::CheckPlacement(engine::PlacementCheck& check) {
+    std::string layer;
+    if (!check.Read("looseLayer", layer) || layer.empty()) return;
+    if (engine::Layers::NameToLayer(layer) < 0)
+        check.Fail("looseLayer", "names no layer: \"" + layer + "\"");
+}
+
+void VoxelObject::SetLooseLayer(engine::GameObject& piece) const {
+    if (looseLayer.empty()) return;
+    const int layer = engine::Layers::NameToLayer(looseLayer);
+    if (layer < 0) return;  // the load refuses such a name; a building made in code keeps its pieces as they are
+    std::vector<engine::Transform*> open{&piece.GetTransform()};
+    while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        t->GetGameObject().SetLayer(layer);
+        for (int i = 0; i < t->ChildCount(); ++i) open.push_back(t->GetChild(i));
+    }
+}
+
 VoxelObject::~VoxelObject() {
     ForceJobDispose();
     collapseBuilder.reset();
@@ -72,6 +94,7 @@ void VoxelObject::Describe(engine::Fields<VoxelObject>& f) {
     f.Field("collapse", &V::collapse, false);
     f.Field("physicsOnCollapse", &V::physicsOnCollapse, false);
     f.Field("collapsePhysicsLimit", &V::collapsePhysicsLimit, 0);
+    f.Field("looseLayer", &V::looseLayer);
     f.Field("totalMass", &V::totalMass, 10.0f);
     f.Field("drag", &V::drag, 0.0f);
     f.Field("angularDrag", &V::angularDrag, 0.05f);

@@ -52,6 +52,7 @@ template <typename T>
 class Fields;
 class MeshFilter;
 class MeshCollider;
+class PlacementCheck;
 class VoxFile;
 struct Collision;
 }  // namespace engine
@@ -78,6 +79,7 @@ public:
     ~VoxelObject() override;
 
     static void Describe(engine::Fields<VoxelObject>& f);
+    static void CheckPlacement(engine::PlacementCheck& check);
     // The material buildings and their debris get when none is set: vertex colours, lit.
     static std::shared_ptr<engine::Material> DefaultMaterial();
     // Whether the scene has a sound pool; until one is set, none is assumed (collision clips are then
@@ -107,6 +109,9 @@ public:
     bool collapse = false;
     bool physicsOnCollapse = false;
     int collapsePhysicsLimit = 0;
+    // The layer pieces go to once they come loose (released, broken off or collapsed), by name; empty keeps
+    // them on the building's. A weapon's aim that leaves that layer out looks through falling debris.
+    std::string looseLayer;
     float totalMass = 10.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
@@ -231,6 +236,8 @@ private:
                                  float reach);
     // Reset with removeFragments: the type's broken-off parts go back, or away.
     void PutFragmentsBack();
+    // `looseLayer` on the piece and every part of it (its collider rides on a child).
+    void SetLooseLayer(engine::GameObject& piece) const;
     void RemoveBrokenPieces();
     // Active cells by distance from a grid point (the order repeated GetNearestVoxel calls would give).
     std::vector<int> CellsByDistance(const engine::Vector3& point, float maxDistance) const;

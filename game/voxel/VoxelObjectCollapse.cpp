@@ -73,6 +73,7 @@ void VoxelObject::SpawnCollapsed(std::vector<PlacedVoxel> cells) {
     piece->AddComponent<VoxelStruct>()->BuildObject(std::move(cells), MaterialOrDefault(), allocator,
                                                     delayRecalculation, isResetable ? this : nullptr);
     if (piece->IsDestroyRequested()) return;
+    SetLooseLayer(*piece);
     auto* body = piece->AddComponent<engine::Rigidbody>();
     body->SetMass(totalMass / float(std::max(1, _data.CellCount())) * float(count));
     body->SetDrag(drag);

@@ -274,6 +274,7 @@ void VoxelObject::SpawnPiece(std::vector<PlacedVoxel> cells, const Vector3& norm
     piece->AddComponent<VoxelStruct>()->BuildObject(std::move(cells), MaterialOrDefault(), allocator,
                                                     delayRecalculation, isResetable ? this : nullptr);
     if (piece->IsDestroyRequested()) return;  // it came out empty
+    SetLooseLayer(*piece);
     auto* body = piece->AddComponent<engine::Rigidbody>();
     body->SetMass(totalMass / float(std::max(1, _data.CellCount())) * float(count));
     body->SetDrag(drag);

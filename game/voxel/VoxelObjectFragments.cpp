@@ -121,7 +121,9 @@ engine::Routine VoxelObject::ReleaseSearchedFragments(float strength, Vector3 po
                                                       float reach, bool& gaveUp) {
     const float perFragment =
         (destructionPFS->fragSphereRadiusMax + destructionPFS->fragSphereRadiusMin) * 0.5f;
-    const int count = engine::Mathf::FloorToInt(strength * destructionGS->collisionStrength / perFragment);
+    const int count = destructionPFS->fragmentsPerStrength > 0.0f
+                          ? engine::Mathf::FloorToInt(strength * destructionPFS->fragmentsPerStrength)
+                          : engine::Mathf::FloorToInt(strength * destructionGS->collisionStrength / perFragment);
     if (count < 1) co_return;
     // One search per building: wait for another hit's, but not for ever.
     for (int waited = 0; _fragmentSearch; ++waited) {
@@ -153,7 +155,10 @@ engine::Routine VoxelObject::ReleaseSearchedFragments(float strength, Vector3 po
 
 void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, const Vector3& normal,
                                           float reach) {
-    const int budget = engine::Mathf::FloorToInt(strength * destructionGS->collisionStrength);
+    // The budget is in cells, or in fragments when the settings count fragments.
+    const bool inFragments = destructionPFS->fragmentsPerStrength > 0.0f;
+    const int budget = engine::Mathf::FloorToInt(
+        strength * (inFragments ? destructionPFS->fragmentsPerStrength : destructionGS->collisionStrength));
     for (int sum = 0; sum < budget;) {
         VoxelFragment* best = nullptr;
         float bestSqr = std::numeric_limits<float>::infinity();
@@ -168,7 +173,7 @@ void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, 
         }
         if (!best || bestSqr > reach * reach) break;
         ReleaseFragment(*best, normal);
-        sum += static_cast<int>(best->fragment.size());
+        sum += inFragments ? 1 : static_cast<int>(best->fragment.size());
     }
 }
 
@@ -178,6 +183,7 @@ void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal
         if (index >= 0 && index < cells) _data.Blocks->SetActive(index, false);
     engine::GameObject& object = fragment.GetGameObject();
     object.GetTransform().SetParent(nullptr, true);
+    SetLooseLayer(object);
     object.SetActive(true);
     if (auto* body = object.GetComponent<engine::Rigidbody>()) {
         body->AddForce(normal * destructionGS->collisionForce, engine::ForceMode::Impulse);

@@ -9,6 +9,11 @@
 #include "game/Scripts/DestructionLevels/GameManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/Mesh.h"
@@ -22,6 +27,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,5 +119,79 @@ TEST(DestructionWeaponScreens, EachWeaponAtTheMomentOfAShot) {
         for (char& c : name)
             if (c == ' ') c = '_';
         run.Screenshot(name);
+    }
+}
+
+namespace {
+
+// Every loose piece of the level's buildings: the roots named after a building with " Fragment".
+std::vector<engine::GameObject*> LoosePieces(test::GameRun& run, const std::string& building) {
+    std::vector<engine::GameObject*> out;
+    for (engine::Rigidbody* body : run.world.FindObjectsOfType<engine::Rigidbody>()) {
+        engine::GameObject& g = body->GetGameObject();
+        if (g.GetTransform().Parent() == nullptr && g.Name().rfind(building + " Fragment", 0) == 0) out.push_back(&g);
+    }
+    return out;
+}
+
+bool OnLayerThroughout(engine::Transform& t, int layer) {
+    if (t.GetGameObject().Layer() != layer) return false;
+    for (int i = 0; i < t.ChildCount(); ++i)
+        if (!OnLayerThroughout(*t.GetChild(i), layer)) return false;
+    return true;
+}
+
+}  // namespace
+
+// Falling pieces in front of the building do not catch the aim: released and collapsed pieces go to the
+// Debris layer, which the weapons' aim leaves out, while they still collide as before.
+TEST(DestructionWeapons, TheAimLooksThroughLooseDebris) {
+    struct Case {
+        int counter;
+        const char* building;
+        const char* piece;  // a name every loose piece of the case starts with
+    };
+    for (Case c : {Case{1, "House", "House Fragment "}, Case{2, "Tower", "Tower Fragment Collapsed"}}) {
+        SCOPED_TRACE(c.building);
+        test::GameRun run;
+        const int debris = engine::Layers::NameToLayer("Debris");
+        ASSERT_GE(debris, 0);
+        run.Save("DestructionLevel", c.counter);
+        run.LaunchToLevel();
+        test::DestructionPlayer player(run);
+        player.EnterFromStartScreen();
+        player.StartLevel();
+        auto loose = [&] {
+            for (engine::GameObject* g : LoosePieces(run, c.building))
+                if (g->Name().rfind(c.piece, 0) == 0) return true;
+            return false;
+        };
+        while (!loose() && player.Game().Ammo > 0 && !player.Game().Completed()) {
+            player.Shoot();
+            run.RunUntil(loose, 150);
+        }
+        ASSERT_TRUE(loose());
+        DestructionLevel::Demo_Weapon* weapon = player.Weapon();
+        ASSERT_NE(weapon, nullptr);
+        const engine::Vector3 eye = engine::Camera::Main()->GetTransform().Position();
+        int looked = 0;
+        for (engine::GameObject* piece : LoosePieces(run, c.building)) {
+            SCOPED_TRACE(piece->Name());
+            EXPECT_TRUE(OnLayerThroughout(piece->GetTransform(), debris));
+            // A ray at the piece: the debris layer alone meets it; the weapon's aim does not.
+            auto* collider = piece->GetComponentInChildren<engine::Collider>();
+            if (!collider) continue;
+            const engine::Vector3 at = collider->GetBounds().center;
+            const engine::Ray ray{eye, (at - eye).Normalized()};
+            engine::RaycastHit hit;
+            if (!engine::Physics::Get().Raycast(ray, hit, 100.0f, engine::LayerMask::FromLayer(debris),
+                                                engine::QueryTriggerInteraction::Include))
+                continue;
+            ++looked;
+            if (engine::Physics::Get().Raycast(ray, hit, 100.0f, weapon->hitLayer, engine::QueryTriggerInteraction::Include)) {
+                EXPECT_NE(hit.layer, debris) << "the aim stopped on a loose piece";
+            }
+        }
+        EXPECT_GT(looked, 0) << "no loose piece stood in a ray from the camera";
     }
 }

@@ -153,7 +153,7 @@ def building(name, model, x, z, extra=None):
     n = BUILDINGS[model]
     fields = {"path": "Buildings/%s.vox" % model, "objectScale": SCALE, "destructible": True,
               "destructionType": "PreCalculatedFragments", "generationType": "Fast",
-              "collapse": True, "physicsOnCollapse": False, "collapsePhysicsLimit": 2000,
+              "collapse": True, "physicsOnCollapse": False, "collapsePhysicsLimit": 2000, "looseLayer": "Debris",
               "totalMass": 400, "destructionGS": {"maxVoxelDistance": 3, "collisionStrength": 4},
               "destructionSS": {"collisionClip": ["Destruction1"]}}
     if extra: fields.update(extra)

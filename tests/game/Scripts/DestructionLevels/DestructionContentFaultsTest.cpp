@@ -80,6 +80,9 @@ const Fault kFaults[] = {
      R"({"objects": [{"name": "Loader", "components": [{"type": "LevelLoader", "fields": {"levelData":
          "records/Levels.json"}}]}]})",
      "records/Levels.json: field 'levels': must hold at least one level"},
+    {"loose pieces sent to a layer that does not exist", Records(kRocketLevel),
+     R"({"objects": [{"name": "House", "components": [{"type": "VoxelObject", "fields": {"looseLayer": "Rubble"}}]}]})",
+     "scenes/Level.json: object 'House', component 'VoxelObject', field 'looseLayer': names no layer: \"Rubble\""},
 };
 
 TEST(DestructionContentFaults, EachIsOneErrorAtLoadNamingFileAndField) {
