@@ -37,7 +37,7 @@ WEAPON_MESHES = {
     part("Cube", [0.0, 0.1, 0.12], [0.035, 0.06, 0.1], STEEL)],
   "Grenade Launcher": [
     tube(0.26, 0.4, 0.12, DARK), tube(0.45, 0.04, 0.14, STEEL),
-    tube(-0.02, 0.18, 0.22, OLIVE),
+    tube(-0.02, 0.18, 0.18, OLIVE),
     part("Cube", [0, 0.0, -0.2], [0.09, 0.11, 0.2], DARK),
     part("Cube", [0, -0.02, -0.4], [0.07, 0.13, 0.22], OLIVE),
     part("Cube", [0, -0.12, -0.14], [0.045, 0.14, 0.06], DARK, [-15, 0, 0]),
@@ -132,11 +132,12 @@ dump('templates/destruction/Explosive Barrel.json', {"root": {"name": "Explosive
         [{"type": "BlinkingMaterials", "fields": {"blinkDelay": 0.4, "blinkMat1": "materials/Warning Red.json",
                                                   "blinkMat2": "materials/Warning Yellow.json"}}]}]}})
 
-def helicopter(pos):
+# pos: hovering on the start screen; inGame: where it waits in play, clear of the progress bar.
+def helicopter(pos, inGame):
     return {"name": "Helicopter", "transform": {"position": pos},
       "components": [{"type": "Helicopter", "fields": {"mainBlades": "Helicopter/Main Blades", "backBlades": "Helicopter/Tail/Back Blades",
          "mainBladesSpeed": 900, "sideBladesSpeed": 1200, "swayDistance": 0.4, "swaySpeed": 1.6,
-         "positionOnGameStart": [pos[0] + 6, pos[1] + 3, pos[2] + 4]}}],
+         "positionOnGameStart": inGame}}],
       "children": [
         {"name": "Body", "transform": {"scale": [1.2, 1.0, 2.6]}, "components": mesh("Cube", "materials/Boss.json")},
         {"name": "Main Blades", "transform": {"position": [0, 0.65, 0]},
@@ -191,7 +192,7 @@ def weapons(camPath, maxDist):
             comps.insert(0, {"type": "LineRenderer", "fields": {"materials": ["materials/Path Line.json"], "startWidth": 0.08, "endWidth": 0.05}})
         # In the lower right of a portrait view: the muzzle well inside the picture, the back end short of
         # the near plane.
-        kids.append({"name": name, "active": False, "transform": {"position": [0.15, -0.19, 0.72], "scale": [0.75, 0.75, 0.75]},
+        kids.append({"name": name, "active": False, "transform": {"position": [0.15, -0.2, 0.7], "scale": [0.62, 0.62, 0.62]},
                      "components": comps,
                      "children": [{"name": "Model", "components": model(name, shadowCasting="Off")},
                                   {"name": "Muzzle", "transform": {"position": [0, 0, 0.47]},
@@ -315,7 +316,7 @@ LEVELS = [
   ("Destruction Tower", "TOPPLE THE TOWER", "SNIPER_RIFLE", 15, 14,
    level("TOPPLE THE TOWER", [building("Tower", "tower", 0, 0)], [], 3.2, 11)),
   ("Destruction Flats", "FLATTEN THE FLATS", "GRENADE_LAUNCHER", 12, 10,
-   level("FLATTEN THE FLATS", [building("Flats", "flats", 0, 0)], [], 6.4, 20, [helicopter([-9, 14, 6])])),
+   level("FLATTEN THE FLATS", [building("Flats", "flats", 0, 0)], [], 6.4, 20, [helicopter([-9, 14, 6], [4, 14, 4])])),
   ("Destruction Depot", "FUEL DEPOT", "ASSAULT_RIFLE", 30, 80,
    level("FUEL DEPOT", [building("House", "house", 0, 0)],
          [barrel("Barrel 1", -0.9, -2.2), barrel("Barrel 2", 0.0, -2.4), barrel("Barrel 3", 0.9, -2.2)], 1.6, 8)),
