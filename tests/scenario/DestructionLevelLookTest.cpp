@@ -6,6 +6,8 @@
 
 #include "game/Scripts/DestructionLevels/GameManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlTestSupport.h"
 #include "support/ScreenshotFolder.h"
@@ -42,6 +44,32 @@ TEST(DestructionLevelLooks, EachLevelBeforeAndAfterAFewShots) {
             run.Seconds(0.4f);
         }
         run.Screenshot(std::string("destruction_look_") + level.name + "_after");
+    }
+}
+
+// The tower's top after its middle is shot away, three times in its fall.
+TEST(DestructionLevelLooks, ATowerTopFalling) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    test::GameRun run(window.get());
+    run.Save("DestructionLevel", 2);
+    run.LaunchToLevel();
+    test::DestructionPlayer player(run);
+    player.EnterFromStartScreen();
+    player.StartLevel();
+    auto collapsed = [&] {
+        for (engine::Rigidbody* body : run.world.FindObjectsOfType<engine::Rigidbody>())
+            if (body->GetGameObject().Name() == "Tower Fragment Collapsed") return true;
+        return false;
+    };
+    while (!collapsed() && player.Game().Ammo > 0) {
+        player.Shoot();
+        run.RunUntil(collapsed, 150);
+    }
+    ASSERT_TRUE(collapsed());
+    for (int i = 1; i <= 3; ++i) {
+        run.Seconds(0.3f);
+        run.Screenshot("destruction_look_tower_falling_" + std::to_string(i));
     }
 }
 

@@ -551,8 +551,9 @@ def destruction_weapon():
     rest = {"Model": ((0, 0, 0), None)}
     c = {"Idle": RootClip(1.0, [(0, rest)], loop=True, paths=("Model",)),
          "Fire": RootClip(0.35, [(0, rest), (0.05, {"Model": ((-14, 0, 0), None)}), (0.35, rest)], paths=("Model",)),
-         "Reload Out Of Ammo": RootClip(1.2, [(0, rest), (0.2, {"Model": ((30, 0, -25), None)}),
-                                              (0.9, {"Model": ((30, 0, -25), None)}), (1.2, rest)],
+         # Rolled onto its side with the muzzle up a little, so the stock drops out of view while it reloads.
+         "Reload Out Of Ammo": RootClip(1.2, [(0, rest), (0.2, {"Model": ((-12, 0, -40), None)}),
+                                              (0.9, {"Model": ((-12, 0, -40), None)}), (1.2, rest)],
                                         events=[(0.1, "ReloadStart"), (1.1, "ReloadComplete")], paths=("Model",))}
     return controller([], c, [{"name": "Base", "default": "Idle", "states": states("Idle", "Fire", "Reload Out Of Ammo"),
                                "transitions": back_to("Idle", "Fire", "Reload Out Of Ammo", duration=0.0)}])
