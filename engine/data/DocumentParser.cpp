@@ -239,7 +239,7 @@ private:
             file.emplace_back(*scope.root);
         else if (scope.tops)
             for (const ObjectEntry& top : *scope.tops) file.emplace_back(top);
-        PlacementCheck check(_ctx, PlacedObject(at), std::move(sources), std::move(file));
+        PlacementCheck check(_ctx, PlacedObject(at), std::move(sources), std::move(file), _ctx.Library().Root());
         type.checkPlacement(check);
     }
 

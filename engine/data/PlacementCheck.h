@@ -9,6 +9,7 @@
 #include "engine/data/PlacedObject.h"
 #include "engine/data/ReadContext.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,9 +27,16 @@ public:
     };
 
     // `file`: the file's top objects (a template's root alone), for checks that need the whole file.
+    // `contentRoot`: the content folder the file is loaded from, for checks of files outside the asset kinds.
     PlacementCheck(ReadContext& ctx, PlacedObject object, std::vector<Source> sources,
-                   std::vector<PlacedObject> file = {})
-        : _ctx(ctx), _object(object), _sources(std::move(sources)), _file(std::move(file)) {}
+                   std::vector<PlacedObject> file = {}, std::filesystem::path contentRoot = {})
+        : _ctx(ctx),
+          _object(object),
+          _sources(std::move(sources)),
+          _file(std::move(file)),
+          _contentRoot(std::move(contentRoot)) {}
+
+    const std::filesystem::path& ContentRoot() const { return _contentRoot; }
 
     // The object the component sits on.
     const PlacedObject& Object() const { return _object; }
@@ -62,6 +70,7 @@ private:
     PlacedObject _object;
     std::vector<Source> _sources;
     std::vector<PlacedObject> _file;
+    std::filesystem::path _contentRoot;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/math/Mathf.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/data/CloneMap.h"
+#include "engine/data/ContentPaths.h"
 #include "engine/data/Fields.h"
 #include "engine/data/PlacementCheck.h"
 #include "engine/data/StreamingAssets.h"
@@ -19,6 +20,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+
+#include <filesystem>
 
 // Mesh building is in VoxelObjectMesh.cpp, hits in VoxelObjectDestruction.cpp, pre-calculated fragments in
 // VoxelObjectFragments.cpp.
@@ -47,6 +50,18 @@ VoxelObject::VoxelObject()
       onDestructionPercentage(std::make_shared<PercentageEvent>()) {}
 
 void VoxelObject::CheckPlacement(engine::PlacementCheck& check) {
+    // A building whose model is missing would stand empty and its level could never be won.
+    std::string model;
+    if (check.Read("path", model) && !model.empty() && !check.ContentRoot().empty()) {
+        const std::filesystem::path folder = check.ContentRoot() / "StreamingAssets";
+        const std::string missing = "no file \"" + model + "\" in the streaming assets (StreamingAssets/)";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) check.Fail("path", missing + ", which the content lacks");
+        std::string error;
+        const auto file = engine::ContentPaths::Resolve(folder, model, error);
+        if (!file) check.Fail("path", error);
+        if (!std::filesystem::is_regular_file(*file, ec)) check.Fail("path", missing);
+    }
     std::string layer;
     if (!check.Read("looseLayer", layer) || layer.empty()) return;
     if (engine::Layers::NameToLayer(layer) < 0)

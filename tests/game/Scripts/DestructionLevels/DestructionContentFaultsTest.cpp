@@ -83,6 +83,13 @@ const Fault kFaults[] = {
     {"loose pieces sent to a layer that does not exist", Records(kRocketLevel),
      R"({"objects": [{"name": "House", "components": [{"type": "VoxelObject", "fields": {"looseLayer": "Rubble"}}]}]})",
      "scenes/Level.json: object 'House', component 'VoxelObject', field 'looseLayer': names no layer: \"Rubble\""},
+    {"a building whose model is not there", Records(kRocketLevel),
+     R"({"objects": [{"name": "House", "components": [{"type": "VoxelObject", "fields": {"path": "Buildings/hous.vox"}}]}]})",
+     "scenes/Level.json: object 'House', component 'VoxelObject', field 'path': no file \"Buildings/hous.vox\" in "
+     "the streaming assets (StreamingAssets/)"},
+    {"a building whose model path leaves the streaming assets", Records(kRocketLevel),
+     R"({"objects": [{"name": "House", "components": [{"type": "VoxelObject", "fields": {"path": "../records/Levels.json"}}]}]})",
+     "scenes/Level.json: object 'House', component 'VoxelObject', field 'path': "},
 };
 
 TEST(DestructionContentFaults, EachIsOneErrorAtLoadNamingFileAndField) {
@@ -93,6 +100,7 @@ TEST(DestructionContentFaults, EachIsOneErrorAtLoadNamingFileAndField) {
     test::TempFolder folder;
     std::filesystem::create_directories(folder / "records");
     std::filesystem::create_directories(folder / "scenes");
+    std::filesystem::create_directories(folder / "StreamingAssets/Buildings");
     for (const Fault& f : kFaults) {
         SCOPED_TRACE(f.name);
         std::ofstream(folder / "records/Levels.json", std::ios::binary) << f.records;
@@ -120,7 +128,12 @@ TEST(DestructionContentFaults, ASoundSceneLoads) {
     std::filesystem::create_directories(folder / "records");
     std::filesystem::create_directories(folder / "scenes");
     std::ofstream(folder / "records/Levels.json") << Records(std::string(kRocketLevel) + ", " + kSniperLevel);
+    std::filesystem::create_directories(folder / "StreamingAssets/Buildings");
+    std::ofstream(folder / "StreamingAssets/Buildings/house.vox") << "VOX ";
     std::ofstream(folder / "scenes/Level.json") << LevelScene(kUsesRecords, kFourWeapons);
+    std::ofstream(folder / "scenes/Building.json")
+        << R"({"objects": [{"name": "House", "components": [{"type": "VoxelObject", "fields": {"path":
+               "Buildings/house.vox", "looseLayer": "Default"}}]}]})";
     std::ofstream(folder / "scenes/Loader.json")
         << R"({"objects": [{"name": "Loader", "components": [{"type": "LevelLoader", "fields": {"levelData":
                "records/Levels.json"}}]}]})";
@@ -128,6 +141,7 @@ TEST(DestructionContentFaults, ASoundSceneLoads) {
     try {
         EXPECT_TRUE(library.LoadScene("scenes/Level.json"));
         EXPECT_TRUE(library.LoadScene("scenes/Loader.json"));
+        EXPECT_TRUE(library.LoadScene("scenes/Building.json"));
     } catch (const engine::ContentError& e) {
         ADD_FAILURE() << e.what();
     }
