@@ -30,7 +30,7 @@ def tube(z, length, d, color, y=0.0, x=0.0):
     return part("Cylinder", [x, y, z], [d, length, d], color, [90, 0, 0])
 WEAPON_MESHES = {
   "Rocket Launcher": [
-    tube(0.0, 0.86, 0.15, OLIVE), tube(0.41, 0.07, 0.19, DARK), tube(-0.40, 0.1, 0.2, DARK),
+    tube(0.06, 0.74, 0.15, OLIVE), tube(0.41, 0.07, 0.19, DARK), tube(-0.3, 0.08, 0.17, DARK),
     part("Sphere", [0, 0, 0.44], [0.12, 0.12, 0.14], RED),
     part("Cube", [0, -0.13, 0.08], [0.045, 0.14, 0.06], DARK, [-12, 0, 0]),
     part("Cube", [0, -0.12, -0.12], [0.04, 0.12, 0.05], DARK, [-12, 0, 0]),
