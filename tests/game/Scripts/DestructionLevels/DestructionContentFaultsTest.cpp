@@ -1,6 +1,14 @@
 // Destruction scenes that could never play are refused when their file loads, with one error naming the
-// file and the field (and the object, for a scene's own fault), before any level starts.
+// file and the field (and the object, for a scene's own fault), before any level starts; a record made in
+// code that opens no scene sends the player back to the main scene.
 
+#include "game/Scripts/Data/DestructionLevelData.h"
+#include "game/Scripts/DestructionLevels/LevelLoader.h"
+#include "game/foundation/UI/LevelManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/ContentError.h"
@@ -48,7 +56,18 @@ struct Fault {
     std::string records;  // records/Levels.json
     std::string scene;    // scenes/Level.json
     std::string expected;  // the whole message, from the start
+    int listedScenes = 0;  // scenes/scenes.json with this many entries; 0: none
 };
+
+std::string SceneList(int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += std::string(i ? ", " : "") + R"({"name": "S)" + std::to_string(i) + R"(", "file": "scenes/Level.json"})";
+    return R"({"scenes": [)" + list + "]}";
+}
+
+const char* const kLoader =
+    R"({"objects": [{"name": "Loader", "components": [{"type": "LevelLoader", "fields": {"levelData": "records/Levels.json"}}]}]})";
 
 const Fault kFaults[] = {
     {"a flow without records", Records(kRocketLevel), LevelScene("{}", kFourWeapons),
@@ -80,6 +99,11 @@ const Fault kFaults[] = {
      R"({"objects": [{"name": "Loader", "components": [{"type": "LevelLoader", "fields": {"levelData":
          "records/Levels.json"}}]}]})",
      "records/Levels.json: field 'levels': must hold at least one level"},
+    // Record 1 opens build index 5; a list of five scenes ends at 4.
+    {"a record whose scene is not listed", Records(std::string(kRocketLevel) + ", " + kSniperLevel), kLoader,
+     "scenes/Level.json: object 'Loader', component 'LevelLoader', field 'levelData': records/Levels.json, field "
+     "'levels[1].sceneNumberToLoad': 4 opens build index 5, but scenes/scenes.json lists 5 scenes (0 to 4)",
+     5},
     {"loose pieces sent to a layer that does not exist", Records(kRocketLevel),
      R"({"objects": [{"name": "House", "components": [{"type": "VoxelObject", "fields": {"looseLayer": "Rubble"}}]}]})",
      "scenes/Level.json: object 'House', component 'VoxelObject', field 'looseLayer': names no layer: \"Rubble\""},
@@ -105,6 +129,8 @@ TEST(DestructionContentFaults, EachIsOneErrorAtLoadNamingFileAndField) {
         SCOPED_TRACE(f.name);
         std::ofstream(folder / "records/Levels.json", std::ios::binary) << f.records;
         std::ofstream(folder / "scenes/Level.json", std::ios::binary) << f.scene;
+        std::filesystem::remove(folder / "scenes/scenes.json");
+        if (f.listedScenes > 0) std::ofstream(folder / "scenes/scenes.json") << SceneList(f.listedScenes);
         engine::ContentLibrary library(registry, folder.Path());
         std::string error;
         try {
@@ -134,9 +160,8 @@ TEST(DestructionContentFaults, ASoundSceneLoads) {
     std::ofstream(folder / "scenes/Building.json")
         << R"({"objects": [{"name": "House", "components": [{"type": "VoxelObject", "fields": {"path":
                "Buildings/house.vox", "looseLayer": "Default"}}]}]})";
-    std::ofstream(folder / "scenes/Loader.json")
-        << R"({"objects": [{"name": "Loader", "components": [{"type": "LevelLoader", "fields": {"levelData":
-               "records/Levels.json"}}]}]})";
+    std::ofstream(folder / "scenes/Loader.json") << kLoader;
+    std::ofstream(folder / "scenes/scenes.json") << SceneList(6);
     engine::ContentLibrary library(registry, folder.Path());
     try {
         EXPECT_TRUE(library.LoadScene("scenes/Level.json"));
@@ -144,6 +169,35 @@ TEST(DestructionContentFaults, ASoundSceneLoads) {
         EXPECT_TRUE(library.LoadScene("scenes/Building.json"));
     } catch (const engine::ContentError& e) {
         ADD_FAILURE() << e.what();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A record made in code that opens no listed scene: said once, and the player is sent back to the main
+// scene rather than left on the loader's empty one. A listed scene opens as before.
+TEST(DestructionLevelLoader, ARecordBeyondTheSceneListGoesBackToTheMainScene) {
+    struct Case {
+        int sceneNumberToLoad;
+        int opened;
+        bool said;
+    };
+    for (Case c : {Case{2, 3, false}, Case{3, 1, true}}) {
+        SCOPED_TRACE(c.sceneNumberToLoad);
+        Vantora::UI::LevelManager::ResetForTests();
+        engine::LogCapture log;
+        engine::World world;
+        world.Scenes().SetLoader([](int, engine::Scene&) { return true; }, {"Loading", "Main", "Duel", "Destruction"});
+        auto data = std::make_shared<DestructionLevelData>();
+        data->levels.push_back({c.sceneNumberToLoad, 50, DestructionLevel::WeaponType::ROCKET_LAUNCHER, {}, 3});
+        engine::GameObject* o = engine::GameObject::Create("Loader");
+        o->SetActive(false);
+        o->AddComponent<LevelLoader>()->levelData = engine::AssetRef<DestructionLevelData>(data, "records/Levels.json");
+        o->SetActive(true);
+        EXPECT_EQ(world.Scenes().PendingLoad(), c.opened);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "is not in the scene list; back to the main scene"), c.said);
     }
 }
 
