@@ -211,8 +211,11 @@ void Blast2000(benchmark::State& state, bool collider) {
         b->createCollider = collider;
         Settle(world, *b);
         const int bodies = engine::Physics::Get().BodyCount();
+        // The blast's own frame (fragments released and pushed, then one step) is timed apart.
+        const auto r0 = Clock::now();
         b->AddDestruction(1750.0f, FrontWall(*b), Vector3::back, 20.0f);
         world.Step(1.0f / 60.0f);
+        state.counters["release_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
         std::vector<double> steps;
         for (int i = 0; i < 60; ++i) {
             const auto t0 = Clock::now();
@@ -230,6 +233,7 @@ void Blast2000(benchmark::State& state, bool collider) {
         state.counters["step_max_ms"] = *std::max_element(steps.begin(), steps.end());
         // The steps fall from the packed start to a few ms as the fragments fly apart: the median says
         // more than the mean about a typical step.
+        for (int i = 0; i < 4; ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
         std::sort(steps.begin(), steps.end());
         state.counters["step_median_ms"] = steps[steps.size() / 2];
         state.ResumeTiming();

@@ -16,6 +16,8 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Random.h"
 #include "engine/data/StreamingAssets.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,6 +30,10 @@ namespace {
 
 // A hit whose fragment search is taken waits this many frames for it before giving up.
 constexpr int kSearchWaitFrames = 10;
+// A blast's fragments start packed face to face; left to collide, every one pushes on its neighbours
+// while the blast has already sent them all the same way. Six steps (a tenth of a second) is about
+// how long they take to spread.
+constexpr int kReleasePassSteps = 6;
 
 }  // namespace
 
@@ -143,17 +149,19 @@ engine::Routine VoxelObject::ReleaseSearchedFragments(float strength, Vector3 po
     if (delayRecalculation) co_await engine::NextFrame();
     const std::vector<int> nearest = search->GetFragments();
     if (_fragmentSearch == search) _fragmentSearch.reset();
+    const uint32_t group = engine::Physics::Get().NewPassThroughGroup();
     for (int index : nearest) {
         if (index < 0 || index >= static_cast<int>(_fragmentsT.size())) break;
         VoxelFragment* f = _fragmentsT[static_cast<size_t>(index)].Get();
         if (!f || (f->GetTransform().Position() - point).SqrMagnitude() > reach * reach) continue;
-        ReleaseFragment(*f, normal);
+        ReleaseFragment(*f, normal, group);
     }
 }
 
 void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, const Vector3& normal,
                                           float reach) {
     const int budget = engine::Mathf::FloorToInt(strength * destructionGS->collisionStrength);
+    const uint32_t group = engine::Physics::Get().NewPassThroughGroup();
     for (int sum = 0; sum < budget;) {
         VoxelFragment* best = nullptr;
         float bestSqr = std::numeric_limits<float>::infinity();
@@ -167,17 +175,18 @@ void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, 
             }
         }
         if (!best || bestSqr > reach * reach) break;
-        ReleaseFragment(*best, normal);
+        ReleaseFragment(*best, normal, group);
         sum += static_cast<int>(best->fragment.size());
     }
 }
 
-void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal) {
+void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal, uint32_t group) {
     const int cells = _data.CellCount();
     for (int index : fragment.fragment)
         if (index >= 0 && index < cells) _data.Blocks->SetActive(index, false);
     engine::GameObject& object = fragment.GetGameObject();
     object.GetTransform().SetParent(nullptr, true);
+    if (auto* body = object.GetComponent<engine::Rigidbody>()) body->SetPassThrough(group, kReleasePassSteps);
     object.SetActive(true);
     if (auto* body = object.GetComponent<engine::Rigidbody>()) {
         body->AddForce(normal * destructionGS->collisionForce, engine::ForceMode::Impulse);
