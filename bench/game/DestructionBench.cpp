@@ -4,8 +4,8 @@
 //   Collapse/Flats128/Take        the main thread's part of taking the result: copy and split into groups
 //   Rocket/Flats128               a rocket's blast on the flats: cells out, fragments released, the frames
 //                                 until the rebuilt mesh and collider chunks show (jobs inline: one core)
-//   Blast2000/Flats128/Steps      the physics steps after one blast released about 2,000 fragments
-//                                 (mean, median, max of 60 frames)
+//   Blast2000/Flats128/Steps      the frames after one blast released about 2,000 fragments (mean,
+//                                 median, max of 60 frames, the first four; the release frame apart)
 //   LevelLoad/<scene>             loading a destruction level scene to its first interactive frame
 //
 //   build/<dir>/bench/game/bench_destruction
@@ -25,7 +25,22 @@
 //   Blast2000 steps          16.7 mean, 8.4 median, 122 worst; without the building's collider 13.2 mean,
 //                            5.1 median, 97 worst. The steps fall from about 80 to 120 (the first four, the
 //                            fragments still packed) to about 4 by the 60th frame as they fly apart.
-// Where the packed steps go (perf): the broadphase keeping up with 2,000 moving proxies (a fifth), pairs of
+// 4 Jan 2027, after: a pushed new body built alone (no pass over the world per released fragment),
+// queries that leave change flags alone, a body's carried colliders not taken for moves, and a blast's
+// fragments passing through each other for 6 to 11 steps. Load average 22 to 29, one core (taskset), the
+// old and new builds run in turn, three runs each, ms:
+//   Blast2000 frames         before 13.0 mean, 5.8 median, 105 worst; after 6.2 mean, 5.4 median, 50 worst
+//                            (first four frames 50, 20, 12, 10); release frame 160 with the old pass per
+//                            push, 113 now
+//   Blast2000 physics steps  (timed around FixedStep alone, 50 a second: 49 steps after the release)
+//                            before 14.1 mean, 6.3 median, 95 to 117 worst, first steps 95 90 65 53 39 30;
+//                            after 6.7 mean, 5.6 median, 21 to 23 worst, first steps 21 12 10 9 8 10 10;
+//                            the release frame's own step 100 before, 47 after (11 of it the building's
+//                            collider chunks rebuilt). Still over 8: the first step and the steps while the
+//                            fragments meet again; what is left is Bullet's broadphase keeping 2,000 moving
+//                            boxes up to date (over 40 % of a step), not contacts.
+//   Rocket/Flats128          8.5 before, 8.0 to 8.4 after (mean of 8)
+// Where the packed steps went before (perf): the broadphase keeping up with 2,000 moving proxies (a fifth), pairs of
 // fragments whose hulls overlap their neighbours' (GJK and penetration depth), and the pair algorithms made
 // and dropped as fragments part; the solver is under 2 %. Tried and measured, none faster, so none kept:
 // deferred broadphase collision, velocity prediction of the broadphase's fat bounds (0.5 and 2, both
