@@ -39,7 +39,11 @@
 //                            collider chunks rebuilt). Still over 8: the first step and the steps while the
 //                            fragments meet again; what is left is Bullet's broadphase keeping 2,000 moving
 //                            boxes up to date (over 40 % of a step), not contacts.
-//   Rocket/Flats128          8.5 before, 8.0 to 8.4 after (mean of 8)
+//   Rocket/Flats128          no change from the above (8.0 to 8.5 both, in turn)
+// Then the fragments' hulls found while the level loads (PhysicsMesh::FindHull), load average 24 to 26, in
+// turn, ms: Rocket/Flats128 7.4 before, 6.1 after (mean of 8, four runs each); the 2,000-fragment release
+// frame 104 before, 64 after; LevelLoad Flats 95 before, 167 after, Block 37 before, 57 after (the hulls
+// the load now works out, one core).
 // Where the packed steps went before (perf): the broadphase keeping up with 2,000 moving proxies (a fifth), pairs of
 // fragments whose hulls overlap their neighbours' (GJK and penetration depth), and the pair algorithms made
 // and dropped as fragments part; the solver is under 2 %. Tried and measured, none faster, so none kept:
