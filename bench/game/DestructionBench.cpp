@@ -4,8 +4,8 @@
 //   Collapse/Flats128/Take        the main thread's part of taking the result: copy and split into groups
 //   Rocket/Flats128               a rocket's blast on the flats: cells out, fragments released, the frames
 //                                 until the rebuilt mesh and collider chunks show (jobs inline: one core)
-//   Blast2000/Flats128/Steps      the physics steps after one blast released about 2,000 fragments
-//                                 (mean, median, max of 60 frames)
+//   Blast2000/Flats128/Steps      the frames after one blast released about 2,000 fragments (mean,
+//                                 median, max of 60 frames, the first four; the release frame apart)
 //   LevelLoad/<scene>             loading a destruction level scene to its first interactive frame
 //
 //   build/<dir>/bench/game/bench_destruction
@@ -25,7 +25,26 @@
 //   Blast2000 steps          16.7 mean, 8.4 median, 122 worst; without the building's collider 13.2 mean,
 //                            5.1 median, 97 worst. The steps fall from about 80 to 120 (the first four, the
 //                            fragments still packed) to about 4 by the 60th frame as they fly apart.
-// Where the packed steps go (perf): the broadphase keeping up with 2,000 moving proxies (a fifth), pairs of
+// 4 Jan 2027, after: a pushed new body built alone (no pass over the world per released fragment),
+// queries that leave change flags alone, a body's carried colliders not taken for moves, and a blast's
+// fragments passing through each other for 6 to 11 steps. Load average 22 to 29, one core (taskset), the
+// old and new builds run in turn, three runs each, ms:
+//   Blast2000 frames         before 13.0 mean, 5.8 median, 105 worst; after 6.2 mean, 5.4 median, 50 worst
+//                            (first four frames 50, 20, 12, 10); release frame 160 with the old pass per
+//                            push, 113 now
+//   Blast2000 physics steps  (timed around FixedStep alone, 50 a second: 49 steps after the release)
+//                            before 14.1 mean, 6.3 median, 95 to 117 worst, first steps 95 90 65 53 39 30;
+//                            after 6.7 mean, 5.6 median, 21 to 23 worst, first steps 21 12 10 9 8 10 10;
+//                            the release frame's own step 100 before, 47 after (11 of it the building's
+//                            collider chunks rebuilt). Still over 8: the first step and the steps while the
+//                            fragments meet again; what is left is Bullet's broadphase keeping 2,000 moving
+//                            boxes up to date (over 40 % of a step), not contacts.
+//   Rocket/Flats128          no change from the above (8.0 to 8.5 both, in turn)
+// Then the fragments' hulls found while the level loads (PhysicsMesh::FindHull), load average 24 to 26, in
+// turn, ms: Rocket/Flats128 7.4 before, 6.1 after (mean of 8, four runs each); the 2,000-fragment release
+// frame 104 before, 64 after; LevelLoad Flats 95 before, 167 after, Block 37 before, 57 after (the hulls
+// the load now works out, one core).
+// Where the packed steps went before (perf): the broadphase keeping up with 2,000 moving proxies (a fifth), pairs of
 // fragments whose hulls overlap their neighbours' (GJK and penetration depth), and the pair algorithms made
 // and dropped as fragments part; the solver is under 2 %. Tried and measured, none faster, so none kept:
 // deferred broadphase collision, velocity prediction of the broadphase's fat bounds (0.5 and 2, both
@@ -211,8 +230,11 @@ void Blast2000(benchmark::State& state, bool collider) {
         b->createCollider = collider;
         Settle(world, *b);
         const int bodies = engine::Physics::Get().BodyCount();
+        // The blast's own frame (fragments released and pushed, then one step) is timed apart.
+        const auto r0 = Clock::now();
         b->AddDestruction(1750.0f, FrontWall(*b), Vector3::back, 20.0f);
         world.Step(1.0f / 60.0f);
+        state.counters["release_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
         std::vector<double> steps;
         for (int i = 0; i < 60; ++i) {
             const auto t0 = Clock::now();
@@ -230,6 +252,7 @@ void Blast2000(benchmark::State& state, bool collider) {
         state.counters["step_max_ms"] = *std::max_element(steps.begin(), steps.end());
         // The steps fall from the packed start to a few ms as the fragments fly apart: the median says
         // more than the mean about a typical step.
+        for (int i = 0; i < 4; ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
         std::sort(steps.begin(), steps.end());
         state.counters["step_median_ms"] = steps[steps.size() / 2];
         state.ResumeTiming();

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TransformEdits.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void GameObject::SetLayer(int layer) {
         Log::Error("Layer {} of '{}' is outside 0..31", layer, _name);
         return;
     }
+    if (layer != _layer) TransformEdits::Count();
     _layer = layer;
 }
 

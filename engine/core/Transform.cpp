@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TransformEdits.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -9,12 +10,14 @@
 namespace engine {
 
 void Transform::MarkChanged() {
+    TransformEdits::Count();
     hasChanged = true;
     _worldDirty = true;
     for (Transform* c : _children) c->MarkChanged();
 }
 
 void Transform::MarkWorldMoved() {
+    TransformEdits::Count();
     _worldDirty = true;
     for (Transform* c : _children) c->MarkWorldMoved();
 }

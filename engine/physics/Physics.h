@@ -83,6 +83,9 @@ class Physics final : public Subsystem {
                     LayerMask mask = kDefaultRaycastLayers,
                     QueryTriggerInteraction triggers = QueryTriggerInteraction::ProjectDefault);
 
+    // A group no body of this world has had yet, for Rigidbody::SetPassThrough.
+    uint32_t NewPassThroughGroup() { return ++_lastPassGroup; }
+
     // Applies pending component changes and transform moves now (queries and steps do this themselves).
     void SyncTransforms();
 
@@ -121,6 +124,8 @@ class Physics final : public Subsystem {
     bool BodySleeping(const Rigidbody& body) const;
     void SetBodySleeping(Rigidbody& body, bool sleeping);
     void SetBodySleepThresholds(Rigidbody& body);
+    void SetBodyPassThrough(Rigidbody& body);
+    uint32_t BodyPassThroughGroup(const Rigidbody& body) const;
 
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
@@ -131,6 +136,7 @@ class Physics final : public Subsystem {
     std::unique_ptr<Impl> _impl;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
     bool _queriesHitTriggers = true;
+    uint32_t _lastPassGroup = 0;
 };
 
 }  // namespace engine

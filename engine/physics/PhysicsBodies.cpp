@@ -118,6 +118,21 @@ void Physics::Impl::RebuildBody(BodyRecord& b) {
         for (JointRecord* j : b.joints) j->dirty = true;
 }
 
+void Physics::Impl::SetPassThrough(BodyRecord& b, uint32_t group, int steps) {
+    uint32_t was = b.passGroup;
+    b.passGroup = steps > 0 ? group : 0;
+    b.passSteps = b.passGroup != 0 ? steps : 0;
+    if (b.passGroup == was) return;
+    RepairPairs(*b.rb);
+    for (ColliderRecord* c : b.objects) RepairPairs(*c->object);
+}
+
+// Called before each step: a group whose steps have run out pairs again in that step.
+void Physics::Impl::CountPassThrough() {
+    for (auto& b : bodies)
+        if (b->passGroup != 0 && b->passSteps <= 0) SetPassThrough(*b, 0, 0);
+}
+
 void Physics::Impl::TeleportBody(BodyRecord& b, const btTransform& pose) {
     if (b.kinematic) {
         b.rb->setWorldTransform(pose * b.principal);
@@ -131,14 +146,29 @@ void Physics::Impl::TeleportBody(BodyRecord& b, const btTransform& pose) {
 }
 
 void Physics::Impl::WritePose(BodyRecord& b, const btTransform& pose) {
+    // The body's colliders below it are carried along, not moved: their place in the body stays, so
+    // they keep the flags they had (a move by game code since the last sync is still seen).
     Transform& t = b.body->GetTransform();
+    std::vector<char>& flags = scratchFlags;
+    flags.clear();
+    auto note = [&](const ColliderRecord* c) { flags.push_back(c->collider->GetTransform().hasChanged); };
+    auto restore = [&, k = size_t{0}](const ColliderRecord* c) mutable {
+        Transform& own = c->collider->GetTransform();
+        if (&own != &t) own.hasChanged = flags[k] != 0;
+        ++k;
+    };
+    for (ColliderRecord* c : b.children) note(c);
+    for (ColliderRecord* c : b.objects) note(c);
     t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     t.hasChanged = false;
+    for (ColliderRecord* c : b.children) restore(c);
+    for (ColliderRecord* c : b.objects) restore(c);
 }
 
 // ---- bodies ----
 
 void Physics::AddBody(Rigidbody& body) {
+    _impl->pending = true;
     if (body._record) return;
     auto rec = std::make_unique<BodyRecord>();
     BodyRecord& b = *rec;
@@ -163,6 +193,8 @@ void Physics::AddBody(Rigidbody& body) {
         b.rb->setLinearVelocity(ToBt(body._velocity));
         b.rb->setAngularVelocity(ToBt(body._angularVelocity));
     }
+    b.passGroup = body._passGroup;
+    b.passSteps = body._passSteps;
     body._record = &b;
     _impl->ApplyBodyMode(b);
     _impl->world.addRigidBody(b.rb.get());
@@ -176,6 +208,7 @@ void Physics::AddBody(Rigidbody& body) {
 }
 
 void Physics::RemoveBody(Rigidbody& body) {
+    _impl->pending = true;
     BodyRecord* rec = body._record;
     if (!rec) return;
     Impl& impl = *_impl;
@@ -184,6 +217,8 @@ void Physics::RemoveBody(Rigidbody& body) {
     body._velocity = FromBt(rec->rb->getLinearVelocity());
     body._angularVelocity = FromBt(rec->rb->getAngularVelocity());
     if (rec->kinematic) body._velocity = body._angularVelocity = Vector3::zero;
+    body._passGroup = rec->passSteps > 0 ? rec->passGroup : 0;
+    body._passSteps = body._passGroup != 0 ? rec->passSteps : 0;
     body._record = nullptr;
     std::vector<ColliderRecord*> attached = rec->children;
     attached.insert(attached.end(), rec->objects.begin(), rec->objects.end());
@@ -198,6 +233,7 @@ void Physics::RemoveBody(Rigidbody& body) {
 }
 
 void Physics::BodySettingsChanged(Rigidbody& body) {
+    _impl->pending = true;
     BodyRecord* rec = body._record;
     if (!rec) return;
     Impl& impl = *_impl;
@@ -231,7 +267,7 @@ Vector3 Physics::BodyVelocity(const Rigidbody& body, bool angular) const {
 
 void Physics::SetBodyVelocity(Rigidbody& body, const Vector3& v, bool angular) {
     BodyRecord& rec = *body._record;
-    if (rec.rebuild) _impl->Flush();
+    if (rec.rebuild) _impl->SyncBody(rec);
     if (rec.kinematic) return;
     if (angular)
         rec.rb->setAngularVelocity(ToBt(v) * rec.rb->getAngularFactor());
@@ -244,7 +280,7 @@ void Physics::ApplyForce(Rigidbody& body, const Vector3& force, ForceMode mode, 
                          bool torque) {
     BodyRecord& rec = *body._record;
     // Inertia and centre of mass must be those of the current colliders.
-    if (rec.rebuild) _impl->Flush();
+    if (rec.rebuild) _impl->SyncBody(rec);
     if (rec.kinematic) return;
     btRigidBody& rb = *rec.rb;
     btVector3 f = ToBt(force);
@@ -316,6 +352,14 @@ bool Physics::BodySleeping(const Rigidbody& body) const {
 
 void Physics::SetBodySleepThresholds(Rigidbody& body) {
     body._record->rb->setSleepingThresholds(body.SleepSpeed(), body.SleepSpin());
+}
+
+void Physics::SetBodyPassThrough(Rigidbody& body) {
+    _impl->SetPassThrough(*body._record, body._passGroup, body._passSteps);
+}
+
+uint32_t Physics::BodyPassThroughGroup(const Rigidbody& body) const {
+    return body._record->passGroup;
 }
 
 void Physics::SetBodySleeping(Rigidbody& body, bool sleeping) {

@@ -138,6 +138,31 @@ void Physics::Impl::RefreshBodyPairs(BodyRecord& b) {
     for (ColliderRecord* c : b.objects) RefreshPairs(*c->object);
 }
 
+// The broadphase asks the filter only when two boxes start to overlap, so a change of who may pair
+// with whom among boxes that already overlap is put right here: pairs made or dropped as the filter
+// now says.
+void Physics::Impl::RepairPairs(btCollisionObject& o) {
+    btBroadphaseProxy* self = o.getBroadphaseHandle();
+    if (!self) return;
+    struct Around : btBroadphaseAabbCallback {
+        btBroadphaseProxy* self = nullptr;
+        std::vector<btBroadphaseProxy*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (proxy != self) found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+    } around;
+    around.self = self;
+    broadphase.aabbTest(self->m_aabbMin, self->m_aabbMax, around);
+    btOverlappingPairCache& cache = *world.getPairCache();
+    for (btBroadphaseProxy* other : around.found) {
+        if (filter.needBroadphaseCollision(self, other))
+            cache.addOverlappingPair(self, other);
+        else
+            cache.removeOverlappingPair(self, other, &dispatcher);
+    }
+}
+
 void Physics::Impl::ForgetPairs(uint64_t id) {
     std::erase_if(pairs, [id](const auto& pair) { return pair.first.first == id || pair.first.second == id; });
 }
@@ -193,6 +218,7 @@ void Physics::Impl::UpdateCollider(ColliderRecord& c, bool moved) {
 // ---- colliders ----
 
 void Physics::AddCollider(Collider& collider) {
+    _impl->pending = true;
     if (collider._record) return;
     auto rec = std::make_unique<ColliderRecord>();
     rec->collider = &collider;
@@ -204,6 +230,7 @@ void Physics::AddCollider(Collider& collider) {
 }
 
 void Physics::RemoveCollider(Collider& collider) {
+    _impl->pending = true;
     ColliderRecord* rec = collider._record;
     if (!rec) return;
     _impl->Unplace(*rec);
@@ -214,10 +241,12 @@ void Physics::RemoveCollider(Collider& collider) {
 }
 
 void Physics::ColliderShapeChanged(Collider& collider) {
+    _impl->pending = true;
     if (collider._record) collider._record->rebuildShape = true;
 }
 
 void Physics::ColliderTriggerChanged(Collider& collider) {
+    _impl->pending = true;
     ColliderRecord* rec = collider._record;
     if (!rec) return;
     rec->resolve = true;
@@ -226,11 +255,12 @@ void Physics::ColliderTriggerChanged(Collider& collider) {
 }
 
 void Physics::ColliderMaterialChanged(Collider& collider) {
+    _impl->pending = true;
     if (collider._record) _impl->ApplyMaterial(*collider._record);
 }
 
 bool Physics::ColliderBounds(const Collider& collider, Vector3& min, Vector3& max) {
-    _impl->Flush();
+    _impl->SyncForQuery();
     ColliderRecord* rec = collider._record;
     if (!rec || !rec->shape || rec->placement == Placement::None) return false;
     btVector3 lo, hi;

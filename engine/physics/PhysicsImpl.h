@@ -96,6 +96,9 @@ struct BodyRecord {
     bool rebuild = true;
     uint32_t layers = 0;    // layers of the compound's parts
     uint32_t collides = 0;  // layers any part collides with
+    // Bodies of one non-zero group do not pair while passSteps steps are left.
+    uint32_t passGroup = 0;
+    int passSteps = 0;
     btVector3 angularAcceleration{0, 0, 0};
     // Taken before each step for the relative velocity of new contacts.
     btVector3 preLinear{0, 0, 0};
@@ -167,16 +170,22 @@ struct Side {
     bool dynamic;
     uint32_t layers;
     uint32_t collides;
+    uint32_t passGroup;
 };
 
 inline Side SideOfCollider(const ColliderRecord& c) {
-    return {c.body, c.trigger, c.body && !c.body->kinematic, 1u << c.layer, Layers::CollisionMaskOf(c.layer)};
+    return {c.body,
+            c.trigger,
+            c.body && !c.body->kinematic,
+            1u << c.layer,
+            Layers::CollisionMaskOf(c.layer),
+            c.body ? c.body->passGroup : 0u};
 }
 
 inline Side SideOfObject(const btCollisionObject* o) {
     if (o->getUserIndex() == kBodyObject) {
         auto* b = static_cast<const BodyRecord*>(o->getUserPointer());
-        return {b, false, !b->kinematic, b->layers, b->collides};
+        return {b, false, !b->kinematic, b->layers, b->collides, b->passGroup};
     }
     return SideOfCollider(*static_cast<const ColliderRecord*>(o->getUserPointer()));
 }
@@ -184,6 +193,7 @@ inline Side SideOfObject(const btCollisionObject* o) {
 inline bool MayPair(const Side& a, const Side& b) {
     if (!a.body && !b.body) return false;
     if (a.body == b.body) return false;
+    if (a.passGroup != 0 && a.passGroup == b.passGroup) return false;
     if (!(a.collides & b.layers) || !(b.collides & a.layers)) return false;
     if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
     return true;
@@ -249,12 +259,16 @@ struct Physics::Impl {
     // The pairs touching after the last step, by key.
     std::vector<std::pair<physics_detail::PairKey, physics_detail::PairState>> pairs;
     uint32_t matrixVersion;
+    // What the last sync saw: the scene's edit count, and no component change since (pending false).
+    uint64_t syncedEdits = ~uint64_t{0};
+    bool pending = true;
     bool anyInterpolation = false;
     float lastStep = 0.02f;
 
     // Scratch reused by the queries.
     std::vector<std::pair<ColliderRecord*, RaycastHit>> scratchHits;
     std::unordered_set<const ColliderRecord*> scratchSet;
+    std::vector<char> scratchFlags;  // WritePose's
 
     // ---- lookups and waking (Physics.cpp) ----
 
@@ -302,6 +316,9 @@ struct Physics::Impl {
     void RefreshPairs(btCollisionObject& o);
     void RefreshBodyPairs(BodyRecord& b);
     void ForgetPairs(uint64_t id);
+    void RepairPairs(btCollisionObject& o);
+    void SetPassThrough(BodyRecord& b, uint32_t group, int steps);
+    void CountPassThrough();
     void UpdateCollider(ColliderRecord& c, bool moved);
 
     // ---- bodies (PhysicsBodies.cpp) ----
@@ -319,7 +336,13 @@ struct Physics::Impl {
 
     // ---- sync and step (PhysicsStep.cpp) ----
 
-    void Flush();
+    // clearFlags false: a query's sync, which leaves the change flags for the step to read as it would
+    // have without the query.
+    void Flush(bool clearFlags = true);
+    void SyncForQuery();
+    void SyncLayer(ColliderRecord& c);
+    void SyncBodyPose(BodyRecord& b);
+    void SyncBody(BodyRecord& b);
     std::vector<BodyRecord*> ParentsFirst();
     void Step(float dt);
     struct MotionSweep;

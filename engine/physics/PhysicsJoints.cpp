@@ -121,6 +121,7 @@ void Physics::Impl::BuildJoint(JointRecord& j) {
 // ---- joints ----
 
 void Physics::AddJoint(Joint& joint) {
+    _impl->pending = true;
     if (joint._record) return;
     auto rec = std::make_unique<JointRecord>();
     rec->joint = &joint;
@@ -129,6 +130,7 @@ void Physics::AddJoint(Joint& joint) {
 }
 
 void Physics::RemoveJoint(Joint& joint) {
+    _impl->pending = true;
     JointRecord* rec = joint._record;
     if (!rec) return;
     _impl->DestroyConstraint(*rec);
@@ -138,6 +140,7 @@ void Physics::RemoveJoint(Joint& joint) {
 }
 
 void Physics::JointChanged(Joint& joint) {
+    _impl->pending = true;
     JointRecord* rec = joint._record;
     if (!rec) return;
     // Anchor, axes or the connected body changed: the frames are taken again from the current poses.

@@ -16,7 +16,12 @@ namespace engine {
 struct PhysicsMesh {
     std::vector<Vector3> positions;
     std::vector<uint32_t> indices;
+    // The corners of the positions' convex hull, when found ahead (FindHull, while a level loads): a
+    // collider that uses the mesh as a hull builds it from these few points. Empty: from every position.
+    std::vector<Vector3> hullCorners;
 
+    // Fills hullCorners from positions (empty when they have no hull).
+    void FindHull();
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
     // Empty when the data can build a collider; otherwise what is wrong with it, for the log.
     std::string Problem() const;

@@ -158,7 +158,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerM
     Vector3 dir = ray.direction.Normalized();
     if (dir.SqrMagnitude() == 0.0f || maxDistance <= 0.0f) return false;
     float length = Mathf::Min(maxDistance, kMaxQueryDistance);
-    _impl->Flush();
+    _impl->SyncForQuery();
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
     Impl::RayCollector cb(*_impl, mask.value, _impl->IncludeTriggers(triggers), true, from, to);
     _impl->world.rayTest(from, to, cb);
@@ -194,7 +194,7 @@ void Physics::RaycastDistances(const Vector3& origin, std::span<const Vector3> d
     float length = Mathf::Min(maxDistance, kMaxQueryDistance);
     for (size_t k = 0; k < n; ++k) distances[k] = maxDistance;
     if (n == 0 || length <= 0.0f) return;
-    _impl->Flush();
+    _impl->SyncForQuery();
     bool includeTriggers = _impl->IncludeTriggers(triggers);
 
     // Everything whose box meets the box around all the rays.
@@ -315,7 +315,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, L
     Vector3 dir = ray.direction.Normalized();
     if (dir.SqrMagnitude() == 0.0f || maxDistance <= 0.0f) return out;
     float length = Mathf::Min(maxDistance, kMaxQueryDistance);
-    _impl->Flush();
+    _impl->SyncForQuery();
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
     Impl::RayCollector cb(*_impl, mask.value, _impl->IncludeTriggers(triggers), false, from, to);
     _impl->world.rayTest(from, to, cb);
@@ -335,7 +335,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
                    center.z, radius);
         return out;
     }
-    _impl->Flush();
+    _impl->SyncForQuery();
     btSphereShape sphere(Mathf::Max(radius, 1e-4f));
     btCollisionObject query;
     query.setCollisionShape(&sphere);
@@ -358,7 +358,7 @@ int Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float rad
         return 0;
     }
     Impl& impl = *_impl;
-    impl.Flush();
+    impl.SyncForQuery();
     bool withTriggers = impl.IncludeTriggers(triggers);
     Vector3 dir = direction.Normalized();
     float length =

@@ -140,11 +140,12 @@ void Physics::Impl::BuildMesh(ColliderRecord& c, MeshCollider& collider, bool hu
         std::vector<float> coords;
         int points = 0;
         for (const PhysicsMesh* part : parts) {
-            for (const Vector3& p : part->positions) {
+            const std::vector<Vector3>& from = part->hullCorners.empty() ? part->positions : part->hullCorners;
+            for (const Vector3& p : from) {
                 Vector3 q = Vector3::Scale(p, scale);
                 coords.insert(coords.end(), {q.x, q.y, q.z});
             }
-            points += static_cast<int>(part->positions.size());
+            points += static_cast<int>(from.size());
         }
         btConvexHullComputer computer;
         computer.compute(coords.data(), 3 * sizeof(float), points, 0.0f, 0.0f);

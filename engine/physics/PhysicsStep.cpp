@@ -2,8 +2,10 @@
 
 #include "engine/physics/PhysicsImpl.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/TransformEdits.h"
 
 #include <algorithm>
 
@@ -21,39 +23,45 @@ int Depth(const Transform& t) {
 
 }  // namespace
 
-void Physics::Impl::Flush() {
+void Physics::Impl::SyncLayer(ColliderRecord& c) {
+    int layer = c.collider->GetGameObject().Layer();
+    if (layer == c.layer) return;
+    c.layer = layer;
+    if (c.placement == Placement::Child)
+        c.body->rebuild = true;
+    else if (c.placement == Placement::Object)
+        RefreshPairs(*c.object);
+}
+
+void Physics::Impl::SyncBodyPose(BodyRecord& b) {
+    Transform& t = b.body->GetTransform();
+    if (!t.hasChanged) return;
+    btTransform pose;
+    if (!WorldRigid(t, pose)) {
+        Log::Error("Rigidbody '{}': non-finite transform refused; put back where the body is", b.body->Name());
+        WritePose(b, ObjectPose(b));
+        return;
+    }
+    TeleportBody(b, pose);
+}
+
+void Physics::Impl::Flush(bool clearFlags) {
     bool matrixChanged = matrixVersion != Layers::MatrixVersion();
     matrixVersion = Layers::MatrixVersion();
     for (auto& c : colliders) {
-        int layer = c->collider->GetGameObject().Layer();
-        if (layer != c->layer) {
-            c->layer = layer;
-            if (c->placement == Placement::Child)
-                c->body->rebuild = true;
-            else if (c->placement == Placement::Object)
-                RefreshPairs(*c->object);
-        }
+        SyncLayer(*c);
         Transform& t = c->collider->GetTransform();
         if (t.hasChanged || c->resolve || c->rebuildShape) UpdateCollider(*c, t.hasChanged);
     }
-    for (auto& b : bodies) {
-        Transform& t = b->body->GetTransform();
-        if (!t.hasChanged) continue;
-        btTransform pose;
-        if (!WorldRigid(t, pose)) {
-            Log::Error("Rigidbody '{}': non-finite transform refused; put back where the body is",
-                       b->body->Name());
-            WritePose(*b, ObjectPose(*b));
-            continue;
-        }
-        TeleportBody(*b, pose);
-    }
+    for (auto& b : bodies) SyncBodyPose(*b);
     for (auto& b : bodies)
         if (b->rebuild) RebuildBody(*b);
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
-    for (auto& c : colliders) c->collider->GetTransform().hasChanged = false;
-    for (auto& b : bodies) b->body->GetTransform().hasChanged = false;
+    if (clearFlags) {
+        for (auto& c : colliders) c->collider->GetTransform().hasChanged = false;
+        for (auto& b : bodies) b->body->GetTransform().hasChanged = false;
+    }
     if (matrixChanged) {
         for (auto& b : bodies) {
             uint32_t collides = 0;
@@ -63,6 +71,30 @@ void Physics::Impl::Flush() {
         for (int i = 0; i < world.getNumCollisionObjects(); ++i)
             RefreshPairs(*world.getCollisionObjectArray()[i]);
     }
+    pending = false;
+    syncedEdits = TransformEdits::Total();
+}
+
+// Queries see every move and component change made so far, but a query asked when nothing has changed
+// since the last sync costs nothing, and none of them takes a change flag the step still has to read.
+void Physics::Impl::SyncForQuery() {
+    if (!pending && syncedEdits == TransformEdits::Total() && matrixVersion == Layers::MatrixVersion()) return;
+    Flush(false);
+}
+
+// One body's colliders and pose, for a force or velocity on a body whose compound is not built yet:
+// releasing many bodies at once must not cost a pass over the whole world for each. Change flags stay
+// set, so the next step reads these transforms as it would have, and everything else waits for it.
+void Physics::Impl::SyncBody(BodyRecord& b) {
+    for (Collider* col : b.body->GetComponentsInChildren<Collider>()) {
+        ColliderRecord* c = col->_record;
+        if (!c) continue;
+        SyncLayer(*c);
+        Transform& t = col->GetTransform();
+        if (t.hasChanged || c->resolve || c->rebuildShape) UpdateCollider(*c, t.hasChanged);
+    }
+    SyncBodyPose(b);
+    if (b.rebuild) RebuildBody(b);
 }
 
 std::vector<BodyRecord*> Physics::Impl::ParentsFirst() {
@@ -78,6 +110,7 @@ std::vector<BodyRecord*> Physics::Impl::ParentsFirst() {
 
 void Physics::Impl::Step(float dt) {
     Flush();
+    CountPassThrough();
     for (auto& b : bodies) {
         btRigidBody& rb = *b->rb;
         b->preLinear = rb.getLinearVelocity();
@@ -90,6 +123,7 @@ void Physics::Impl::Step(float dt) {
             rb.activate(true);
         }
         b->angularAcceleration.setZero();
+        if (b->passSteps > 0) --b->passSteps;
     }
     lastStep = dt;
     world.stepSimulation(dt, 0, dt);
@@ -116,6 +150,8 @@ void Physics::Impl::Step(float dt) {
             MoveBodyObjects(*b);
         }
     }
+    // Nothing but the step's own writes since the sync at its start.
+    syncedEdits = TransformEdits::Total();
     ReportContacts();
 }
 
@@ -166,6 +202,7 @@ void Physics::Impl::Interpolate() {
     float step = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : lastStep;
     float alpha = step > 0 ? Mathf::Clamp01((Time::time - Time::fixedTime) / step) : 1.0f;
     bool any = false;
+    const bool synced = syncedEdits == TransformEdits::Total();
     for (auto& b : bodies) {
         RigidbodyInterpolation mode = b->body->Interpolation();
         if (mode == RigidbodyInterpolation::None) continue;
@@ -185,6 +222,8 @@ void Physics::Impl::Interpolate() {
         }
         WritePose(*b, pose);
     }
+    // Shown poses are no moves: a query after them has nothing new to read.
+    if (synced) syncedEdits = TransformEdits::Total();
     anyInterpolation = any;
 }
 

@@ -268,6 +268,16 @@ void Rigidbody::SetSleepThresholds(float metresPerSecond, float radiansPerSecond
     if (_record) _physics->SetBodySleepThresholds(*this);
 }
 
+void Rigidbody::SetPassThrough(uint32_t group, int steps) {
+    _passGroup = steps > 0 ? group : 0;
+    _passSteps = _passGroup != 0 ? steps : 0;
+    if (_record) _physics->SetBodyPassThrough(*this);
+}
+
+uint32_t Rigidbody::PassThroughGroup() const {
+    return _record ? _physics->BodyPassThroughGroup(*this) : _passGroup;
+}
+
 void Rigidbody::Sleep() {
     if (_record) _physics->SetBodySleeping(*this, true);
 }

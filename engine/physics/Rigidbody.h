@@ -138,6 +138,12 @@ class Rigidbody final : public Behaviour {
     float SleepSpin() const { return _sleepSpin; }
     void SetSleepThresholds(float metresPerSecond, float radiansPerSecond);
 
+    // Bodies given the same group (Physics::NewPassThroughGroup) pass through each other for the next
+    // `steps` steps and collide as usual from then on: pieces released packed together by one blast.
+    // Group 0 or no steps ends it now. Held while the body is out of the world, like its velocity.
+    void SetPassThrough(uint32_t group, int steps);
+    uint32_t PassThroughGroup() const;
+
     // True while the physics world holds it (enabled on an active object).
     bool IsInWorld() const { return _record != nullptr; }
 
@@ -167,6 +173,8 @@ class Rigidbody final : public Behaviour {
     // Held here while the body is not in the world, handed over when it enters.
     Vector3 _velocity = Vector3::zero;
     Vector3 _angularVelocity = Vector3::zero;
+    uint32_t _passGroup = 0;
+    int _passSteps = 0;
     Physics* _physics = nullptr;
     BodyRecord* _record = nullptr;
 };

@@ -60,10 +60,11 @@ std::shared_ptr<engine::Mesh> RuntimeMesh::ToMesh(const VoxelMeshParts& parts, b
     return mesh;
 }
 
-engine::SharedPhysicsMesh RuntimeMesh::ToPhysicsMesh(const engine::Mesh& mesh) {
+engine::SharedPhysicsMesh RuntimeMesh::ToPhysicsMesh(const engine::Mesh& mesh, bool findHull) {
     auto physics = std::make_shared<engine::PhysicsMesh>();
     physics->positions = mesh.Vertices();
     physics->indices = mesh.Triangles();
+    if (findHull) physics->FindHull();
     return physics;
 }
 

@@ -19,7 +19,8 @@ public:
     // The parts drawn as one object: one mesh with every part's buffers in order.
     static std::shared_ptr<engine::Mesh> ToMesh(const VoxelMeshParts& parts, bool use32BitInt,
                                                 const std::string& name);
-    static engine::SharedPhysicsMesh ToPhysicsMesh(const engine::Mesh& mesh);
+    // findHull, for a convex collider: its hull found now, so entering the physics world later costs little.
+    static engine::SharedPhysicsMesh ToPhysicsMesh(const engine::Mesh& mesh, bool findHull = false);
 };
 
 }  // namespace Shardwell

@@ -246,7 +246,9 @@ private:
     void ForEachFilledNear(const engine::Vector3& point, float maxDistance, F&& visit) const;
     void SpawnDebris(int cell, const engine::Vector3& normal);
     void SpawnPiece(std::vector<PlacedVoxel> cells, const engine::Vector3& normal);
-    void ReleaseFragment(VoxelFragment& fragment, const engine::Vector3& normal);
+    // group: the hit's pass-through group, so the pieces it frees, packed side by side, do not fight each
+    // other for their first steps; order: how many the hit freed before this one.
+    void ReleaseFragment(VoxelFragment& fragment, const engine::Vector3& normal, uint32_t group, int order);
     void ShowParticle(const engine::Vector3& point, const engine::Vector3& normal, const engine::Color& color);
     // End of a hit that did not give up: collapse flag, events, physics on collision. False when a listener
     // reset the building meanwhile (the hit then ends at once).

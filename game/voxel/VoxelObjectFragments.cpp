@@ -16,6 +16,8 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Random.h"
 #include "engine/data/StreamingAssets.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,6 +30,12 @@ namespace {
 
 // A hit whose fragment search is taken waits this many frames for it before giving up.
 constexpr int kSearchWaitFrames = 10;
+// A blast's fragments start packed face to face; left to collide, every one pushes on its neighbours
+// while the blast has already sent them all the same way. They pass through each other for a few
+// steps, about as long as they take to spread, and meet again over a few more steps rather than all
+// in one (each meeting makes its pairs at once).
+constexpr int kReleasePassSteps = 6;
+constexpr int kReleasePassSpread = 6;
 
 }  // namespace
 
@@ -145,11 +153,13 @@ engine::Routine VoxelObject::ReleaseSearchedFragments(float strength, Vector3 po
     if (delayRecalculation) co_await engine::NextFrame();
     const std::vector<int> nearest = search->GetFragments();
     if (_fragmentSearch == search) _fragmentSearch.reset();
+    const uint32_t group = engine::Physics::Get().NewPassThroughGroup();
+    int released = 0;
     for (int index : nearest) {
         if (index < 0 || index >= static_cast<int>(_fragmentsT.size())) break;
         VoxelFragment* f = _fragmentsT[static_cast<size_t>(index)].Get();
         if (!f || (f->GetTransform().Position() - point).SqrMagnitude() > reach * reach) continue;
-        ReleaseFragment(*f, normal);
+        ReleaseFragment(*f, normal, group, released++);
     }
 }
 
@@ -159,6 +169,8 @@ void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, 
     const bool inFragments = destructionPFS->fragmentsPerStrength > 0.0f;
     const int budget = engine::Mathf::FloorToInt(
         strength * (inFragments ? destructionPFS->fragmentsPerStrength : destructionGS->collisionStrength));
+    const uint32_t group = engine::Physics::Get().NewPassThroughGroup();
+    int released = 0;
     for (int sum = 0; sum < budget;) {
         VoxelFragment* best = nullptr;
         float bestSqr = std::numeric_limits<float>::infinity();
@@ -172,18 +184,20 @@ void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, 
             }
         }
         if (!best || bestSqr > reach * reach) break;
-        ReleaseFragment(*best, normal);
+        ReleaseFragment(*best, normal, group, released++);
         sum += inFragments ? 1 : static_cast<int>(best->fragment.size());
     }
 }
 
-void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal) {
+void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal, uint32_t group, int order) {
     const int cells = _data.CellCount();
     for (int index : fragment.fragment)
         if (index >= 0 && index < cells) _data.Blocks->SetActive(index, false);
     engine::GameObject& object = fragment.GetGameObject();
     object.GetTransform().SetParent(nullptr, true);
     SetLooseLayer(object);
+    if (auto* body = object.GetComponent<engine::Rigidbody>())
+        body->SetPassThrough(group, kReleasePassSteps + order % kReleasePassSpread);
     object.SetActive(true);
     if (auto* body = object.GetComponent<engine::Rigidbody>()) {
         body->AddForce(normal * destructionGS->collisionForce, engine::ForceMode::Impulse);

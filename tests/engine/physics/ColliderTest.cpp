@@ -156,11 +156,12 @@ TEST(Colliders, MeshReplacedAfterARebuildAndBadMeshesRefused) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"past the", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7}}},
-        {"not finite", {{{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, {0, 1, 2}}},
-        {"whole number of triangles", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}}},
-        {"no positions", {{}, {}}},
-        {"needs triangles", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {}}},
+        {"past the", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7}, {}}},
+        {"not finite", {{{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, {0, 1, 2}, {}}},
+        {"whole number of triangles", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}, {}}},
+        {"no positions", {{}, {}, {}}},
+        {"needs triangles", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {}, {}}},
+        {"hull corner 1 is not finite", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}, {{0, 0, 0}, {nan, 0, 0}}}},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -182,4 +183,39 @@ TEST(Colliders, StaticColliderRemovedFromUnderASleepingBodyWakesIt) {
     floor->SetEnabled(false);
     StepPhysics(world, 20);
     EXPECT_LT(rb->Position().y, 0.0f);
+}
+
+TEST(Colliders, AHullFoundAheadBuildsTheSameConvexCollider) {
+    // A cube's corners, each given three times (once per face, as a render mesh does), and points inside.
+    auto cube = std::make_shared<PhysicsMesh>();
+    for (int copy = 0; copy < 3; ++copy)
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) cube->positions.push_back({x, y, z});
+    cube->positions.push_back({0.1f, 0.2f, -0.3f});
+    cube->positions.push_back({0, 0, 0});
+    auto ahead = std::make_shared<PhysicsMesh>(*cube);
+    ahead->FindHull();
+    EXPECT_EQ(ahead->hullCorners.size(), 8u);
+
+    World world;
+    MeshCollider* made[2];
+    const SharedPhysicsMesh meshes[2] = {cube, ahead};
+    for (int k = 0; k < 2; ++k) {
+        GameObject* g = Place(k == 0 ? "AtEntry" : "Ahead", {k * 10.0f, 0, 0});
+        g->GetTransform().SetLocalScale({2, 1, 3});
+        made[k] = g->AddComponent<MeshCollider>();
+        made[k]->SetConvex(true);
+        made[k]->SetMesh(meshes[k]);
+    }
+    for (const Vector3& from : {Vector3{0, 5, 0}, Vector3{5, 0.2f, 0.4f}, Vector3{-0.3f, 0, -6}}) {
+        RaycastHit hits[2];
+        for (int k = 0; k < 2; ++k) {
+            const Vector3 at = from + Vector3{k * 10.0f, 0, 0};
+            ASSERT_TRUE(PhysicsOf().Raycast(Ray(at, Vector3{k * 10.0f, 0, 0} - at), hits[k]));
+        }
+        EXPECT_NEAR(hits[0].distance, hits[1].distance, 1e-4f);
+    }
+    EXPECT_NEAR(made[0]->GetBounds().Size().x, made[1]->GetBounds().Size().x, 1e-4f);
+    EXPECT_NEAR(made[0]->GetBounds().Size().z, made[1]->GetBounds().Size().z, 1e-4f);
 }
