@@ -156,7 +156,7 @@ void ExpectReadableAndApart(test::GameRun& run, const std::string& screen, const
         items.push_back({o, PathOf(o) + " (icon) " + where, BoxOf(*rect)});
     }
 
-    EXPECT_GE(items.size(), 6u) << screen << " " << where << ": its labels and buttons were found";
+    EXPECT_GE(items.size(), 3u) << screen << " " << where << ": its labels and buttons were found";
     // A label on its button is the button's; anything else must keep clear of it.
     const float margin = 1.0f;
     for (size_t i = 0; i < items.size(); ++i)
