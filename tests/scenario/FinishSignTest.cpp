@@ -1,5 +1,6 @@
 // The finish gate's next-level sign in real levels: seen on the way in, never under the in-play level
-// label, enemy counter or coin counter, and gone with the gate once the hero has arrived.
+// label, enemy counter or coin counter, and gone with the gate once the hero has arrived, so it is not
+// drawn over the sword screen either.
 
 #include "GameRun.h"
 #include "HeroSteps.h"
@@ -7,8 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Objects/CollectibleSword.h"
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
@@ -103,6 +107,29 @@ TEST(FinishSign, ClearOfTheHudOnTheWayInAndGoneWithTheGate) {
         EXPECT_FALSE(run.IsShown(level + "/Finish Line/Visuals")) << "the gate goes once the hero is in";
         EXPECT_FALSE(run.IsShown(sign)) << "and its sign with it";
         ASSERT_TRUE(run.RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::EndGame; }));
+    }
+}
+
+// A sword picked up on the way: its screen shows the sword alone, with no sign of the level left
+// drawn over it (world signs are drawn over whatever the frame shows).
+TEST(FinishSign, NoneOverTheSwordScreen) {
+    test::GameRun run;
+    test::StartRegular(run, 1);
+    CollectibleSword* pickup = run.world.FindObjectOfType<CollectibleSword>();
+    ASSERT_NE(pickup, nullptr) << "the first regular level has a sword to pick up";
+    run.TouchPlayfield();
+    engine::Vector3 at = pickup->GetTransform().Position();
+    at.y = run.Hero().GetTransform().Position().y;
+    run.Hero().GetTransform().SetPosition(at);
+    run.Frames(3);
+    run.DefeatEnemies();
+    run.ReachFinish();
+    ASSERT_TRUE(run.RunUntil([&] { return run.IsShown("Canvas/Safe Area/End Screen/Sword Screen"); }, 60 * 10));
+    for (engine::Canvas* canvas : run.world.FindObjectsOfType<engine::Canvas>()) {
+        if (canvas->IsOverlay()) continue;
+        for (engine::Text* text : canvas->GetGameObject().GetComponentsInChildren<engine::Text>())
+            EXPECT_FALSE(text->GetGameObject().ActiveInHierarchy() && text->Enabled())
+                << "\"" << text->GetText() << "\" of '" << canvas->GetGameObject().Name() << "' over the sword";
     }
 }
 
