@@ -4,6 +4,7 @@
 
 #include "GameRun.h"
 #include "HeroSteps.h"
+#include "LevelList.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -108,6 +109,31 @@ TEST(FinishSign, ClearOfTheHudOnTheWayInAndGoneWithTheGate) {
         EXPECT_FALSE(run.IsShown(sign)) << "and its sign with it";
         ASSERT_TRUE(run.RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::EndGame; }));
     }
+}
+
+// At the start of play, in every listed level, wherever the view puts the level's far end.
+TEST(FinishSign, ClearOfTheHudAtTheStartOfEveryLevel) {
+    int seen = 0;
+    for (const test::ListedLevel& c : test::LevelList::All()) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
+        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, c.level);
+        run.LaunchToLevel();
+        run.TouchPlayfield();
+        run.Seconds(1.0f);
+        const std::string sign = run.LevelName() + "/Finish Line/Elevator/Level Sign";
+        if (!run.IsShown(sign)) continue;
+        Box drawn;
+        if (!SignOnScreen(*run.Find(sign)->GetComponent<engine::UiRect>(), drawn)) continue;
+        ++seen;
+        for (const char* hud : {"Level", "Cash", "Enemy Counter Frame"}) {
+            if (!run.IsShown(std::string("Canvas/Safe Area/In-Game Screen/") + hud)) continue;
+            Box box = HudBox(run, std::string("Canvas/Safe Area/In-Game Screen/") + hud);
+            EXPECT_FALSE(drawn.Overlaps(box)) << c.name << ": the sign " << drawn << " under " << hud << " " << box;
+        }
+    }
+    EXPECT_GT(seen, 3) << "levels whose view shows the sign from the start";
 }
 
 // A sword picked up on the way: its screen shows the sword alone, with no sign of the level left
