@@ -4,6 +4,7 @@
 // buttons cover each other.
 
 #include "GameRun.h"
+#include "LevelList.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -13,10 +14,12 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "game/foundation/States/StateManager.h"
+#include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +197,25 @@ TEST(ScreenLayout, StartInPlayAndWinScreensAreReadableAndApartAtPhoneSizes) {
     ASSERT_TRUE(run.RunUntil([&] { return run.PassWinExtras(); }, 60 * 20));
     run.Seconds(1.0f);  // the bars have grown in
     ForEverySize(run, "Canvas/Safe Area/End Screen/Win Screen");
+}
+
+// The in-play screen of the first level of each type, a second into play: its markers, bars and
+// counters as that type shows them.
+TEST(ScreenLayout, InPlayScreenOfEveryLevelTypeIsReadableAndApart) {
+    std::set<std::string> types;
+    for (const test::ListedLevel& c : test::LevelList::All()) {
+        if (!types.insert(c.type).second) continue;
+        SCOPED_TRACE(c.name + " (" + c.type + ")");
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
+        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, c.level);
+        run.LaunchToLevel();
+        run.TouchPlayfield();
+        run.Seconds(1.0f);
+        if (!run.IsShown("Canvas/Safe Area/In-Game Screen")) continue;
+        ForEverySize(run, "Canvas/Safe Area/In-Game Screen");
+    }
+    EXPECT_GE(types.size(), 5u);
 }
 
 }  // namespace
