@@ -27,7 +27,9 @@ namespace {
 
 struct Box {
     float left, bottom, right, top;
-    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
@@ -95,7 +97,8 @@ TEST(FinishSign, ClearOfTheHudOnTheWayInAndGoneWithTheGate) {
             Box drawn;
             if (!SignOnScreen(*board, drawn)) continue;
             ++seen;
-            EXPECT_FALSE(drawn.Overlaps(label)) << distance << " m short: the sign " << drawn << " under LEVEL " << label;
+            EXPECT_FALSE(drawn.Overlaps(label))
+                << distance << " m short: the sign " << drawn << " under LEVEL " << label;
             EXPECT_FALSE(drawn.Overlaps(counter))
                 << distance << " m short: the sign " << drawn << " under the coin counter " << counter;
             EXPECT_FALSE(drawn.Overlaps(enemies))
@@ -107,7 +110,8 @@ TEST(FinishSign, ClearOfTheHudOnTheWayInAndGoneWithTheGate) {
         run.Frames(3);
         EXPECT_FALSE(run.IsShown(level + "/Finish Line/Visuals")) << "the gate goes once the hero is in";
         EXPECT_FALSE(run.IsShown(sign)) << "and its sign with it";
-        ASSERT_TRUE(run.RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::EndGame; }));
+        ASSERT_TRUE(
+            run.RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::EndGame; }));
     }
 }
 
@@ -130,7 +134,8 @@ TEST(FinishSign, ClearOfTheHudAtTheStartOfEveryLevel) {
         for (const char* hud : {"Level", "Cash", "Enemy Counter Frame"}) {
             if (!run.IsShown(std::string("Canvas/Safe Area/In-Game Screen/") + hud)) continue;
             Box box = HudBox(run, std::string("Canvas/Safe Area/In-Game Screen/") + hud);
-            EXPECT_FALSE(drawn.Overlaps(box)) << c.name << ": the sign " << drawn << " under " << hud << " " << box;
+            EXPECT_FALSE(drawn.Overlaps(box))
+                << c.name << ": the sign " << drawn << " under " << hud << " " << box;
         }
     }
     EXPECT_GT(seen, 3) << "levels whose view shows the sign from the start";
@@ -150,12 +155,14 @@ TEST(FinishSign, NoneOverTheSwordScreen) {
     run.Frames(3);
     run.DefeatEnemies();
     run.ReachFinish();
-    ASSERT_TRUE(run.RunUntil([&] { return run.IsShown("Canvas/Safe Area/End Screen/Sword Screen"); }, 60 * 10));
+    ASSERT_TRUE(
+        run.RunUntil([&] { return run.IsShown("Canvas/Safe Area/End Screen/Sword Screen"); }, 60 * 10));
     for (engine::Canvas* canvas : run.world.FindObjectsOfType<engine::Canvas>()) {
         if (canvas->IsOverlay()) continue;
         for (engine::Text* text : canvas->GetGameObject().GetComponentsInChildren<engine::Text>())
             EXPECT_FALSE(text->GetGameObject().ActiveInHierarchy() && text->Enabled())
-                << "\"" << text->GetText() << "\" of '" << canvas->GetGameObject().Name() << "' over the sword";
+                << "\"" << text->GetText() << "\" of '" << canvas->GetGameObject().Name()
+                << "' over the sword";
     }
 }
 

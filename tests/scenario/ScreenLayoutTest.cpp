@@ -41,7 +41,8 @@ constexpr float kSmallestReadable = 14.0f;
 struct Box {
     float left, bottom, right, top;
     bool Overlaps(const Box& o, float margin) const {
-        return left + margin < o.right && o.left + margin < right && bottom + margin < o.top && o.bottom + margin < top;
+        return left + margin < o.right && o.left + margin < right && bottom + margin < o.top &&
+               o.bottom + margin < top;
     }
 };
 
@@ -70,7 +71,8 @@ bool IsWithin(engine::GameObject* inner, engine::GameObject* outer) {
 
 Box BoxOf(engine::UiRect& rect) {
     auto c = rect.WorldCorners();
-    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+            std::max(c[0].y, c[2].y)};
 }
 
 // View pixels per canvas unit at this rectangle.
@@ -132,8 +134,8 @@ void ExpectReadableAndApart(test::GameRun& run, const std::string& screen, const
         EXPECT_LE(WidestWord(*text), rect.Width() + 0.5f) << what << ": a word is broken";
         EXPECT_GE(text->fontSize * scale, readable) << what << ": too small to read";
         Box glyphs = GlyphBox(*text, scale);
-        EXPECT_FALSE(glyphs.left < onScreen.left || glyphs.right > onScreen.right || glyphs.bottom < onScreen.bottom ||
-                     glyphs.top > onScreen.top)
+        EXPECT_FALSE(glyphs.left < onScreen.left || glyphs.right > onScreen.right ||
+                     glyphs.bottom < onScreen.bottom || glyphs.top > onScreen.top)
             << what << ": off screen at " << glyphs;
         items.push_back({o, what, glyphs});
     }
@@ -167,7 +169,8 @@ void ExpectReadableAndApart(test::GameRun& run, const std::string& screen, const
             const Item& a = items[i];
             const Item& b = items[j];
             if (IsWithin(a.object, b.object) || IsWithin(b.object, a.object)) continue;
-            EXPECT_FALSE(a.box.Overlaps(b.box, margin)) << a.what << " " << a.box << " overlaps " << b.what << " " << b.box;
+            EXPECT_FALSE(a.box.Overlaps(b.box, margin))
+                << a.what << " " << a.box << " overlaps " << b.what << " " << b.box;
         }
 }
 

@@ -28,7 +28,9 @@ using Vantora::UI::LevelManager;
 
 struct Box {
     float left, bottom, right, top;
-    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
@@ -52,15 +54,18 @@ bool BodyOnScreen(engine::GameObject& body, Box& box) {
             box.bottom = std::min(box.bottom, p.y);
             box.top = std::max(box.top, p.y);
         }
-    Box view{0.0f, 0.0f, static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    Box view{0.0f, 0.0f, static_cast<float>(engine::Screen::Width()),
+             static_cast<float>(engine::Screen::Height())};
     return box.Overlaps(view);
 }
 
 template <typename T>
-void AddBodies(test::GameRun& run, const char* kind, std::vector<std::pair<std::string, engine::GameObject*>>& out) {
+void AddBodies(test::GameRun& run, const char* kind,
+               std::vector<std::pair<std::string, engine::GameObject*>>& out) {
     for (T* body : run.world.FindObjectsOfType<T>())
         if (body->GetGameObject().ActiveInHierarchy())
-            out.emplace_back(std::string(kind) + " '" + body->GetGameObject().Name() + "'", &body->GetGameObject());
+            out.emplace_back(std::string(kind) + " '" + body->GetGameObject().Name() + "'",
+                             &body->GetGameObject());
 }
 
 // Those the hero meets first; farther ones are drawn small and come into the view's open middle as
@@ -94,8 +99,8 @@ TEST(StartScreenFraming, TheLevelStripCoversNoCharacterOfAnyLevel) {
             ++seen;
             float away = (body->GetTransform().Position() - hero).Magnitude();
             if (away > kNear) continue;
-            EXPECT_FALSE(drawn.Overlaps(strip))
-                << c.name << ": " << who << " " << away << " m away " << drawn << " under the strip " << strip;
+            EXPECT_FALSE(drawn.Overlaps(strip)) << c.name << ": " << who << " " << away << " m away " << drawn
+                                                << " under the strip " << strip;
         }
     }
     EXPECT_GT(seen, 0);

@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/tween/ScaleTween.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/tween/ScaleTween.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/UI/CoinFlight.h"
@@ -53,7 +53,8 @@ TEST(WinScreenCoins, CollectedRewardFliesIntoTheCounterBeforeTheScreenCloses) {
     ASSERT_NO_FATAL_FAILURE(PlayToWinScreen(run));
     ASSERT_TRUE(run.IsShown(kWin + "Cash")) << "the win screen has a counter of its own";
     EXPECT_FALSE(run.IsShown("Canvas/Safe Area/In-Game Screen/Cash"));
-    EXPECT_EQ(CoinFlight::instance.Get(), run.Find("Canvas/Safe Area/In-Game Screen/Cash")->GetComponent<CoinFlight>())
+    EXPECT_EQ(CoinFlight::instance.Get(),
+              run.Find("Canvas/Safe Area/In-Game Screen/Cash")->GetComponent<CoinFlight>())
         << "pickups still fly to the counter in play";
     EXPECT_EQ(run.TextOf(kWin + "Level"), "LEVEL " + std::to_string(GameManager::DisplayedLevel()));
     auto* flight = run.Find(kWin + "Cash")->GetComponent<CoinFlight>();
@@ -110,7 +111,10 @@ TEST(WinScreenCoins, AMultipliedRewardSendsMoreCoinsAndAClosedScreenTakesThemAlo
     // Tapped with the arrow in the middle, the high zone.
     auto* arrow = run.Find(kWin + "Multiplier Bar/Arrow")->GetComponent<engine::UiRect>();
     ASSERT_TRUE(run.RunUntil(
-        [&] { return std::fabs(arrow->GetTransform().LocalPosition().x) < 0.05f * arrow->ParentUiRect()->Width() / 2.0f; },
+        [&] {
+            return std::fabs(arrow->GetTransform().LocalPosition().x) <
+                   0.05f * arrow->ParentUiRect()->Width() / 2.0f;
+        },
         600));
     run.Tap(kWin + "Watch Ad Button");
     run.Frames(2);

@@ -37,7 +37,8 @@ engine::Vector3 InFrame(engine::Vector2 view) {
 
 TEST(WindowShapes, StartAndWinScreensInAPhoneATabletAndALandscapeWindow) {
     // The game's window opens in its portrait shape; the player then gives it another.
-    for (Shape shape : {Shape{"phone", 540, 960}, Shape{"tablet", 768, 1024}, Shape{"landscape", 1280, 720}}) {
+    for (Shape shape :
+         {Shape{"phone", 540, 960}, Shape{"tablet", 768, 1024}, Shape{"landscape", 1280, 720}}) {
         SCOPED_TRACE(shape.name);
         auto window = test::OpenHiddenWindow();
         RAZOR_REQUIRE_WINDOW(window);
@@ -48,13 +49,15 @@ TEST(WindowShapes, StartAndWinScreensInAPhoneATabletAndALandscapeWindow) {
             run.Seconds(1.0f);
             engine::Image start = run.Screenshot(std::string("start_screen_") + shape.name);
             engine::ScreenRect view = engine::Screen::ViewRect();
-            EXPECT_EQ(view, engine::Screen::Fit(shape.width, shape.height, 540.0f / 960.0f)) << "the portrait view";
+            EXPECT_EQ(view, engine::Screen::Fit(shape.width, shape.height, 540.0f / 960.0f))
+                << "the portrait view";
             ASSERT_EQ(start.Width(), view.width);
             ASSERT_EQ(start.Height(), view.height);
             engine::Vector2 title = run.ScreenCentreOf("Canvas/Safe Area/Start Screen/Title");
             int lit = 0;
             for (int dx = -100; dx <= 100; ++dx)
-                if (Luminance(MeanAround(start, InFrame({title.x + dx * view.width / 540.0f, title.y}), 0)) > 0.6f)
+                if (Luminance(MeanAround(start, InFrame({title.x + dx * view.width / 540.0f, title.y}), 0)) >
+                    0.6f)
                     ++lit;
             EXPECT_GT(lit, 20) << "the title's letters where the layout has them";
 

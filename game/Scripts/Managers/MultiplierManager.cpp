@@ -123,8 +123,10 @@ void MultiplierManager::CollectReward() {
     engine::Text* from = baseRewardDisplay.Get();
     if (flight && from && balance > before) {
         // A multiplied reward sends more coins, up to three handfuls.
-        float times = _levelReward > 0 ? static_cast<float>(_baseReward) / static_cast<float>(_levelReward) : 1.0f;
-        int count = static_cast<int>(std::lround(static_cast<float>(flight->coins) * engine::Mathf::Clamp(times, 1.0f, 3.0f)));
+        float times =
+            _levelReward > 0 ? static_cast<float>(_baseReward) / static_cast<float>(_levelReward) : 1.0f;
+        int count = static_cast<int>(
+            std::lround(static_cast<float>(flight->coins) * engine::Mathf::Clamp(times, 1.0f, 3.0f)));
         engine::Vector3 p = from->GetTransform().Position();
         landing = flight->FromScreen({p.x, p.y}, count, balance - before, balance);
         // A beat after the last coin, for its pulse, before the cover closes over the counter.

@@ -13,7 +13,7 @@ namespace engine {
 template <typename T>
 class Fields;
 class Collider;
-}
+}  // namespace engine
 
 class FinishLine : public engine::Behaviour {
   public:

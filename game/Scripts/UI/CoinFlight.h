@@ -17,7 +17,7 @@ class Fields;
 class Sprite;
 class Text;
 class ScaleTween;
-}
+}  // namespace engine
 
 class CoinFlight : public engine::Behaviour {
   public:
