@@ -1,10 +1,13 @@
-// The win screen of the real main scene: its collect sends the reward's coins to the screen's own coin
-// counter, which counts them in as they land, pulses, and only then does the cover close.
+// Rewards collected on the real main scene's screens fly as coins to a counter on screen: the win
+// screen's collect to that screen's own counter, which counts them in as they land and pulses before
+// the cover closes; the offline reward to the start screen's counter.
 
 #include "GameRun.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/AppEvents.h"
+#include "engine/platform/WallClock.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/tween/ScaleTween.h"
 #include "game/Scripts/Managers/AdManager.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,16 +43,16 @@ void PlayToWinScreen(test::GameRun& run) {
     ASSERT_TRUE(run.RunUntil([&] { return run.PassWinExtras(); }, 60 * 20));
 }
 
-std::vector<engine::GameObject*> FlyingCoins(test::GameRun& run) {
+std::vector<engine::GameObject*> FlyingCoins(test::GameRun& run, const std::string& counter = kWin + "Cash") {
     std::vector<engine::GameObject*> coins;
-    engine::Transform* screen = run.Find(kWin + "Cash")->GetTransform().Parent();
+    engine::Transform* screen = run.Find(counter)->GetTransform().Parent();
     for (int i = 0; i < screen->ChildCount(); ++i)
         if (screen->GetChild(i)->GetGameObject().Name() == "Flying Coin")
             coins.push_back(&screen->GetChild(i)->GetGameObject());
     return coins;
 }
 
-TEST(WinScreenCoins, CollectedRewardFliesIntoTheCounterBeforeTheScreenCloses) {
+TEST(RewardCoins, CollectedRewardFliesIntoTheCounterBeforeTheScreenCloses) {
     test::GameRun run;
     ASSERT_NO_FATAL_FAILURE(PlayToWinScreen(run));
     ASSERT_TRUE(run.IsShown(kWin + "Cash")) << "the win screen has a counter of its own";
@@ -103,7 +107,7 @@ TEST(WinScreenCoins, CollectedRewardFliesIntoTheCounterBeforeTheScreenCloses) {
     }));
 }
 
-TEST(WinScreenCoins, AMultipliedRewardSendsMoreCoinsAndAClosedScreenTakesThemAlong) {
+TEST(RewardCoins, AMultipliedRewardSendsMoreCoinsAndAClosedScreenTakesThemAlong) {
     test::GameRun run;
     ASSERT_NO_FATAL_FAILURE(PlayToWinScreen(run));
     ASSERT_TRUE(run.RunUntil(
@@ -139,6 +143,41 @@ TEST(WinScreenCoins, AMultipliedRewardSendsMoreCoinsAndAClosedScreenTakesThemAlo
     EXPECT_EQ(flight->InFlight(), 0);
     EXPECT_EQ(run.TextOf(kWin + "Cash/Amount"), std::to_string(before + reward));
     EXPECT_EQ(CurrencyManager::Coins(), before + reward);
+}
+
+// Back after 20 minutes away: the collected offline reward flies from the offer to the start screen's
+// counter once the offer closes, counted in as it lands.
+TEST(RewardCoins, TheOfflineRewardFliesToTheStartScreensCounter) {
+    engine::WallClock::TimePoint now = engine::WallClock::TimePoint(std::chrono::seconds(1'800'000'000));
+    test::GameRun run;
+    engine::WallClock::SetSourceForTests([&now] { return now; });
+    run.Save(CurrencyManager::PREFS_COINS, 10);
+    run.LaunchToLevel();
+    engine::AppEvents::Post(engine::AppEventKind::Pause, true);
+    run.Frames(1);
+    now += std::chrono::minutes(20);
+    engine::AppEvents::Post(engine::AppEventKind::Pause, false);
+    run.Frames(1);
+    const std::string offer = "Canvas/Safe Area/Offline Earnings Screen";
+    ASSERT_TRUE(run.IsShown(offer));
+    const std::string cash = "Canvas/Safe Area/Start Screen/Cash";
+    auto* flight = run.Find(cash)->GetComponent<CoinFlight>();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_NE(CoinFlight::instance.Get(), flight) << "pickups fly to the counter in play";
+    const int reward = std::stoi(run.TextOf(offer + "/Panel/Reward"));
+    engine::Vector3 from = run.Find(offer + "/Panel/Reward")->GetTransform().Position();
+
+    run.Tap(offer + "/Panel/Collect Button");
+    ASSERT_TRUE(run.IsShown(cash));
+    EXPECT_EQ(CurrencyManager::Coins(), 10 + reward);
+    EXPECT_EQ(flight->InFlight(), flight->coins);
+    EXPECT_EQ(run.TextOf(cash + "/Amount"), "10") << "the number waits for the coins";
+    ASSERT_FALSE(FlyingCoins(run, cash).empty());
+    EXPECT_LT((FlyingCoins(run, cash).front()->GetTransform().Position() - from).Magnitude(), 60.0f)
+        << "they leave from where the reward was shown";
+    ASSERT_TRUE(run.RunUntil([&] { return flight->InFlight() == 0; }, 120));
+    EXPECT_TRUE(FlyingCoins(run, cash).empty());
+    EXPECT_EQ(run.TextOf(cash + "/Amount"), std::to_string(10 + reward));
 }
 
 }  // namespace
