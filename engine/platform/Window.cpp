@@ -258,7 +258,11 @@ bool Window::CloseRequested() const { return _impl->closeRequested; }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(_impl->window, _impl->context); }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(_impl->window, std::max(1, width), std::max(1, height)); }
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(_impl->window, std::max(1, width), std::max(1, height));
+    // A hidden window gets no size event from the window system; the view follows the new size now.
+    _impl->UpdateScreen();
+}
 
 bool Window::PumpEvents() {
     SDL_Event e;

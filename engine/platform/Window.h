@@ -55,8 +55,8 @@ public:
     // time (the target is honoured in a window only); otherwise it follows the display's refresh.
     void Present();
     void MakeCurrent();
-    // Asks the system for a new window size (in window units); Screen follows once the size change
-    // comes back through PumpEvents.
+    // Asks the system for a new window size (in window units); Screen follows the size the window has
+    // at once, and again when the system's size change comes back through PumpEvents.
     void SetSize(int width, int height);
 
     static Window* Current();

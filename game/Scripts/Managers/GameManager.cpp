@@ -360,15 +360,19 @@ void GameManager::WatchAdAndRevivePlayer() {
         {});
 }
 
-void GameManager::EndLevel() {
+void GameManager::EndLevel(float holdOpen) {
     // A second tap on collect or retry while the screen closes would advance and reload twice.
     if (_levelEnding) return;
     _levelEnding = true;
-    StartRoutine(LevelEndTransition());
+    StartRoutine(LevelEndTransition(holdOpen));
 }
 
-engine::Routine GameManager::LevelEndTransition() {
+engine::Routine GameManager::LevelEndTransition(float holdOpen) {
     ShowCutout(true);
+    for (float t = 0.0f; t < holdOpen;) {
+        t += engine::Time::deltaTime;
+        co_await engine::NextFrame();
+    }
     for (float t = 0.0f; t < kTransitionTime;) {
         t += engine::Time::deltaTime;
         SetCutoutSize(_cutoutSize * (1.0f - OpenFraction(t)));

@@ -90,7 +90,8 @@ class GameManager : public engine::Behaviour {
     void ReplaceStartScreen(const engine::TemplateRef& screen);
     void ToggleSettingsScreen(bool active);
     // Covers the screen and reloads; a won level advances its counter first. Ignored while one runs.
-    void EndLevel();
+    // The cover starts closing `holdOpen` seconds later, so what lands on the screen meanwhile is seen.
+    void EndLevel(float holdOpen = 0.0f);
     void Restart();
     // Regular levels advance their counter at once (at most once per level); a Boss level counts its boss
     // at the level end instead.
@@ -119,7 +120,7 @@ class GameManager : public engine::Behaviour {
     engine::Routine ReturnToDrawMode();
     engine::Routine ShowWinScreen();
     engine::Routine ShowFailScreen();
-    engine::Routine LevelEndTransition();
+    engine::Routine LevelEndTransition(float holdOpen);
     engine::Routine PlayInterstitialAndRestart();
     engine::Routine HandleInOutTransition(std::function<void()> whileCovered);
     // Size over t seconds of a cutout that opens (or closes) over transitionDuration.

@@ -1,6 +1,7 @@
 #include "game/Scripts/Managers/MultiplierManager.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/data/Fields.h"
 #include "engine/ui/Text.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/transition/ScaleTransition.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/UI/CoinFlight.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
 
 #include <cmath>
@@ -25,6 +27,7 @@ void MultiplierManager::Describe(engine::Fields<MultiplierManager>& f) {
     f.Field("multiplierRewardDisplay", &MultiplierManager::multiplierRewardDisplay);
     f.Field("baseRewardDisplay", &MultiplierManager::baseRewardDisplay);
     f.Field("arrow", &MultiplierManager::arrow);
+    f.Field("rewardFlight", &MultiplierManager::rewardFlight);
     f.Method("WatchAdThenCollectReward", &MultiplierManager::WatchAdThenCollectReward);
     f.Method("CollectReward", &MultiplierManager::CollectReward);
 }
@@ -65,6 +68,7 @@ void MultiplierManager::Awake() {
     for (auto& text : midMultiplierDisplays) Write(text, Label(midMultiplier));
     Write(highMultiplierDisplay, Label(highMultiplier));
     _currentReward = _baseReward;
+    _levelReward = _baseReward;
     PlaceArrow();
 }
 
@@ -111,6 +115,22 @@ void MultiplierManager::CollectReward() {
     // The level end ignores a second tap; the coins must too.
     if (_paid) return;
     _paid = true;
+    int before = Vantora::CurrencyManager::Coins();
     Vantora::CurrencyManager::AddCoins(_baseReward);
-    if (GameManager* game = GameManager::instance.Get()) game->EndLevel();
+    int balance = Vantora::CurrencyManager::Coins();
+    float landing = 0.0f;
+    CoinFlight* flight = rewardFlight.Get();
+    engine::Text* from = baseRewardDisplay.Get();
+    if (flight && from && balance > before) {
+        // A multiplied reward sends more coins, up to three handfuls.
+        float times =
+            _levelReward > 0 ? static_cast<float>(_baseReward) / static_cast<float>(_levelReward) : 1.0f;
+        int count = static_cast<int>(
+            std::lround(static_cast<float>(flight->coins) * engine::Mathf::Clamp(times, 1.0f, 3.0f)));
+        engine::Vector3 p = from->GetTransform().Position();
+        landing = flight->FromScreen({p.x, p.y}, count, balance - before, balance);
+        // A beat after the last coin, for its pulse, before the cover closes over the counter.
+        if (landing > 0.0f) landing += 0.2f;
+    }
+    if (GameManager* game = GameManager::instance.Get()) game->EndLevel(landing);
 }

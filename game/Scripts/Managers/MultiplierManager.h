@@ -20,6 +20,8 @@ class Text;
 class UiRect;
 }  // namespace engine
 
+class CoinFlight;
+
 class MultiplierManager : public engine::Behaviour {
   public:
     // Arrow distances from the centre, as fractions of the half width, where the zones end.
@@ -37,6 +39,8 @@ class MultiplierManager : public engine::Behaviour {
     engine::Ref<engine::Text> multiplierRewardDisplay;
     engine::Ref<engine::Text> baseRewardDisplay;
     engine::Ref<engine::UiRect> arrow;
+    // The win screen's counter the collected reward flies to from its display; none: paid unseen.
+    engine::Ref<CoinFlight> rewardFlight;
 
     static void Describe(engine::Fields<MultiplierManager>& f);
 
@@ -51,7 +55,7 @@ class MultiplierManager : public engine::Behaviour {
     static std::string Label(float multiplier);
 
     void WatchAdThenCollectReward();
-    // Pays the reward once, however often it is tapped, and ends the level.
+    // Pays the reward once, however often it is tapped, and ends the level once its coins have landed.
     void CollectReward();
     int BaseReward() const { return _baseReward; }
     int CurrentReward() const { return _currentReward; }
@@ -62,6 +66,7 @@ class MultiplierManager : public engine::Behaviour {
     void StopOnPaidAd();
 
     int _baseReward = 0;
+    int _levelReward = 0;  // before any multiplier
     int _currentReward = 0;
     float _barLength = 0.0f;
     bool _rewardCollected = false;

@@ -2,12 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessReset.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Fields.h"
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Managers/AdManager.h"
 #include "game/Scripts/Managers/UpgradeManager.h"
+#include "game/Scripts/UI/CoinFlight.h"
 #include "game/foundation/Currencies/CurrencyManager.h"
 #include "game/foundation/States/StateManager.h"
 
@@ -30,6 +32,7 @@ void OfflineEarningsManager::Describe(engine::Fields<OfflineEarningsManager>& f)
     f.Field("data", &OfflineEarningsManager::data);
     f.Field("rewardDisplay", &OfflineEarningsManager::rewardDisplay);
     f.Field("offerScreen", &OfflineEarningsManager::offerScreen);
+    f.Field("rewardFlight", &OfflineEarningsManager::rewardFlight);
     f.Method("CalculateReward", &OfflineEarningsManager::CalculateReward);
     f.Method("CollectReward", &OfflineEarningsManager::CollectReward);
     f.Method("CollectDoubledReward", &OfflineEarningsManager::CollectDoubledReward);
@@ -108,9 +111,19 @@ void OfflineEarningsManager::Pay(int coins) {
     // One payment per offer, however often the buttons are tapped.
     if (!_offered) return;
     _offered = false;
+    int before = Vantora::CurrencyManager::Coins();
     Vantora::CurrencyManager::AddCoins(coins);
+    int balance = Vantora::CurrencyManager::Coins();
     if (engine::GameObject* screen = offerScreen.Get()) screen->SetActive(false);
     StateManager::SetState(_previousState);
+    // Its counter shows again with the state the offer covered; a doubled reward sends twice the coins.
+    CoinFlight* flight = rewardFlight.Get();
+    engine::Text* from = rewardDisplay.Get();
+    if (flight && from && balance > before) {
+        engine::Vector3 p = from->GetTransform().Position();
+        int count = coins > _reward ? 2 * flight->coins : flight->coins;
+        flight->FromScreen({p.x, p.y}, count, balance - before, balance);
+    }
 }
 
 void OfflineEarningsManager::CollectReward() { Pay(_reward); }

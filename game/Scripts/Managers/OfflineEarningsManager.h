@@ -21,6 +21,8 @@ class Fields;
 class Text;
 }  // namespace engine
 
+class CoinFlight;
+
 class OfflineEarningsManager : public engine::Behaviour {
   public:
     static constexpr const char* PREFS_PREVIOUS_TIME = "PreviousTime";
@@ -30,6 +32,8 @@ class OfflineEarningsManager : public engine::Behaviour {
     engine::Ref<engine::Text> rewardDisplay;
     // Shown while an offer is up; the Menu state alone may also mean the bonus offer.
     engine::Ref<engine::GameObject> offerScreen;
+    // The counter the paid reward flies to from its display once the offer closes; none: paid unseen.
+    engine::Ref<CoinFlight> rewardFlight;
 
     static void Describe(engine::Fields<OfflineEarningsManager>& f);
 

@@ -1,6 +1,7 @@
 #include "game/Scripts/Objects/FinishLine.h"
 
 #include "engine/anim/TimelinePlayer.h"
+#include "engine/core/GameObject.h"
 #include "engine/data/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +11,7 @@
 void FinishLine::Describe(engine::Fields<FinishLine>& f) {
     f.Field("elevatorTimeline", &FinishLine::elevatorTimeline);
     f.Field("elevatorPosition", &FinishLine::elevatorPosition);
+    f.Field("levelSign", &FinishLine::levelSign);
 }
 
 void FinishLine::ShowChild(int index, bool show) {
@@ -42,5 +44,6 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
 engine::Routine FinishLine::HideAfterArrival() {
     co_await engine::Frames(2);
     ShowChild(0, false);
+    if (engine::GameObject* sign = levelSign.Get()) sign->SetActive(false);
     if (engine::TimelinePlayer* elevator = elevatorTimeline.Get()) elevator->Play();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The level's end. Hidden (its collider off) until the level flow shows it; then the hero's body touching
-// it completes the level. Child 0 is its look, shown until the hero has arrived; child 1 is a tutorial
+// it completes the level. Child 0 is its look, shown until the hero has arrived (its level sign goes with
+// it, so no sign is left floating where the gate was); child 1 is a tutorial
 // hint, shown only in the first two tutorial levels until the first press. It keeps no arrival flag: a
 // fresh touch repeats the arrival (the level flow completes a level only once).
 
@@ -12,7 +13,7 @@ namespace engine {
 template <typename T>
 class Fields;
 class Collider;
-}
+}  // namespace engine
 
 class FinishLine : public engine::Behaviour {
   public:
@@ -22,6 +23,8 @@ class FinishLine : public engine::Behaviour {
     engine::Ref<engine::TimelinePlayer> elevatorTimeline;
     // Handed to the hero's level end; the finish line's own position when empty.
     engine::Ref<engine::Transform> elevatorPosition;
+    // The next level's sign, hidden with the look.
+    engine::Ref<engine::GameObject> levelSign;
 
     static void Describe(engine::Fields<FinishLine>& f);
 

@@ -9,9 +9,11 @@
 #include "engine/data/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/tween/Easing.h"
+#include "engine/ui/tween/ScaleTween.h"
 
 #include <string>
 
@@ -27,15 +29,26 @@ void CoinFlight::Describe(engine::Fields<CoinFlight>& f) {
     f.Field("duration", &CoinFlight::duration);
     f.Field("stagger", &CoinFlight::stagger);
     f.Field("size", &CoinFlight::size);
+    f.Field("pickups", &CoinFlight::pickups);
+    f.Field("arrival", &CoinFlight::arrival);
+    f.Field("amount", &CoinFlight::amount);
 }
 
-void CoinFlight::Awake() { instance = this; }
+void CoinFlight::Awake() {
+    if (pickups) instance = this;
+}
 
 void CoinFlight::OnDisable() {
     for (const auto& ref : _flying)
         if (engine::GameObject* flying = ref.Get()) engine::Destroy(flying);
     _flying.clear();
     _inFlight = 0;
+    // What was still on the way is shown as paid: the balance already holds it.
+    if (_owedCoins > 0) {
+        _owed = 0;
+        _owedCoins = 0;
+        ShowCounted();
+    }
 }
 
 void CoinFlight::OnDestroy() {
@@ -50,10 +63,18 @@ void CoinFlight::FromWorld(const engine::Vector3& world) {
     FromScreen({point.x, point.y});
 }
 
-void CoinFlight::FromScreen(engine::Vector2 screen) {
-    if (!GetGameObject().ActiveInHierarchy()) return;
+float CoinFlight::FromScreen(engine::Vector2 screen, int count, int paid, int balance) {
+    if (!GetGameObject().ActiveInHierarchy()) return 0.0f;
+    if (count < 1) count = coins;
+    if (count < 1) return 0.0f;
+    if (paid > 0) {
+        _owed += paid;
+        _owedCoins += count;
+        _balance = balance;
+        ShowCounted();
+    }
     engine::Transform* parent = GetTransform().Parent();
-    for (int i = 0; i < coins; ++i) {
+    for (int i = 0; i < count; ++i) {
         engine::GameObject* flying = engine::GameObject::Create("Flying Coin", parent);
         flying->SetLayer(GetGameObject().Layer());
         auto* image = flying->AddComponent<engine::UiImage>();
@@ -68,6 +89,23 @@ void CoinFlight::FromScreen(engine::Vector2 screen) {
         _flying.emplace_back(flying);
         StartRoutine(Fly(flying, from, stagger * static_cast<float>(i)));
     }
+    return stagger * static_cast<float>(count - 1) + engine::Mathf::Max(duration, 0.0f);
+}
+
+void CoinFlight::Land() {
+    if (engine::ScaleTween* tween = arrival.Get()) tween->Restart();
+    if (_owedCoins > 0) {
+        // Each coin brings its share; the last one the remainder, so the sum ends exact.
+        int share = _owed / _owedCoins;
+        _owed -= share;
+        --_owedCoins;
+        if (_owedCoins == 0) _owed = 0;
+        ShowCounted();
+    }
+}
+
+void CoinFlight::ShowCounted() {
+    if (engine::Text* text = amount.Get()) text->SetText(std::to_string(_balance - _owed));
 }
 
 engine::Routine CoinFlight::Fly(engine::GameObject* flyingObject, engine::Vector3 from, float delay) {
@@ -91,7 +129,13 @@ engine::Routine CoinFlight::Fly(engine::GameObject* flyingObject, engine::Vector
         p.x += bow * engine::Mathf::Sin(t * engine::Mathf::PI);
         flying->GetTransform().SetPosition(p);
     }
-    if (flying) engine::Destroy(flying.Get());
+    if (!flying) {
+        // Removed with its screen, which settled the count.
+        if (_inFlight > 0) --_inFlight;
+        co_return;
+    }
+    engine::Destroy(flying.Get());
+    Land();
     --_inFlight;
     if (_inFlight == 0) _flying.clear();
 }
