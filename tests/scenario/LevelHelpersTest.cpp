@@ -13,6 +13,7 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Utilities/CameraController.h"
 #include "game/Scripts/Utilities/FPSCamera.h"
+#include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,23 @@ TEST(LevelHelpers, TheShootoutSignFacesTheGameplayCameraAndThenTheGunnersCamera)
     EXPECT_GT(gunnerFrames, 0) << "the level's shoot-out was played";
     EXPECT_GT(viewsApart, 0.05f) << "the two views differ, so facing one is not facing the other";
     EXPECT_LT(worst, 1e-3f) << "the sign faced the view of every frame";
+}
+
+// The skin shop's tip is a button that removes itself (ObjectDestroyer, wired in the screen's template).
+TEST(LevelHelpers, TheSkinShopsTipGoesWhenTappedAndTheShopStaysOpen) {
+    test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+    run.LaunchToLevel();
+    const std::string shop = "Canvas/Safe Area/Skin Shop Screen/";
+    run.Tap("Canvas/Safe Area/Start Screen/Skin Shop Button");
+    ASSERT_TRUE(run.RunUntil([] { return Vantora::StateManager::currentState == Vantora::State::SkinShop; }, 10));
+    run.Frames(2);
+    ASSERT_TRUE(run.IsShown(shop + "Tip"));
+    EXPECT_EQ(run.TextOf(shop + "Tip/Text"), "TAP A SKIN\nTO TRY IT ON");
+    run.Tap(shop + "Tip");
+    run.Frames(2);
+    EXPECT_EQ(run.Find(shop + "Tip"), nullptr) << "tapped, the tip is gone";
+    EXPECT_EQ(Vantora::StateManager::currentState, Vantora::State::SkinShop);
+    EXPECT_TRUE(run.IsShown(shop + "Grid"));
 }
 
 }  // namespace
