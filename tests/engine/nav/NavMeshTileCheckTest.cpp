@@ -8,11 +8,12 @@
 #include "engine/nav/NavMeshHit.h"
 #include "engine/nav/Navigation.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -46,11 +47,10 @@ std::vector<uint8_t> GoodFile() {
     if (!data || data->Tiles().empty()) return bytes;
     // The file form, through the one writer there is.
     std::string error;
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "razorline-tilecheck.navmesh";
-    if (!data->Save(file, error)) return bytes;
-    std::ifstream in(file, std::ios::binary);
+    test::TempFolder folder;  // tests run side by side: a folder of its own
+    if (!data->Save(folder / "good.navmesh", error)) return bytes;
+    std::ifstream in(folder / "good.navmesh", std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     return bytes;
 }
 
