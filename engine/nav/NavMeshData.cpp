@@ -88,6 +88,9 @@ class Reader {
 };
 
 
+// Farther than any level reaches: a coordinate beyond it is damage.
+constexpr float kFarthest = 1.0e6f;
+
 size_t Align4(uint64_t n) { return static_cast<size_t>((n + 3) & ~uint64_t{3}); }
 
 template <typename T>
@@ -104,7 +107,9 @@ std::string TileFault(const std::vector<uint8_t>& bytes) {
                       h.detailTriCount, h.bvNodeCount, h.offMeshConCount, h.offMeshBase})
         if (count < 0) return "has a negative count in its header";
     for (float f : {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor})
-        if (!std::isfinite(f)) return "has bounds that are not finite numbers";
+        if (!std::isfinite(f) || std::fabs(f) > kFarthest) return "has bounds that are not finite numbers";
+    for (int a = 0; a < 3; ++a)
+        if (h.bmin[a] > h.bmax[a]) return "has bounds whose least corner lies past its greatest";
 
     const size_t header = Align4(sizeof(dtMeshHeader));
     const size_t verts = header, vertsSize = Align4(uint64_t{12} * static_cast<uint64_t>(h.vertCount));
@@ -121,6 +126,20 @@ std::string TileFault(const std::vector<uint8_t>& bytes) {
     const size_t offMeshSize = Align4(sizeof(dtOffMeshConnection) * static_cast<uint64_t>(h.offMeshConCount));
     if (offMesh + offMeshSize > bytes.size()) return "holds fewer bytes than its header's counts need";
 
+    // Corners far outside the tile (or not numbers) would take walkers and their grids off any scale.
+    auto outside = [&h](const float* v) {
+        for (int a = 0; a < 3; ++a) {
+            float margin = h.bmax[a] - h.bmin[a] + 1.0f;
+            if (!std::isfinite(v[a]) || v[a] < h.bmin[a] - margin || v[a] > h.bmax[a] + margin) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < h.vertCount; ++i)
+        if (outside(At<float>(bytes, verts + 12 * static_cast<size_t>(i))))
+            return fmt::format("has corner {} outside its bounds", i);
+    for (int i = 0; i < h.detailVertCount; ++i)
+        if (outside(At<float>(bytes, details + detailsSize + 12 * static_cast<size_t>(i))))
+            return fmt::format("has detail point {} outside its bounds", i);
     if (h.offMeshBase > h.polyCount || h.polyCount - h.offMeshBase != h.offMeshConCount)
         return "has off-mesh links that do not match its polygon count";
     if (h.detailMeshCount < h.offMeshBase) return "has fewer detail meshes than ground polygons";
@@ -140,12 +159,17 @@ std::string TileFault(const std::vector<uint8_t>& bytes) {
         if (uint64_t{d.vertBase} + d.vertCount > static_cast<uint64_t>(h.detailVertCount) ||
             uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h.detailTriCount))
             return fmt::format("has detail mesh {} reaching past the detail data", i);
+        // A point off the polygon is pulled onto its detail mesh's outline, which must therefore exist.
+        bool outline = false;
         for (unsigned k = 0; k < d.triCount; ++k) {
             const uint8_t* tri = bytes.data() + detailTris + 4 * (size_t{d.triBase} + k);
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 if (tri[c] >= p.vertCount + d.vertCount)
                     return fmt::format("has detail mesh {} naming a point past the last", i);
+                outline = outline || (dtGetDetailTriEdgeFlags(tri[3], c) & DT_DETAIL_EDGE_BOUNDARY);
+            }
         }
+        if (!outline) return fmt::format("has detail mesh {} without an outline edge", i);
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const dtBVNode& n = *At<dtBVNode>(bytes, bvNodes + sizeof(dtBVNode) * static_cast<size_t>(i));

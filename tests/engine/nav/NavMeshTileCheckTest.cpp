@@ -27,7 +27,7 @@ using engine::Vector3;
 // tile count, then the tile's x, z and length.
 constexpr size_t kTile = 88;
 // Offsets inside a tile: its header's counts, bounds, and the first polygon after the corners.
-constexpr size_t kPolyCount = 24, kVertCount = 28, kDetailMeshCount = 36, kBvNodeCount = 48;
+constexpr size_t kPolyCount = 24, kVertCount = 28, kMaxLinkCount = 32, kDetailMeshCount = 36, kBvNodeCount = 48;
 constexpr size_t kBoundsMin = 72, kHeaderSize = 100;
 constexpr size_t kPolyVerts = 4, kPolyNeis = 16, kPolyCorners = 30;
 
@@ -76,6 +76,11 @@ TEST(NavMeshTileCheck, TilesWhoseCountsOrIndicesLieAreRefusedNamingFileAndTile) 
         {"corner past the last", [poly](auto& b) { WriteShort(b, poly + kPolyVerts, 0xfff0); }, "corner"},
         {"neighbour past the last", [poly](auto& b) { WriteShort(b, poly + kPolyNeis, 0x7ff0); }, "neighbour"},
         {"nine corners", [poly](auto& b) { b[poly + kPolyCorners] = 9; }, "9 corners"},
+        {"a corner not a number", [](auto& b) { WriteInt(b, kTile + kHeaderSize + 4, 0x7fc00000); }, "corner 0 outside"},
+        {"a corner far away", [](auto& b) { WriteInt(b, kTile + kHeaderSize, 0x4f000000); }, "corner 0 outside"},
+        {"bounds inside out", [](auto& b) { WriteInt(b, kTile + kBoundsMin, 0x49742400); }, "least corner"},
+        // Fewer links shift the detail meshes onto the links' empty room: no triangles to pull a point onto.
+        {"fewer links than laid out", [](auto& b) { WriteInt(b, kTile + kMaxLinkCount, 1); }, "outline edge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
