@@ -98,6 +98,43 @@ const T* At(const std::vector<uint8_t>& bytes, size_t offset) {
     return reinterpret_cast<const T*>(bytes.data() + offset);
 }
 
+const dtPoly& PolyAt(const std::vector<uint8_t>& bytes, size_t polys, int i) {
+    return *At<dtPoly>(bytes, polys + sizeof(dtPoly) * static_cast<size_t>(i));
+}
+
+// Walks across polygons follow their neighbour links and stop where a ray leaves the last: a ground
+// polygon must be convex seen from above, and a neighbour inside the tile another ground polygon that
+// names it back across the same edge, or a walk could go round for ever.
+std::string GroundPolygonFault(const std::vector<uint8_t>& bytes, const dtMeshHeader& h, size_t polys,
+                               size_t verts, int i) {
+    const dtPoly& p = PolyAt(bytes, polys, i);
+    auto corner = [&](int v) { return At<float>(bytes, verts + 12 * static_cast<size_t>(v)); };
+    int sign = 0;
+    for (int j = 0; j < p.vertCount; ++j) {
+        const float* a = corner(p.verts[j]);
+        const float* b = corner(p.verts[(j + 1) % p.vertCount]);
+        const float* c = corner(p.verts[(j + 2) % p.vertCount]);
+        float cross = (b[0] - a[0]) * (c[2] - b[2]) - (b[2] - a[2]) * (c[0] - b[0]);
+        int turn = cross > 1e-6f ? 1 : cross < -1e-6f ? -1 : 0;
+        if (turn != 0 && sign != 0 && turn != sign) return fmt::format("has polygon {} that is not convex", i);
+        if (turn != 0) sign = turn;
+    }
+    for (int j = 0; j < p.vertCount; ++j) {
+        unsigned short nei = p.neis[j];
+        if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+        int other = nei - 1;
+        if (other == i || other >= h.offMeshBase)
+            return fmt::format("has polygon {} whose neighbour {} is not another ground polygon", i, other);
+        const dtPoly& q = PolyAt(bytes, polys, other);
+        unsigned short a = p.verts[j], b = p.verts[(j + 1) % p.vertCount];
+        bool back = false;
+        for (int k = 0; k < q.vertCount && !back; ++k)
+            back = q.neis[k] == i + 1 && q.verts[k] == b && q.verts[(k + 1) % q.vertCount] == a;
+        if (!back) return fmt::format("has polygon {} whose neighbour {} does not share that edge back", i, other);
+    }
+    return {};
+}
+
 // The navigation runtime trusts a tile's own counts and indices, so a damaged one would read past its
 // end; every count is checked against the tile's length and every index against its count here.
 std::string TileFault(const std::vector<uint8_t>& bytes) {
@@ -171,6 +208,9 @@ std::string TileFault(const std::vector<uint8_t>& bytes) {
         }
         if (!outline) return fmt::format("has detail mesh {} without an outline edge", i);
     }
+    // Every polygon's own indices are sound by now, so its neighbours can be read.
+    for (int i = 0; i < h.offMeshBase; ++i)
+        if (std::string bad = GroundPolygonFault(bytes, h, polys, verts, i); !bad.empty()) return bad;
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const dtBVNode& n = *At<dtBVNode>(bytes, bvNodes + sizeof(dtBVNode) * static_cast<size_t>(i));
         if (n.i >= h.polyCount || (n.i < 0 && static_cast<int64_t>(i) - n.i > h.bvNodeCount))

@@ -2,6 +2,8 @@
 // added navigation never reads past a tile's end.
 
 #include "engine/core/World.h"
+#include "engine/core/math/Matrix4x4.h"
+#include "engine/core/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBaker.h"
 #include "engine/nav/NavMeshData.h"
@@ -38,6 +40,22 @@ int32_t ReadInt(const std::vector<uint8_t>& b, size_t at) {
 }
 void WriteInt(std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); }
 void WriteShort(std::vector<uint8_t>& b, size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+
+// Moves the first polygon's second corner to the middle of its first and third corners' line and a
+// little inside past it, so the outline turns the other way there.
+void PullInward(std::vector<uint8_t>& b, size_t poly) {
+    auto corner = [&](int j) {
+        uint16_t v;
+        std::memcpy(&v, b.data() + poly + kPolyVerts + 2 * static_cast<size_t>(j), 2);
+        return kTile + kHeaderSize + 12 * static_cast<size_t>(v);
+    };
+    float a[3], c[3], m[3], far[3];
+    std::memcpy(a, b.data() + corner(0), 12);
+    std::memcpy(c, b.data() + corner(2), 12);
+    std::memcpy(far, b.data() + corner(1), 12);
+    for (int k = 0; k < 3; ++k) m[k] = (a[k] + c[k]) / 2 + ((a[k] + c[k]) / 2 - far[k]) * 0.5f;
+    std::memcpy(b.data() + corner(1), m, 12);
+}
 
 std::vector<uint8_t> GoodFile() {
     engine::NavGeometry g;
@@ -78,6 +96,8 @@ TEST(NavMeshTileCheck, TilesWhoseCountsOrIndicesLieAreRefusedNamingFileAndTile) 
         {"nine corners", [poly](auto& b) { b[poly + kPolyCorners] = 9; }, "9 corners"},
         {"a corner not a number", [](auto& b) { WriteInt(b, kTile + kHeaderSize + 4, 0x7fc00000); }, "corner 0 outside"},
         {"a corner far away", [](auto& b) { WriteInt(b, kTile + kHeaderSize, 0x4f000000); }, "corner 0 outside"},
+        {"its own neighbour", [poly](auto& b) { WriteShort(b, poly + kPolyNeis, 1); }, "not another ground polygon"},
+        {"a corner pulled inward", [poly](auto& b) { PullInward(b, poly); }, "not convex"},
         {"bounds inside out", [](auto& b) { WriteInt(b, kTile + kBoundsMin, 0x49742400); }, "least corner"},
         // Fewer links shift the detail meshes onto the links' empty room: no triangles to pull a point onto.
         {"fewer links than laid out", [](auto& b) { WriteInt(b, kTile + kMaxLinkCount, 1); }, "outline edge"},
@@ -117,6 +137,31 @@ TEST(NavMeshTileCheck, AClaimedLengthBeyondTheFileAllocatesNothingAndIsRefused) 
         EXPECT_NE(why.find(c.field), std::string::npos) << why;
         EXPECT_NE(why.find("cut short"), std::string::npos) << why;
     }
+}
+
+// The checks refuse nothing a bake makes: a floor with turned blocks, a raised deck and gaps, over many
+// tiles, comes back whole.
+TEST(NavMeshTileCheck, EveryBakeOfAClutteredFloorReadsBack) {
+    engine::NavGeometry g;
+    g.AddBox(engine::Matrix4x4::identity, {0, -0.5f, 0}, {36, 1, 36}, 0);
+    for (int i = 0; i < 12; ++i) {
+        float x = -14.0f + 2.5f * static_cast<float>(i), z = (i % 2 ? 6.0f : -6.0f) + static_cast<float>(i % 3);
+        engine::Matrix4x4 turned = engine::Matrix4x4::TRS({x, 0, z}, engine::Quaternion::Euler(0, 17.0f * i, 0),
+                                                          Vector3::one);
+        g.AddBox(turned, {0, 0.6f, 0}, {1.2f, 1.2f, 0.8f + 0.1f * static_cast<float>(i)}, 1);
+    }
+    g.AddBox(engine::Matrix4x4::identity, {8, 0.35f, -12}, {6, 0.3f, 4}, 0);  // a deck to step onto
+    auto data = engine::NavMeshBaker::Bake(g, engine::NavBuildSettings{});
+    ASSERT_TRUE(data);
+    ASSERT_GT(data->Tiles().size(), 4u);
+    test::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(data->Save(folder / "cluttered.navmesh", error)) << error;
+    std::ifstream in(folder / "cluttered.navmesh", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto back = NavMeshData::FromBytes(bytes, "cluttered.navmesh", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->PolygonCount(), data->PolygonCount());
 }
 
 TEST(NavMeshTileCheck, AGoodFileReadFromBytesNavigates) {
