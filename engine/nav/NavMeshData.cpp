@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshData.h"
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
 
 #include <DetourNavMesh.h>
 
@@ -185,6 +186,8 @@ std::string TileFault(const std::vector<uint8_t>& bytes) {
         if (p.vertCount > DT_VERTS_PER_POLYGON || (i < h.offMeshBase && p.vertCount < 3) ||
             (i >= h.offMeshBase && p.vertCount != 2))
             return fmt::format("has polygon {} with {} corners", i, p.vertCount);
+        if (p.getArea() >= NavMesh::kAreaCount)
+            return fmt::format("has polygon {} in area {} (areas are 0 to {})", i, p.getArea(), NavMesh::kAreaCount - 1);
         for (int j = 0; j < p.vertCount; ++j) {
             if (p.verts[j] >= h.vertCount) return fmt::format("has polygon {} naming a corner past the last", i);
             unsigned short nei = p.neis[j];

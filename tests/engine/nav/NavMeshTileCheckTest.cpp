@@ -94,6 +94,7 @@ TEST(NavMeshTileCheck, TilesWhoseCountsOrIndicesLieAreRefusedNamingFileAndTile) 
         {"corner past the last", [poly](auto& b) { WriteShort(b, poly + kPolyVerts, 0xfff0); }, "corner"},
         {"neighbour past the last", [poly](auto& b) { WriteShort(b, poly + kPolyNeis, 0x7ff0); }, "neighbour"},
         {"nine corners", [poly](auto& b) { b[poly + kPolyCorners] = 9; }, "9 corners"},
+        {"an area past the last", [poly](auto& b) { b[poly + kPolyCorners + 1] = 63; }, "area 63"},
         {"a corner not a number", [](auto& b) { WriteInt(b, kTile + kHeaderSize + 4, 0x7fc00000); }, "corner 0 outside"},
         {"a corner far away", [](auto& b) { WriteInt(b, kTile + kHeaderSize, 0x4f000000); }, "corner 0 outside"},
         {"its own neighbour", [poly](auto& b) { WriteShort(b, poly + kPolyNeis, 1); }, "not another ground polygon"},
