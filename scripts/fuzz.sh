@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer (from the same CMake lists as every other build) and runs
 # each for a while, one process each, side by side.
 #
-#   scripts/fuzz.sh [seconds per target, default 120] [vox | fragments | content | all]
+#   scripts/fuzz.sh [seconds per target, default 120] [vox | fragments | content | navmesh | all]
 #
 # Needs clang 16 or later (game code initialises aggregates with parentheses) and its fuzzer runtime
 # (Debian: apt-get install -y clang-16 libclang-rt-16-dev); the normal build does not: there the targets
@@ -49,9 +49,10 @@ pids=()
 [[ $which == all || $which == vox ]] && { run vox fuzz/vox.dict 20000 content/StreamingAssets/Buildings & pids+=($!); }
 [[ $which == all || $which == fragments ]] && { run fragments fuzz/fragments.dict 4096 & pids+=($!); }
 [[ $which == all || $which == content ]] && { run content fuzz/content.dict 16384 content/scenes content/templates & pids+=($!); }
+[[ $which == all || $which == navmesh ]] && { run navmesh fuzz/navmesh.dict 16384 content/navmeshes & pids+=($!); }
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-for name in vox fragments content; do
+for name in vox fragments content navmesh; do
   [ -f "$out/$name.log" ] && { echo "== $name"; grep -E "^(stat::|Done|==.*ERROR|SUMMARY)" "$out/$name.log" || true; }
 done
 exit $status

@@ -39,6 +39,10 @@ class NavMeshData {
     static std::shared_ptr<NavMeshData> Load(const std::filesystem::path& file, std::string& error);
     // Same, logging the error.
     static std::shared_ptr<NavMeshData> Load(const std::filesystem::path& file);
+    // The file form already read; `name` is what errors call the file. Memory stays in proportion to
+    // the bytes given, whatever lengths they claim.
+    static std::shared_ptr<NavMeshData> FromBytes(const std::vector<uint8_t>& bytes, const std::string& name,
+                                                  std::string& error);
 
     static constexpr uint32_t kFileVersion = 1;
 

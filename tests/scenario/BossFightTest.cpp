@@ -17,7 +17,11 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LevelSpawner.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
+#include "game/Scripts/UI/BossPreviewStudio.h"
+#include "game/Scripts/UI/LevelUI.h"
+#include "game/foundation/GameLayers.h"
 #include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
@@ -212,10 +216,28 @@ TEST(BossFight, TheStripPreviewsTheBossClosingItsStretch) {
         run.Save(LevelManager::PREFS_LEVEL, test::LevelList::RegularNumber(c.level));
         run.LaunchToLevel();
         run.Frames(3);
-        engine::GameObject* preview = run.Find("Boss Preview");
+        engine::GameObject* preview = run.Find("Boss Studio/Stand/Boss Preview");
         ASSERT_NE(preview, nullptr);
         ASSERT_EQ(preview->GetTransform().ChildCount(), 1);
-        EXPECT_EQ(preview->GetTransform().GetChild(0)->GetGameObject().Name(), c.model);
+        engine::GameObject& model = preview->GetTransform().GetChild(0)->GetGameObject();
+        EXPECT_EQ(model.Name(), c.model);
+        // Drawn by the studio's camera alone, onto the picture beside the strip's boss icon.
+        EXPECT_EQ(model.Layer(), Vantora::GameLayers::kUICamera);
+        const BossPreviewStudio* studio = run.Find("Boss Studio")->GetComponent<BossPreviewStudio>();
+        ASSERT_NE(studio, nullptr);
+        ASSERT_TRUE(studio->Texture());
+        const LevelUI* strip = run.Find("Canvas/Safe Area/Start Screen/Level Strip")->GetComponent<LevelUI>();
+        ASSERT_FALSE(strip->Icons().empty());
+        engine::GameObject* bossIcon = strip->Icons().back().Get();
+        ASSERT_NE(bossIcon, nullptr);
+        engine::Transform* picture = bossIcon->GetTransform().Find("Preview");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetGameObject().GetComponent<engine::RawImage>()->texture, studio->Texture());
+        for (size_t i = 0; i + 1 < strip->Icons().size(); ++i) {
+            if (const engine::GameObject* icon = strip->Icons()[i].Get()) {
+                EXPECT_EQ(icon->GetTransform().Find("Preview"), nullptr) << "only the boss icon has a picture";
+            }
+        }
         engine::Ref<engine::GameObject> shown = preview;
         run.TouchPlayfield();
         run.Frames(2);

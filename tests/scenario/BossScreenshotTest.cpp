@@ -18,8 +18,13 @@
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/ExecutionPrefab.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/UI/LevelUI.h"
+#include "engine/ui/UiRect.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -91,12 +96,27 @@ TEST(BossScreens, TheStartScreenWithItsStripAndTheComingBoss) {
     test::GameRun run(window.get());
     test::StartRegular(run, test::LevelList::RegularNumber("Level 10"));  // up to the dual-sword boss of Boss 2
     run.Frames(30);
-    engine::GameObject* preview = run.Find("Boss Preview");
+    engine::GameObject* preview = run.Find("Boss Studio/Stand/Boss Preview");
     ASSERT_NE(preview, nullptr);
     ASSERT_EQ(preview->GetTransform().ChildCount(), 1);
     engine::Image shot = run.Screenshot("strip_boss_preview");
-    test::ExpectBodyStandsOut(shot, preview->GetTransform().Position(),
-                              preview->GetTransform().Position() + Vector3{1.6f, 0, 0}, "the previewed boss");
+    // The boss is drawn on the picture beside the strip's boss icon: its middle (the boss's body) is
+    // another colour than the studio's backdrop at the picture's top corner, and the level behind the
+    // strip shows no boss.
+    const LevelUI* strip = run.Find("Canvas/Safe Area/Start Screen/Level Strip")->GetComponent<LevelUI>();
+    ASSERT_FALSE(strip->Icons().empty());
+    engine::Transform* picture = strip->Icons().back()->GetTransform().Find("Preview");
+    ASSERT_NE(picture, nullptr);
+    auto corners = picture->GetGameObject().GetComponent<engine::UiRect>()->WorldCorners();
+    Vector3 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) * 0.5f, 0};
+    Vector3 corner{corners[0].x + 4, std::max(corners[0].y, corners[2].y) - 4, 0};
+    engine::Color body = test::MeanAround(shot, middle, 2);
+    engine::Color backdrop = test::MeanAround(shot, corner, 1);
+    EXPECT_NEAR(backdrop.r, 0x3A / 255.0f, 0.06f) << "the studio's backdrop";
+    EXPECT_NEAR(backdrop.b, 0x24 / 255.0f, 0.06f);
+    float difference = std::fabs(body.r - backdrop.r) + std::fabs(body.g - backdrop.g) + std::fabs(body.b - backdrop.b);
+    EXPECT_GT(difference, 0.15f) << "the previewed boss stands out on its picture";
+    EXPECT_EQ(run.world.FindObjectsOfType<Boss>().size(), 0u) << "no boss fights on the start screen";
 }
 
 }  // namespace

@@ -9,16 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/Scripts/Entities/LivingHero.h"
 
-#include <algorithm>
-#include <cmath>
-
 using engine::Vector3;
-
-namespace {
-
-constexpr float kTurnBoost = 20.0f;
-
-}  // namespace
 
 void DualSwordBoss::Describe(engine::Fields<DualSwordBoss>& f) {
     f.Include<Boss>();
@@ -39,9 +30,8 @@ void DualSwordBoss::Describe(engine::Fields<DualSwordBoss>& f) {
 
 void DualSwordBoss::Start() {
     Boss::Start();
-    if (engine::UiImage* bar = chargingBar.Get()) _barColor = bar->color;
+    _strike.Prepare(attackCollider.Get(), chargingBar.Get());
     _animSpeed = movementAnimSpeed;
-    if (engine::Collider* strike = attackCollider.Get()) strike->SetEnabled(false);
 }
 
 void DualSwordBoss::StopMoving() {
@@ -75,65 +65,41 @@ engine::Routine DualSwordBoss::AttackSequence() {
     float t = 0.0f;
     while (t < chargingDelay + warningDelay) {
         t += engine::Time::deltaTime;
-        engine::UiImage* bar = chargingBar.Get();
-        if (t < chargingDelay) {
-            if (Player* hero = _player.Get()) {
-                Vector3 to = hero->GetTransform().Position() - GetTransform().Position();
-                Vector3 forward =
-                    Vector3::Slerp(GetTransform().Forward(), to, engine::Time::deltaTime * rotationSpeed * kTurnBoost);
-                forward.y = 0.0f;
-                if (forward.SqrMagnitude() > 1e-10f) GetTransform().SetForward(forward);
-            }
-            if (bar && chargingDelay > 0.0f) bar->SetFillAmount(t / chargingDelay);
-        } else if (bar) {
-            float blend = std::clamp(0.5f * std::sin(t * blinkingSpeed) + 0.5f, 0.0f, 1.0f);
-            bar->color = engine::Color::Lerp(_barColor, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, blend);
-        }
+        Player* hero = _player.Get();
+        _strike.Charge(GetTransform(), hero ? &hero->GetTransform() : nullptr, t, chargingDelay, blinkingSpeed,
+                       rotationSpeed, chargingBar.Get());
         co_await engine::NextFrame();
     }
 
     if (engine::Animator* anim = _anim.Get()) anim->Play("Attack", 0, 0.0f);
-    if (engine::UiImage* bar = chargingBar.Get()) {
-        bar->color = _barColor;
-        bar->SetFillAmount(0.0f);
-    }
+    _strike.ResetBar(chargingBar.Get());
     co_await engine::NextFrame();
     // A hit reaction that replaced the wind-up drops the strike.
-    co_await engine::Until([this] { return IsAttacking || !InAttackClip(); });
+    co_await engine::Until([this] { return IsAttacking || !LungeStrike::InAttackClip(_anim.Get()); });
     if (!IsAttacking) co_return;
     if (engine::NavMeshAgent* agent = _navMesh.Get()) agent->SetEnabled(false);
     while (IsAttacking) {
-        if (!InAttackClip()) {
+        if (!LungeStrike::InAttackClip(_anim.Get())) {
             EndAttack();
             break;
         }
-        GetTransform().SetPosition(GetTransform().Position() +
-                                   GetTransform().Forward() * attackMovementSpeed * engine::Time::deltaTime);
+        LungeStrike::Lunge(GetTransform(), attackMovementSpeed);
         co_await engine::NextFrame();
     }
     if (engine::NavMeshAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
-    _playerAttacked = false;
-}
-
-bool DualSwordBoss::InAttackClip() const {
-    engine::Animator* anim = _anim.Get();
-    return anim && anim->GetCurrentStateInfo(0).name == "Attack";
+    _strike.Rearm();
 }
 
 void DualSwordBoss::StartAttack() {
     IsAttacking = true;
-    if (engine::Collider* strike = attackCollider.Get()) strike->SetEnabled(true);
+    LungeStrike::SetBlade(attackCollider.Get(), true);
 }
 
 void DualSwordBoss::EndAttack() {
     IsAttacking = false;
-    if (engine::Collider* strike = attackCollider.Get()) strike->SetEnabled(false);
+    LungeStrike::SetBlade(attackCollider.Get(), false);
 }
 
 void DualSwordBoss::OnTriggerStay(engine::Collider& other) {
-    if (!IsAttacking || _playerAttacked) return;
-    Player* hero = other.GetGameObject().GetComponent<Player>();
-    if (!hero) return;
-    _playerAttacked = true;
-    hero->TakeDamage(GetTransform().Forward(), attackDamage);
+    _strike.Touch(other, GetTransform(), IsAttacking, attackDamage);
 }

@@ -3,8 +3,8 @@
 // charges with its bar filling, blinks it as a warning and lunges; a lunge hurts the hero once.
 
 #include "engine/core/LayerMask.h"
-#include "engine/core/math/Color.h"
 #include "game/Scripts/Entities/Boss.h"
+#include "game/Scripts/Entities/LungeStrike.h"
 
 namespace engine {
 class Collider;
@@ -37,8 +37,6 @@ class DualSwordBoss : public Boss {
   private:
     engine::Routine AttackSequence();
     bool HeroInRange() const;
-    bool InAttackClip() const;
 
-    engine::Color _barColor;
-    bool _playerAttacked = false;
+    LungeStrike _strike;
 };

@@ -8,14 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/Scripts/Entities/LivingHero.h"
 
-#include <algorithm>
-#include <cmath>
-
-using engine::Vector3;
-
 namespace {
-
-constexpr float kTurnBoost = 20.0f;
 
 void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
     for (const engine::Ref<engine::GameObject>& o : objects)
@@ -43,8 +36,7 @@ void DualSwordEnemy::Describe(engine::Fields<DualSwordEnemy>& f) {
 
 void DualSwordEnemy::Awake() {
     Weapon = GetGameObject().Name().find("Hammer") != std::string::npos ? EnemyWeapon::HAMMER : EnemyWeapon::DUAL_SWORD;
-    if (engine::UiImage* bar = chargingBar.Get()) _barColor = bar->color;
-    if (engine::Collider* strike = attackCollider.Get()) strike->SetEnabled(false);
+    _strike.Prepare(attackCollider.Get(), chargingBar.Get());
     // Carried on the back until drawn.
     ShowAll(handSwords, false);
     ShowAll(backSwords, true);
@@ -68,13 +60,6 @@ bool DualSwordEnemy::LockStateBehavior() { return HeroOutOfPlay() || _isCharging
 
 void DualSwordEnemy::AttackPlayer(bool ignoreRange) { StartRoutine(AttackSequence(ignoreRange)); }
 
-void DualSwordEnemy::ResetBar() {
-    if (engine::UiImage* bar = chargingBar.Get()) {
-        bar->color = _barColor;
-        bar->SetFillAmount(0.0f);
-    }
-}
-
 engine::Routine DualSwordEnemy::AttackSequence(bool ignoreRange) {
     bool wanted = ignoreRange || (_playerInSightRange && _playerInAttackRange && _inAttackState);
     // Nothing new against a dead hero.
@@ -92,73 +77,52 @@ engine::Routine DualSwordEnemy::AttackSequence(bool ignoreRange) {
             if (_beingAttacked) break;
             t += engine::Time::deltaTime;
             SetSpeedParameter(0.0f);
-            engine::UiImage* bar = chargingBar.Get();
-            if (t < chargingDelay) {
-                if (Player* hero = _player.Get()) {
-                    Vector3 to = hero->GetTransform().Position() - GetTransform().Position();
-                    Vector3 forward = Vector3::Slerp(GetTransform().Forward(), to,
-                                                     engine::Time::deltaTime * rotationSpeed * kTurnBoost);
-                    forward.y = 0.0f;
-                    if (forward.SqrMagnitude() > 1e-10f) GetTransform().SetForward(forward);
-                }
-                if (bar && chargingDelay > 0.0f) bar->SetFillAmount(t / chargingDelay);
-            } else if (bar) {
-                float blend = std::clamp(0.5f * std::sin(t * blinkingSpeed) + 0.5f, 0.0f, 1.0f);
-                bar->color = engine::Color::Lerp(_barColor, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, blend);
-            }
+            Player* hero = _player.Get();
+            _strike.Charge(GetTransform(), hero ? &hero->GetTransform() : nullptr, t, chargingDelay, blinkingSpeed,
+                           rotationSpeed, chargingBar.Get());
             co_await engine::NextFrame();
         }
     }
     // Seized by the hero's combo: no strike (the agent waits for the next wandering to switch it on).
     if (_beingAttacked) {
-        ResetBar();
+        _strike.ResetBar(chargingBar.Get());
         _isChargingAttack = false;
         co_return;
     }
     if (engine::Animator* anim = _anim.Get()) anim->Play("Attack", 0, 0.0f);
-    ResetBar();
+    _strike.ResetBar(chargingBar.Get());
     _strikeArmed = true;
     co_await engine::NextFrame();
-    co_await engine::Until([this] { return IsAttacking || _beingAttacked || !InAttackClip(); });
+    co_await engine::Until([this] { return IsAttacking || _beingAttacked || !LungeStrike::InAttackClip(_anim.Get()); });
     // Seized during the wind-up: the clip's strike event that may still come finds nothing armed.
     _strikeArmed = false;
     while (IsAttacking) {
         // A strike whose clip was cut before its end event ends with it: a striking enemy is out of reach.
-        if (!InAttackClip()) {
+        if (!LungeStrike::InAttackClip(_anim.Get())) {
             EndAttack();
             break;
         }
-        GetTransform().SetPosition(GetTransform().Position() +
-                                   GetTransform().Forward() * attackMovementSpeed * engine::Time::deltaTime);
+        LungeStrike::Lunge(GetTransform(), attackMovementSpeed);
         co_await engine::NextFrame();
     }
     co_await engine::Seconds(delayAfterAttack);
     _isChargingAttack = false;
-    _playerAttacked = false;
+    _strike.Rearm();
     if (engine::NavMeshAgent* agent = _navMesh.Get()) agent->SetEnabled(true);
     if (engine::UiImage* bar = chargingBar.Get()) bar->SetFillAmount(0.0f);
-}
-
-bool DualSwordEnemy::InAttackClip() const {
-    engine::Animator* anim = _anim.Get();
-    return anim && anim->GetCurrentStateInfo(0).name == "Attack";
 }
 
 void DualSwordEnemy::StartAttack() {
     if (!_strikeArmed) return;
     IsAttacking = true;
-    if (engine::Collider* strike = attackCollider.Get()) strike->SetEnabled(true);
+    LungeStrike::SetBlade(attackCollider.Get(), true);
 }
 
 void DualSwordEnemy::EndAttack() {
     IsAttacking = false;
-    if (engine::Collider* strike = attackCollider.Get()) strike->SetEnabled(false);
+    LungeStrike::SetBlade(attackCollider.Get(), false);
 }
 
 void DualSwordEnemy::OnTriggerStay(engine::Collider& other) {
-    if (!IsAttacking || _playerAttacked) return;
-    Player* hero = other.GetGameObject().GetComponent<Player>();
-    if (!hero) return;
-    _playerAttacked = true;
-    hero->TakeDamage(GetTransform().Forward(), attackDamage);
+    _strike.Touch(other, GetTransform(), IsAttacking, attackDamage);
 }

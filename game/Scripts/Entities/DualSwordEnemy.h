@@ -3,8 +3,8 @@
 // from its back; in range it charges with its bar filling, blinks it and lunges, hurting the hero at
 // most once per strike. The hero's combo cuts a charge short, and a cut charge does not strike.
 
-#include "engine/core/math/Color.h"
 #include "game/Scripts/Entities/AdvancedEnemy.h"
+#include "game/Scripts/Entities/LungeStrike.h"
 
 #include <vector>
 
@@ -42,12 +42,9 @@ class DualSwordEnemy : public AdvancedEnemy {
 
   private:
     engine::Routine AttackSequence(bool ignoreRange);
-    void ResetBar();
-    bool InAttackClip() const;
 
+    LungeStrike _strike;
     bool _isChargingAttack = false;
-    bool _playerAttacked = false;
     bool _strikeArmed = false;  // the sequence waits for this strike
     bool _initialAnimPlayed = false;
-    engine::Color _barColor;
 };

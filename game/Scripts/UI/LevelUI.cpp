@@ -7,9 +7,11 @@
 #include "engine/data/ObjectEntry.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/tween/ColorTween.h"
+#include "engine/ui/RawImage.h"
 #include "game/Scripts/Entities/BossModelSpawner.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/BossSpawner.h"
+#include "game/Scripts/UI/BossPreviewStudio.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/LevelSettings.h"
 #include "game/foundation/UI/LevelManager.h"
@@ -124,9 +126,16 @@ void LevelUI::Start() {
     StartRoutine(BuildNextFrame());
 }
 
-engine::Routine LevelUI::ShowBossPreview(int bossType) {
+engine::Routine LevelUI::ShowBossPreview(int bossType, engine::Ref<engine::GameObject> icon) {
     co_await engine::Frames(2);
-    if (BossModelSpawner* display = PreviewDisplay()) display->SetBossModel(bossType);
+    BossModelSpawner* display = PreviewDisplay();
+    if (!display) co_return;
+    display->SetBossModel(bossType);
+    // Drawn in its studio and shown on the boss icon's own picture beside the icon.
+    if (auto* studio = display->GetComponentInParent<BossPreviewStudio>()) {
+        engine::GameObject* shown = icon.Get();
+        studio->Present(shown ? shown->GetComponentInChildren<engine::RawImage>(true) : nullptr);
+    }
 }
 
 engine::Routine LevelUI::BuildNextFrame() {
@@ -158,9 +167,10 @@ void LevelUI::Build() {
 
     for (int i = segment.start; i < segment.start + segment.count; ++i) {
         IconKind kind = kinds[i];
-        if (kind == kBoss && list[static_cast<size_t>(i)])
-            if (int boss = BossKindOf(*list[static_cast<size_t>(i)]); boss >= 0) StartRoutine(ShowBossPreview(boss));
         engine::GameObject* icon = engine::Instantiate(levelIcons[kind], &GetTransform());
+        if (kind == kBoss && list[static_cast<size_t>(i)])
+            if (int boss = BossKindOf(*list[static_cast<size_t>(i)]); boss >= 0)
+                StartRoutine(ShowBossPreview(boss, icon));
         if (!icon) continue;
         float halfWidth = ScaledWidth(*icon) / 2.0f;
         if (!_icons.empty()) _totalWidth += iconSpacing + _lastIconWidth + halfWidth;

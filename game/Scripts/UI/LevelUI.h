@@ -6,6 +6,7 @@
 // centred on the strip, and the strip's width follows it.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/data/AssetRef.h"
 #include "engine/data/Template.h"
 #include "game/Scripts/Data/LevelData.h"
@@ -49,7 +50,7 @@ class LevelUI : public engine::Behaviour {
 
   private:
     engine::Routine BuildNextFrame();
-    engine::Routine ShowBossPreview(int bossType);
+    engine::Routine ShowBossPreview(int bossType, engine::Ref<engine::GameObject> icon);
     void Build();
 
     float _lastIconWidth = 0.0f;

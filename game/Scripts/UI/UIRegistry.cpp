@@ -4,6 +4,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/Scripts/UI/BonusEquipScreen.h"
 #include "game/Scripts/UI/AmmoDisplay.h"
+#include "game/Scripts/UI/BossPreviewStudio.h"
 #include "game/Scripts/UI/BossesKilledDisplay.h"
 #include "game/Scripts/UI/CashDisplay.h"
 #include "game/Scripts/UI/CoinFlight.h"
@@ -61,6 +62,7 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<CoinFlight>("CoinFlight");
     r.Add<AmmoDisplay>("AmmoDisplay");
     r.Add<Crosshair>("Crosshair");
+    r.Add<BossPreviewStudio>("BossPreviewStudio");
     r.Add<BossesKilledDisplay>("BossesKilledDisplay");
     r.Add<LevelDisplay>("LevelDisplay");
     r.Add<ShopButton>("ShopButton");

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps its object facing the same way as the viewing camera (world-space bars and signs): the
-// gameplay camera's axes, read every frame.
+// shoot-out gunner's camera while it is up, else the gameplay camera; its axes are read every frame.
 
 #include "engine/core/Behaviour.h"
 

@@ -8,6 +8,7 @@
 #include "game/Scripts/Utilities/FadeObjectBlockingObject.h"
 #include "game/Scripts/Utilities/MoveToTarget.h"
 #include "game/Scripts/Utilities/NavMeshBuilder.h"
+#include "game/Scripts/Utilities/NavMeshUpdateOnEnable.h"
 #include "game/Scripts/Utilities/FloorGenerator.h"
 #include "game/Scripts/Utilities/FloorTile.h"
 #include "game/Scripts/Utilities/CurvedHandMovement.h"
@@ -32,6 +33,7 @@ void RegisterUtilityComponents(engine::ComponentRegistry& r) {
     r.Add<FadeObjectBlockingObject>("FadeObjectBlockingObject");
     r.Add<MoveToTarget>("MoveToTarget");
     r.Add<NavMeshBuilder>("NavMeshBuilder");
+    r.Add<NavMeshUpdateOnEnable>("NavMeshUpdateOnEnable");
     r.Add<FloorGenerator>("FloorGenerator");
     r.Add<FloorTile>("FloorTile");
     r.Add<CurvedHandMovement>("CurvedHandMovement");
