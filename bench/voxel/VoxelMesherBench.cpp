@@ -5,7 +5,7 @@
 // thread (jobs inline) and on the pool of 8 workers. "quads" is the quad count of the mesh made; "main_ms"
 // (worker runs) the main thread's own time in Start and Take, leaving out the wait for the workers.
 // */WarmParts and */OneHitParts time the full re-mesh and the hits with the mesh held as parts, up to the
-// parts ready for upload.
+// parts ready for upload; on workers the main thread takes bands itself while it waits in TakeParts.
 // Flats128/NewGridFromVox times a new grid from the .vox file to its first mesh (ReadVox: the reading
 // alone); */GridMemory reports the grid's bytes per cell and per filled cell.
 //
