@@ -18,13 +18,13 @@ std::shared_ptr<engine::Mesh> RuntimeMesh::ToMesh(const VoxelMeshData& data, con
     // The format goes first: a 16-bit mesh refuses indices past 65535.
     mesh->SetIndexFormat(data.indexFormat == IndexFormat::UInt32 ? engine::IndexFormat::UInt32
                                                                  : engine::IndexFormat::UInt16);
-    mesh->SetVertices(ToVector(data.vertices));
+    // The mesher's bounds are the vertices' own: no second pass for them.
+    mesh->SetVertices(ToVector(data.vertices), data.bounds);
     mesh->SetIndices(ToVector(data.triangles));
     mesh->SetColors(ToVector(data.colors));
     mesh->SetUVs(ToVector(data.uvs));
     // The mesher's normals are the faces' own, what recomputing them over split vertices would give.
     mesh->SetNormals(ToVector(data.normals));
-    mesh->SetBounds(data.bounds);
     return mesh;
 }
 
