@@ -5,7 +5,8 @@
 // thread (jobs inline) and on the pool of 8 workers. "quads" is the quad count of the mesh made; "main_ms"
 // (worker runs) the main thread's own time in Start and Take, leaving out the wait for the workers.
 // */WarmParts and */OneHitParts time the full re-mesh and the hits with the mesh held as parts, up to the
-// parts ready for upload.
+// parts ready for upload; on workers the main thread takes bands itself while it waits in TakeParts.
+// */OneHitPartMeshes goes on to the engine meshes a building draws (new meshes for the new parts only).
 // Flats128/NewGridFromVox times a new grid from the .vox file to its first mesh (ReadVox: the reading
 // alone); */GridMemory reports the grid's bytes per cell and per filled cell.
 //
@@ -15,6 +16,7 @@
 #include "game/voxel/MeshInput.h"
 #include "game/voxel/Mesher.h"
 #include "game/voxel/VoxToVoxelData.h"
+#include "game/voxel/VoxelPartMeshes.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/VoxFile.h"
@@ -277,12 +279,15 @@ void OneHit(benchmark::State& state, const VoxelData* source, Kind kind, bool sp
 
 // The same hits with the mesh held as parts: the time from the hit to the parts ready for upload (only the
 // parts the hit touched are made again). "rebuilt" is the share of parts made again.
-int PartsOnce(const VoxelData& grid, bool spread, int* rebuilt = nullptr, int* parts = nullptr) {
+// With shown: the parts then become the engine meshes a building draws (only the new parts get new ones).
+int PartsOnce(const VoxelData& grid, bool spread, int* rebuilt = nullptr, int* parts = nullptr,
+              VoxelPartMeshes* shown = nullptr) {
     Mesher mesher;
     mesher.StartParts(grid, engine::Allocator::Persistent, spread, false);
     std::optional<VoxelMeshParts> mesh = mesher.TakeParts();
     if (rebuilt) *rebuilt = mesh ? mesh->RebuiltCount() : 0;
     if (parts) *parts = mesh ? int(mesh->parts.size()) : 0;
+    if (shown && mesh) shown->Update(*mesh, "Bench");
     return mesh ? mesh->QuadCount() : -1;
 }
 // Every slice meshed again, and every part made again.
@@ -297,8 +302,10 @@ void WarmParts(benchmark::State& state, const VoxelData* source, bool spread) {
     state.counters["quads"] = quads;
 }
 
-void OneHitParts(benchmark::State& state, const VoxelData* source, bool spread) {
+void OneHitParts(benchmark::State& state, const VoxelData* source, bool spread, bool meshes) {
     Threads threads(spread);
+    VoxelPartMeshes shown;
+    VoxelPartMeshes* into = meshes ? &shown : nullptr;
     std::mt19937 rng(99);
     std::vector<int> filled;
     for (int i = 0; i < source->CellCount(); ++i)
@@ -310,11 +317,11 @@ void OneHitParts(benchmark::State& state, const VoxelData* source, bool spread) 
         state.PauseTiming();
         if (hits++ % 200 == 0) {
             grid = source->DeepCopy();
-            PartsOnce(grid, spread);
+            PartsOnce(grid, spread, nullptr, nullptr, into);
         }
         ClearBall(grid, grid.To3D(filled[rng() % filled.size()]));
         state.ResumeTiming();
-        quads = PartsOnce(grid, spread, &rebuilt, &parts);
+        quads = PartsOnce(grid, spread, &rebuilt, &parts, into);
         rebuiltTotal += rebuilt;
         partsTotal += parts;
     }
@@ -406,7 +413,9 @@ void Register() {
             const std::string tag = spread ? "/Workers8" : "/OneThread";
             for (auto* b : {benchmark::RegisterBenchmark((n + "/WarmParts" + tag).c_str(), WarmParts, grid, spread),
                             benchmark::RegisterBenchmark((n + "/OneHitParts" + tag).c_str(), OneHitParts, grid,
-                                                         spread)})
+                                                         spread, false),
+                            benchmark::RegisterBenchmark((n + "/OneHitPartMeshes" + tag).c_str(), OneHitParts,
+                                                         grid, spread, true)})
                 b->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }

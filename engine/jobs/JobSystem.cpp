@@ -149,6 +149,28 @@ JobHandle JobSystem::ScheduleParallelFor(int count, int batchSize, std::function
         dependsOn);
 }
 
+void JobSystem::ParallelForHere(int count, int batchSize, const std::function<void(int)>& job) {
+    if (count <= 0) return;
+    if (ThePool().inlineMode.load(std::memory_order_relaxed)) {
+        for (int i = 0; i < count; ++i) job(i);
+        return;
+    }
+    const int grain = std::max(1, batchSize);
+    const int batches = (count + grain - 1) / grain;
+    // A worker of the pool is inside the arena already and runs this directly; any other thread joins it.
+    ThePool().Arena().execute([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, batches, 1),
+            [&job, count, grain](const tbb::blocked_range<int>& range) {
+                for (int b = range.begin(); b != range.end(); ++b) {
+                    const int end = std::min(count, (b + 1) * grain);
+                    for (int i = b * grain; i < end; ++i) job(i);
+                }
+            },
+            tbb::simple_partitioner());
+    });
+}
+
 JobHandle JobSystem::ScheduleSequential(int count, std::function<void(int)> job, const JobHandle& dependsOn) {
     return Launch(
         [count, job = std::move(job)] {

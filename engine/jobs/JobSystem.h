@@ -22,6 +22,10 @@ public:
     // job(i) for i in [0, count) one after another on a single worker.
     static JobHandle ScheduleSequential(int count, std::function<void(int)> job,
                                         const JobHandle& dependsOn = {});
+    // job(i) for i in [0, count) in batches, on the calling thread and whichever workers are idle, returning
+    // once all have run. Called inside a job it adds no stage: idle workers join at once, with no job to
+    // schedule and wake them for. An error in job(i) comes out of this call. Inline mode: in order, here.
+    static void ParallelForHere(int count, int batchSize, const std::function<void(int)>& job);
 
     static void SetInlineMode(bool inlineMode);
     static bool InlineMode();

@@ -434,6 +434,7 @@ struct GlRenderer::Impl {
             }
             glBindBuffer(GL_ARRAY_BUFFER, g.buffers[slot]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
+            stats.uploadedBytes += bytes;
             glEnableVertexAttribArray(slot);
             glVertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, 0, nullptr);
         };
@@ -469,6 +470,9 @@ struct GlRenderer::Impl {
         }
         g.count = static_cast<GLsizei>(indices.size());
         g.version = mesh.Version();
+        ++stats.meshUploads;
+        stats.uploadedBytes += indices.size() * (g.indexType == GL_UNSIGNED_SHORT ? 2 : 4) +
+                               (g.bones ? n * sizeof(uint16_t) : 0);
         return &g;
     }
 

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ struct CameraDraw {
 struct GlFrameStats {
     int drawCalls = 0;
     int triangles = 0;
+    int meshUploads = 0;      // meshes whose buffers were sent (new or changed since their last upload)
+    size_t uploadedBytes = 0;  // vertex and index bytes those sent
 };
 
 class GlRenderer {

@@ -65,6 +65,11 @@ void Mesh::Clear() {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    SetVertices(std::move(vertices), Bounds());
+    RecalculateBounds();
+}
+
+void Mesh::SetVertices(std::vector<Vector3> vertices, const Bounds& bounds) {
     _vertices = std::move(vertices);
     if (_indexEnd > _vertices.size()) {
         Log::Error("Mesh '{}': {} vertices are too few for its triangles (index {}); triangles dropped", _name,
@@ -72,7 +77,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
         _indices.clear();
         _indexEnd = 0;
     }
-    RecalculateBounds();
+    _bounds = bounds;
     Touch();
 }
 

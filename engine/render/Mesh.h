@@ -40,6 +40,8 @@ public:
     // Setting vertices recomputes the bounds. Triangles that point past a shorter new vertex list
     // are dropped with an error.
     void SetVertices(std::vector<Vector3> vertices);
+    // The same with bounds the caller already knows (a run-time mesh built them): no pass over the vertices.
+    void SetVertices(std::vector<Vector3> vertices, const Bounds& bounds);
     const std::vector<Vector3>& Vertices() const { return _vertices; }
     int VertexCount() const { return static_cast<int>(_vertices.size()); }
     void SetNormals(std::vector<Vector3> normals);

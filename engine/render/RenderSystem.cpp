@@ -145,6 +145,7 @@ void RenderSystem::Render() {
         CameraFrame frame;
         frame.camera = camera;
         std::vector<DrawItem> opaque, transparent;
+        std::vector<const Mesh*> parts;
         for (Renderer* r : Renderer::All()) {
             if (!r->IsDrawable() || !camera->DrawsLayer(r->GetGameObject().Layer())) continue;
             Bounds bounds = r->WorldBounds();
@@ -159,19 +160,18 @@ void RenderSystem::Render() {
             }
             Matrix4x4 model;
             SkinnedDraw skinned;
-            const Mesh* mesh = nullptr;
+            parts.clear();
             if (r->PrepareSkinnedDraw(view, skinned)) {
-                mesh = skinned.mesh;
+                parts.push_back(skinned.mesh);
                 model = Matrix4x4::identity;  // the bones carry it into world space
             } else {
-                mesh = r->PrepareDraw(view, model);
+                r->PrepareDrawParts(view, model, parts);
+                if (parts.empty()) parts.push_back(r->PrepareDraw(view, model));
             }
-            if (!mesh || mesh->TriangleCount() == 0) continue;
             bool any = false;
             for (const auto& material : r->SharedMaterials()) {
                 if (!material) continue;
                 DrawItem item;
-                item.mesh = mesh;
                 item.material = material.get();
                 item.state = material->ResolveState();
                 item.model = model;
@@ -183,8 +183,12 @@ void RenderSystem::Render() {
                 item.twoSidedShadow = r->shadowCasting == ShadowCasting::TwoSided;
                 item.receivesShadow = r->receiveShadows;
                 item.visible = inView;
-                (item.state.Transparent() ? transparent : opaque).push_back(item);
-                any = any || inView;
+                for (const Mesh* mesh : parts) {
+                    if (!mesh || mesh->TriangleCount() == 0) continue;
+                    item.mesh = mesh;
+                    (item.state.Transparent() ? transparent : opaque).push_back(item);
+                    any = any || inView;
+                }
             }
             if (any) frame.drawn.emplace_back(r);
         }
@@ -220,6 +224,8 @@ void RenderSystem::Render() {
         GlFrameStats glStats = gl->TakeStats();
         _stats.drawCalls = glStats.drawCalls;
         _stats.triangles = glStats.triangles;
+        _stats.meshUploads = glStats.meshUploads;
+        _stats.uploadedBytes = glStats.uploadedBytes;
         _frameReady = true;
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/render/Image.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ struct RenderStats {
     int drawnRenderers = 0;
     int drawCalls = 0;  // GL only
     int triangles = 0;  // GL only
+    int meshUploads = 0;       // GL only: meshes sent to the GPU this frame
+    size_t uploadedBytes = 0;  // GL only
 };
 
 class RenderSystem : public Subsystem {

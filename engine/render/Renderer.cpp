@@ -93,4 +93,6 @@ bool Renderer::HasTrianglesToDraw(const RenderView& view) {
 
 bool Renderer::PrepareSkinnedDraw(const RenderView&, SkinnedDraw&) { return false; }
 
+void Renderer::PrepareDrawParts(const RenderView&, Matrix4x4&, std::vector<const Mesh*>&) {}
+
 }  // namespace engine

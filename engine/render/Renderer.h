@@ -77,6 +77,10 @@ public:
     // For a pass that draws: geometry posed on the GPU in place of PrepareDraw's. False (the default)
     // draws PrepareDraw's mesh. Whatever reads a mesh back (slicing, baking) keeps to PrepareDraw.
     virtual bool PrepareSkinnedDraw(const RenderView& view, SkinnedDraw& out);
+    // For a pass that draws: geometry held as several meshes, drawn one after another as this one object
+    // (culled once by WorldBounds, one model matrix), in place of PrepareDraw's. Adding nothing (the
+    // default) draws PrepareDraw's mesh.
+    virtual void PrepareDrawParts(const RenderView& view, Matrix4x4& model, std::vector<const Mesh*>& parts);
 
     // Every renderer alive, in creation order (the render pass filters by IsDrawable).
     static const std::vector<Renderer*>& All();

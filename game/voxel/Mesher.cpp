@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -31,6 +32,8 @@ public:
     virtual VoxelMeshData TakeMesh() = 0;
     // The mesh's bounds when the jobs worked them out already.
     virtual std::optional<engine::Bounds> KnownBounds() const { return std::nullopt; }
+    // Runs work the jobs have not claimed yet on the calling thread (the main thread's share).
+    virtual void Help() {}
     virtual void Release() = 0;
 };
 
@@ -80,26 +83,26 @@ public:
         // Spread: enough chunks for every worker twice over, each sized from the real quad count.
         const int workers = std::max(1, engine::JobSystem::WorkerCount());
         _job.SetChunks(2 * workers);
-        engine::JobHandle meshed;
         if (!job->runs.empty() || _split == Split::BySlice) {
-            // Slices in batches that balance over the workers; the last slice done sizes the mesh.
+            // Slices in batches that balance over the workers; the task that meshes the last slice sizes the
+            // mesh and runs the assembly right there, its chunks taken by idle workers at once: one stage.
             const int count = input.SliceCount();
             const int batch = _split == Split::BySlice && job->runs.empty()
                                   ? kFastBatch
                                   : std::max(1, count / (4 * workers));
-            meshed = engine::JobSystem::ScheduleParallelFor(
+            return engine::JobSystem::ScheduleParallelFor(
                 count, batch, [job](int k) { job->ExecuteSliceCounted(k); }, copied);
-        } else {
-            meshed = engine::JobSystem::ScheduleParallelFor(
-                3, 1,
-                [job](int axis) {
-                    job->Execute(axis);
-                    if (job->slicesLeft.fetch_sub(job->chunkSize[axis] + 1, std::memory_order_acq_rel) ==
-                        job->chunkSize[axis] + 1)
-                        job->PrepareMesh();
-                },
-                copied);
         }
+        // Normal on the plain path: one task per axis, then the assembly.
+        engine::JobHandle meshed = engine::JobSystem::ScheduleParallelFor(
+            3, 1,
+            [job](int axis) {
+                job->Execute(axis);
+                if (job->slicesLeft.fetch_sub(job->chunkSize[axis] + 1, std::memory_order_acq_rel) ==
+                    job->chunkSize[axis] + 1)
+                    job->PrepareMesh();
+            },
+            copied);
         return engine::JobSystem::ScheduleParallelFor(
             job->assemblyChunks, 1, [job](int chunk) { job->AssembleChunk(chunk); }, meshed);
     }
@@ -204,9 +207,15 @@ public:
         PartsVariant* self = this;
         engine::JobHandle copied = input.ScheduleCopy(spread);
         const int count = int(_bands.size());
-        if (spread)
+        if (spread) {
+            // Lanes claim bands as they get to them (bands differ a lot in size); the main thread may too.
+            _nextBand.store(0, std::memory_order_relaxed);
+            _lanes = true;
+            _copied = copied;
+            const int workers = std::max(1, engine::JobSystem::WorkerCount());
             return engine::JobSystem::ScheduleParallelFor(
-                count, 1, [self](int i) { self->BuildBand(i); }, copied);
+                std::min(workers, count), 1, [self](int) { self->RunLane(); }, copied);
+        }
         return engine::JobSystem::Schedule(
             [self, count] {
                 for (int i = 0; i < count; ++i) self->BuildBand(i);
@@ -216,7 +225,19 @@ public:
 
     bool HoldsBuffers() const override { return _prepared; }
 
+    void Help() override {
+        if (!_lanes || !_input) return;
+        _copied.Complete();
+        if (_copied.Failed()) return;
+        try {
+            RunLane();
+        } catch (const std::exception& e) {
+            _helpError = e.what();
+        }
+    }
+
     std::optional<VoxelMeshParts> TakeParts() {
+        if (!_helpError.empty()) throw std::runtime_error(_helpError);
         VoxelMeshParts out;
         out.parts = std::move(_parts);
         out.rebuilt = std::move(_rebuilt);
@@ -240,6 +261,9 @@ public:
     }
 
     void Release() override {
+        _lanes = false;
+        _copied = {};
+        _helpError.clear();
         _input = nullptr;
         _parts.clear();
         _rebuilt.clear();
@@ -252,6 +276,13 @@ private:
     bool Fits(const VoxelMeshData& part) const {
         if (_use32BitInt) return part.indexFormat == IndexFormat::UInt32;
         return part.indexFormat == IndexFormat::UInt16 || part.VertexCount() > VoxelMeshData::kMax16BitVertices;
+    }
+
+    void RunLane() {
+        const int count = int(_bands.size());
+        for (int i = _nextBand.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = _nextBand.fetch_add(1, std::memory_order_relaxed))
+            BuildBand(i);
     }
 
     void BuildBand(int i) {
@@ -298,6 +329,10 @@ private:
     std::vector<std::shared_ptr<const VoxelMeshData>> _parts;
     std::vector<uint8_t> _rebuilt;
     bool _prepared = false;
+    std::atomic<int> _nextBand{0};
+    bool _lanes = false;
+    engine::JobHandle _copied;
+    std::string _helpError;
 };
 
 std::unique_ptr<Mesher::Variant> MakeVariant(MeshMode mode) {
@@ -356,6 +391,10 @@ void Mesher::StartWith(const VoxelData& grid, MeshMode mode, engine::Allocator a
     _handle = _variant->Schedule(*_input, spread);
 }
 
+void Mesher::Help() {
+    if (_variant && _input && !_taken && !_handle.IsCompleted()) _variant->Help();
+}
+
 std::optional<VoxelMeshParts> Mesher::TakeParts() {
     if (!_parts) {
         std::optional<VoxelMeshData> whole = Take(_use32BitInt);
@@ -366,6 +405,7 @@ std::optional<VoxelMeshParts> Mesher::TakeParts() {
         out.rebuilt.push_back(1);
         return out;
     }
+    Help();
     _handle.Complete();
     if (_input && _handle.Failed()) _input->Discard();
     if (_input) _slicesMeshed = _input->SlicesMeshed();
@@ -391,6 +431,7 @@ std::optional<VoxelMeshParts> Mesher::TakeParts() {
 }
 
 std::optional<VoxelMeshData> Mesher::Take(bool use32BitInt) {
+    Help();
     _handle.Complete();
     if (_input && _handle.Failed()) _input->Discard();
     if (_input) _slicesMeshed = _input->SlicesMeshed();

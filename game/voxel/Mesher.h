@@ -40,6 +40,10 @@ public:
     // spread: Normal and Fast over the workers; Safe always runs on one.
     void Start(const VoxelData& grid, MeshMode mode, engine::Allocator allocator, bool spread = false);
     bool IsCompleted() const { return _handle.IsCompleted(); }
+    // Spread builds: runs the work no worker has claimed yet on the calling thread and returns when none
+    // is left (workers may still be finishing theirs). Take and TakeParts do this before they wait, so the
+    // main thread works rather than only waits.
+    void Help();
     // Waits for the jobs and hands over their mesh. Nothing (after logging "ERROR BUILDING MESH!") when the
     // build failed, none was started or the mesh was taken already.
     std::optional<VoxelMeshData> Take(bool use32BitInt);

@@ -2,7 +2,6 @@
 // Hands a finished voxel mesh to the renderer and to the physics world.
 
 #include "game/voxel/VoxelMeshData.h"
-#include "game/voxel/VoxelMeshParts.h"
 
 #include "engine/physics/PhysicsMesh.h"
 #include "engine/render/Mesh.h"
@@ -16,9 +15,6 @@ class RuntimeMesh {
 public:
     // 32-bit indices when the mesh data asks for them (asked for, or more vertices than 16 bits reach).
     static std::shared_ptr<engine::Mesh> ToMesh(const VoxelMeshData& data, const std::string& name);
-    // The parts drawn as one object: one mesh with every part's buffers in order.
-    static std::shared_ptr<engine::Mesh> ToMesh(const VoxelMeshParts& parts, bool use32BitInt,
-                                                const std::string& name);
     // findHull, for a convex collider: its hull found now, so entering the physics world later costs little.
     static engine::SharedPhysicsMesh ToPhysicsMesh(const engine::Mesh& mesh, bool findHull = false);
 };

@@ -62,6 +62,7 @@ namespace Shardwell {
 class CollapseBuilder;
 class CollisionChunks;
 class FragmentBuilder;
+class VoxelPartMeshes;
 class VoxelFragment;
 
 class VoxelObject : public engine::Behaviour {
@@ -264,6 +265,7 @@ private:
     engine::Ref<engine::MeshFilter> _meshFiler;
     engine::Ref<engine::MeshCollider> _meshCollider;
     std::shared_ptr<CollisionChunks> _colliderChunks;  // the collider's mesh in chunks, kept between builds
+    std::shared_ptr<VoxelPartMeshes> _partMeshes;      // the shown mesh's parts, kept between builds
     engine::Ref<engine::GameObject> _fragmentParent;
     VoxelData _data;
     Int3 _length;

@@ -6,6 +6,7 @@
 #include "game/voxel/FragmentBuilder.h"
 #include "game/voxel/Mesher.h"
 #include "game/voxel/RuntimeMesh.h"
+#include "game/voxel/VoxelPartMeshes.h"
 #include "game/voxel/VoxelStruct.h"
 
 #include "engine/core/Log.h"
@@ -76,19 +77,31 @@ engine::Routine VoxelObject::MeshRoutine(bool forceSafe) {
         co_return;
     }
 
-    auto shown = mesh ? RuntimeMesh::ToMesh(*mesh, "VoxelModel") : RuntimeMesh::ToMesh(*parts, use32BitInt, "VoxelModel");
-    if (auto* filter = _meshFiler.Get()) filter->SetMesh(shown);
-    ApplyPivot(shown->GetBounds());
+    // Parts go to the renderer as they are: those this build kept are the meshes it already holds on the
+    // GPU, so only the new ones are sent.
+    if (!_partMeshes) _partMeshes = std::make_shared<VoxelPartMeshes>();
+    if (mesh) {
+        _partMeshes->Clear();
+        auto shown = RuntimeMesh::ToMesh(*mesh, "VoxelModel");
+        if (auto* filter = _meshFiler.Get()) filter->SetMesh(shown);
+        ApplyPivot(shown->GetBounds());
+    } else {
+        auto shown = _partMeshes->Update(*parts, "VoxelModel");
+        if (auto* filter = _meshFiler.Get()) filter->SetMeshParts(shown, parts->bounds);
+        ApplyPivot(parts->bounds);
+    }
     // Any collider of the building follows its mesh: a body started with physics needs one too.
     // In chunks: after a hit the physics world rebuilds only the chunks whose faces changed.
     if (auto* collider = _meshCollider.Get()) {
         if (!_colliderChunks) _colliderChunks = std::make_shared<CollisionChunks>(_data.Size, kColliderChunk);
         collider->SetMeshChunks(mesh ? _colliderChunks->Update(*mesh) : _colliderChunks->Update(*parts));
     }
-    if (debug)
-        engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}",
-                          shown->Vertices().size(), shown->Triangles().size(), shown->UVs().size(),
-                          shown->Colors().size());
+    if (debug) {
+        const int vertices = mesh ? mesh->VertexCount() : _partMeshes->VertexCount();
+        const int indices = mesh ? mesh->triangles.Length() : _partMeshes->IndexCount();
+        engine::Log::Info("Finished Building Mesh: verts {0}, triangles {1}, uvs {2}, color {3}", vertices, indices,
+                          vertices, vertices);
+    }
     ShowQueued();
 }
 
@@ -116,6 +129,7 @@ void VoxelObject::ApplyPivot(const engine::Bounds& meshBounds) {
 }
 
 void VoxelObject::ClearMesh() {
+    if (_partMeshes) _partMeshes->Clear();
     if (auto* filter = _meshFiler.Get()) filter->SetMesh(nullptr);
     if (auto* collider = _meshCollider.Get()) collider->SetMesh(nullptr);
 }

@@ -1,5 +1,7 @@
 #include "game/voxel/VoxelRenderJob.h"
 
+#include "engine/jobs/JobSystem.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -91,6 +93,13 @@ engine::Bounds VoxelRenderJob::Bounds() const {
     engine::Bounds b;
     b.SetMinMax(lo, hi);
     return b;
+}
+
+void VoxelRenderJob::ExecuteSliceCounted(int k) {
+    ExecuteSlice(k);
+    if (slicesLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    PrepareMesh();
+    engine::JobSystem::ParallelForHere(assemblyChunks, 1, [this](int chunk) { AssembleChunk(chunk); });
 }
 
 void VoxelRenderJob::Execute(int axis) {

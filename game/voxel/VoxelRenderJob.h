@@ -50,11 +50,9 @@ struct VoxelRenderJob {
     void Execute(int axis);
     // Fast: slice number k (MeshInput::SliceOf).
     void ExecuteSlice(int k);
-    // Slice number k as one of many tasks: after the last slice, the mesh is sized.
-    void ExecuteSliceCounted(int k) {
-        ExecuteSlice(k);
-        if (slicesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) PrepareMesh();
-    }
+    // Slice number k as one of many tasks: after the last slice, the same task sizes the mesh and writes
+    // it, in assemblyChunks chunks that idle workers join (no stage of its own to wake workers for).
+    void ExecuteSliceCounted(int k);
     // Sizes the mesh for the quads written (and gives runs their slots); leaves it unallocated after an
     // overflow.
     void PrepareMesh();

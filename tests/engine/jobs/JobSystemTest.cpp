@@ -190,3 +190,45 @@ TEST(JobSystem, EmptyHandleReadsAsCompleted) {
     none.Complete();
     EXPECT_FALSE(none.Failed());
 }
+
+TEST(JobSystem, ParallelForHereRunsEveryIndexOnceBeforeItReturnsFromAJobOrTheMainThread) {
+    for (bool inlineMode : {false, true}) {
+        InlineMode mode(inlineMode);
+        for (bool insideJob : {false, true})
+            for (int count : {0, 1, 5, 300}) {
+                std::vector<std::atomic<int>> hits(static_cast<size_t>(count));
+                bool allSeenOnReturn = false;
+                auto run = [&] {
+                    JobSystem::ParallelForHere(count, 7, [&](int i) { hits[size_t(i)]++; });
+                    allSeenOnReturn = std::all_of(hits.begin(), hits.end(), [](const auto& h) { return h == 1; });
+                };
+                if (insideJob) {
+                    // From one index of a loop whose other indices run beside it.
+                    JobHandle h = JobSystem::ScheduleParallelFor(4, 1, [&](int k) {
+                        if (k == 2) run();
+                    });
+                    h.Complete();
+                    EXPECT_FALSE(h.Failed());
+                } else {
+                    run();
+                }
+                EXPECT_TRUE(allSeenOnReturn) << "count " << count << (insideJob ? " inside a job" : " on main");
+                for (int i = 0; i < count; ++i) ASSERT_EQ(hits[size_t(i)], 1) << "index " << i;
+            }
+    }
+}
+
+TEST(JobSystem, AnErrorInParallelForHereFailsTheJobThatRanIt) {
+    for (bool inlineMode : {false, true}) {
+        InlineMode mode(inlineMode);
+        engine::LogCapture log;
+        JobHandle h = JobSystem::Schedule([] {
+            JobSystem::ParallelForHere(20, 1, [](int i) {
+                if (i == 11) throw std::runtime_error("chunk 11 broke");
+            });
+        });
+        h.Complete();
+        EXPECT_TRUE(h.Failed());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "chunk 11 broke"));
+    }
+}

@@ -121,4 +121,22 @@ TEST(Mesh, EveryEditChangesTheVersionAndCopiesAreNewMeshes) {
     EXPECT_EQ(copy.Triangles(), m.Triangles());
 }
 
+TEST(Mesh, VerticesWithKnownBoundsKeepThemAndStillDropTrianglesPastTheEnd) {
+    Mesh m = Triangle();
+    ASSERT_TRUE(m.SetTriangles({0, 1, 2}));
+    const uint64_t version = m.Version();
+    Bounds known;
+    known.SetMinMax({-1, -1, -1}, {3, 3, 3});  // wider than the vertices: taken as given, not recomputed
+    m.SetVertices({{0, 0, 0}, {0, 2, 0}, {2, 0, 0}}, known);
+    EXPECT_EQ(m.GetBounds().Min(), known.Min());
+    EXPECT_EQ(m.GetBounds().Max(), known.Max());
+    EXPECT_EQ(m.TriangleCount(), 1);
+    EXPECT_GT(m.Version(), version);
+
+    LogCapture log;
+    m.SetVertices({{0, 0, 0}, {0, 2, 0}}, known);
+    EXPECT_EQ(m.TriangleCount(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "too few"));
+}
+
 }  // namespace
