@@ -426,7 +426,11 @@ void ScriptedPlayer::StopPowerBar() {
     // A player aims for the top of the swing: a strong throw carries the enemy to what it is paired with.
     if (engine::GameObject* bar = _run.Find(kPowerBar + "/Power Bar"))
         if (engine::Slider* slider = bar->GetComponent<engine::Slider>())
-            StepUntil([&] { return slider->NormalizedValue() >= kPowerBarAim || !InState(State::Inventory); }, 120,
+            StepUntil([&] {
+                float fill = slider->NormalizedValue();
+                bool there = _options.stopPowerBarAt ? _options.stopPowerBarAt(fill) : fill >= kPowerBarAim;
+                return there || !InState(State::Inventory);
+            }, 120,
                       "the power bar's top");
     if (!InState(State::Inventory)) return;
     TapAt(_run.ScreenCentreOf(kPowerBar));

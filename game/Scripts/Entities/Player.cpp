@@ -205,6 +205,14 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
 
 void Player::OnTriggerEnter(engine::Collider& other) { Contact(other); }
 
+void Player::OnTriggerStay(engine::Collider& other) {
+    // The enter came and went while the hero could not take it; the hostage's solid body would block
+    // the hero, running in place, until it left and came back.
+    if (IsBusy || IsDead || _finished || other.IsTrigger()) return;
+    if (Hostage* hostage = other.GetGameObject().GetComponent<Hostage>(); hostage && !hostage->rescued)
+        CollectHostage(*hostage);
+}
+
 void Player::Contact(engine::Collider& other) {
     // A dead or finished hero touches nothing; a busy one ignores pickups too.
     if (IsBusy || IsDead || _finished) return;
