@@ -90,7 +90,9 @@ void CameraController::LateUpdate() {
     if (!isSubCamera && InMoveMode && !MoveModeDisabled && !InExecutionMode && !MinigameInProgress)
         _targetPos = FollowPosition();
 
-    float dt = engine::Time::deltaTime;
+    // The power bar holds game time at 0: the camera still comes round to the minigame framing.
+    bool barHeld = MinigameInProgress && engine::Time::timeScale == 0.0f;
+    float dt = barHeld ? engine::Time::unscaledDeltaTime : engine::Time::deltaTime;
     engine::Transform& t = GetTransform();
     Vector3 position = t.LocalPosition();
     t.SetLocalPosition(position + (_targetPos - position) * engine::Mathf::Clamp01(dt * positionTweenSpeed));
@@ -164,11 +166,21 @@ engine::Routine CameraController::HandleMinigameCamera() {
     _minigameEnding = false;
     _minigameThrown = false;
     MinigameInProgress = true;
-    _targetRot = executionRotation;
+    Vector3 offset = executionFarOffset;
+    Vector3 rotation = executionRotation;
+    engine::Transform* paired = MinigamePaired.Get();
+    if (engine::Transform* target = MinigameTarget.Get(); paired && target) {
+        // Mirrored across the target when the offset's side is the paired object's side.
+        if ((paired->Position().x - target->Position().x) * offset.x > 0.0f) {
+            offset.x = -offset.x;
+            rotation.y = 360.0f - rotation.y;
+        }
+    }
+    _targetRot = rotation;
     // The bar holds game time at 0 until the tap; only running time counts toward the time-out.
     float waited = 0.0f;
     while (!_minigameEnding && waited < kMinigameTimeout) {
-        if (engine::Transform* target = MinigameTarget.Get()) _targetPos = target->Position() + executionFarOffset;
+        if (engine::Transform* target = MinigameTarget.Get()) _targetPos = target->Position() + offset;
         co_await engine::NextFrame();
         if (engine::Time::timeScale > 0.0f) waited += engine::Time::unscaledDeltaTime;
     }

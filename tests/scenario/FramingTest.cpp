@@ -1,0 +1,151 @@
+// What the camera frames at the moments a player must see: the hero and its target inside the view, in
+// front of the camera, with nothing solid between (a wall the camera stands behind hides them).
+
+#include "GameRun.h"
+#include "HeroSteps.h"
+#include "LevelList.h"
+#include "ScreenChecks.h"
+#include "ScriptedPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlTestSupport.h"
+#include "engine/render/Image.h"
+#include "game/Scripts/Entities/Enemy.h"
+#include "game/Scripts/Entities/Player.h"
+#include "game/foundation/States/StateManager.h"
+#include "game/foundation/UI/LevelManager.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Camera;
+using engine::Transform;
+using engine::Vector3;
+using Vantora::State;
+using Vantora::StateManager;
+
+constexpr float kMargin = 0.04f;  // of the view, on each side
+const std::string kBar = "Canvas/Safe Area/Minigame Screen/Power Bar";
+
+// Empty when `who` (its chest) is in view and seen; otherwise what is wrong.
+std::string Framing(const char* name, const Transform& who, const Transform* self) {
+    Camera* camera = Camera::Main();
+    if (!camera) return "no main camera";
+    Vector3 chest = who.Position() + Vector3{0, 1.1f, 0};
+    Vector3 v = camera->WorldToViewportPoint(chest);
+    Vector3 eye = camera->GetTransform().Position();
+    if (v.z <= 0.0f || v.x < kMargin || v.x > 1 - kMargin || v.y < kMargin || v.y > 1 - kMargin)
+        return fmt::format("{} out of view at ({:.2f}, {:.2f}, {:.1f}) from the camera at ({:.1f}, {:.1f}, {:.1f})",
+                           name, v.x, v.y, v.z, eye.x, eye.y, eye.z);
+    Vector3 to = chest - eye;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::Get().RaycastAll(engine::Ray(eye, to), to.Magnitude() - 0.5f, engine::LayerMask::Everything(),
+                                           engine::QueryTriggerInteraction::Ignore)) {
+        engine::GameObject* object = hit.GetGameObject();
+        if (!object) continue;
+        const Transform& t = object->GetTransform();
+        if (&t == &who || t.IsChildOf(who) || (self && (&t == self || t.IsChildOf(*self)))) continue;
+        return fmt::format("{} hidden behind '{}' {:.1f} m from the camera at ({:.1f}, {:.1f}, {:.1f})", name,
+                           object->Name(), hit.distance, eye.x, eye.y, eye.z);
+    }
+    return {};
+}
+
+}  // namespace
+
+// The power bar's view, for every level whose guard throws it up: the hero and the guard it holds.
+TEST(Framing, ThePowerBarShowsTheHeroAndItsGuardUnhidden) {
+    int looked = 0;
+    for (const test::ListedLevel& level : test::LevelList::All()) {
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, level.tutorial);
+        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, level.level);
+        run.LaunchToLevel();
+        bool bars = false;
+        for (Enemy* e : run.world.FindObjectsOfType<Enemy>()) bars = bars || e->TriggerMinigame;
+        if (!bars) continue;
+        SCOPED_TRACE(level.name);
+        std::vector<std::string> faults;
+        int frames = 0;
+        test::ScriptedPlayer::Options options;
+        options.everyFrame = [&] {
+            if (StateManager::currentState != State::Inventory) {
+                frames = 0;
+                return;
+            }
+            // Once the camera has had its moment to come round (the bar holds game time still).
+            if (++frames != 30) return;
+            ++looked;
+            Enemy* held = nullptr;
+            for (Enemy* e : run.world.FindObjectsOfType<Enemy>())
+                if (e->MinigameInProgress()) held = e;
+            Player& hero = run.Hero();
+            std::string a = Framing("the hero", hero.GetTransform(), nullptr);
+            if (!a.empty()) faults.push_back(a);
+            if (held) {
+                std::string b = Framing("the guard", held->GetTransform(), &hero.GetTransform());
+                if (!b.empty()) faults.push_back(b);
+            } else {
+                faults.push_back("no guard holds the bar");
+            }
+            // Clear of the bar, which stands at the screen's right.
+            float barLeft = run.ScreenCentreOf(kBar).x - 0.08f * engine::Screen::Width();
+            for (const Transform* who : {&hero.GetTransform(), held ? &held->GetTransform() : nullptr}) {
+                if (!who) continue;
+                Vector3 s = Camera::Main()->WorldToScreenPoint(who->Position() + Vector3{0, 1.1f, 0});
+                if (s.x > barLeft)
+                    faults.push_back(fmt::format("'{}' under the bar at x {:.0f} (the bar from {:.0f})",
+                                                 who->GetGameObject().Name(), s.x, barLeft));
+            }
+        };
+        test::ScriptedPlayer player(run, options);
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, test::LevelEnd::Won) << result.note;
+        EXPECT_EQ(fmt::format("{}", fmt::join(faults, "; ")), "");
+    }
+    EXPECT_GE(looked, 2);
+}
+
+// The same moments drawn in a window, for the eye: each power bar of Level 4 (the container) and
+// Level 7 (the electric wall), the hero and the guard standing out of the scene around them.
+TEST(FramingScreens, EachPowerBarView) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    for (const char* name : {"Level 4", "Level 7"}) {
+        SCOPED_TRACE(name);
+        test::GameRun run(window.get());
+        test::StartRegular(run, test::LevelList::RegularNumber(name));
+        int frames = 0, shots = 0;
+        test::ScriptedPlayer::Options options;
+        options.everyFrame = [&] {
+            frames = StateManager::currentState == State::Inventory ? frames + 1 : 0;
+            if (frames != 30) return;
+            Enemy* held = nullptr;
+            for (Enemy* e : run.world.FindObjectsOfType<Enemy>())
+                if (e->MinigameInProgress()) held = e;
+            std::string shotName = fmt::format("framing_power_bar_{}_{}", name[6], ++shots);
+            engine::Image shot = run.Screenshot(shotName);
+            Vector3 hero = run.Hero().GetTransform().Position();
+            test::ExpectBodyStandsOut(shot, hero, hero + Vector3{1.6f, 0, 0}, "the hero");
+            if (held) {
+                Vector3 guard = held->GetTransform().Position();
+                test::ExpectBodyStandsOut(shot, guard, guard + Vector3{0, 0, 1.6f}, "the guard");
+            }
+        };
+        test::ScriptedPlayer player(run, options);
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, test::LevelEnd::Won) << result.note;
+        EXPECT_GT(shots, 0);
+    }
+}
