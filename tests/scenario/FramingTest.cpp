@@ -8,6 +8,7 @@
 #include "ScriptedPlayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Image.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Player.h"
+#include "game/Scripts/Utilities/CameraController.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
 
@@ -59,6 +61,19 @@ std::string Framing(const char* name, const Transform& who, const Transform* sel
         return fmt::format("{} hidden behind '{}' {:.1f} m from the camera at ({:.1f}, {:.1f}, {:.1f})", name,
                            object->Name(), hit.distance, eye.x, eye.y, eye.z);
     }
+    return {};
+}
+
+// Empty when the body's feet and head, half a metre to either side, are all inside the view.
+std::string WholeBodyInView(const Transform& who) {
+    Camera* camera = Camera::Main();
+    for (float y : {0.0f, 1.8f})
+        for (float x : {-0.5f, 0.5f}) {
+            Vector3 v = camera->WorldToViewportPoint(who.Position() + Vector3{x, y, 0});
+            if (v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f)
+                return fmt::format("the hero's edge ({}, {}) out of view at ({:.2f}, {:.2f}), the hero at ({:.1f}, {:.1f})",
+                                   x, y, v.x, v.y, who.Position().x, who.Position().z);
+        }
     return {};
 }
 
@@ -147,5 +162,34 @@ TEST(FramingScreens, EachPowerBarView) {
         test::LevelResult result = player.Play();
         EXPECT_EQ(result.end, test::LevelEnd::Won) << result.note;
         EXPECT_GT(shots, 0);
+    }
+}
+
+// The follow view keeps the hero inside the screen wherever it runs: along either side wall and back,
+// with the stick held (the view glides after it).
+TEST(Framing, TheFollowViewKeepsTheHeroInsideTheScreenAlongTheWalls) {
+    for (const char* name : {"Level 1", "Level 4", "Level 2"}) {
+        SCOPED_TRACE(name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        test::StartRegular(run, test::LevelList::RegularNumber(name));
+        Player& hero = run.Hero();
+        ASSERT_TRUE(run.RunUntil([&] { return hero.IsOnGround; }, 120));
+        std::string first;
+        engine::Vector2 middle{270, 300};
+        for (engine::Vector2 push : {engine::Vector2{200, 40}, engine::Vector2{-200, 40}, engine::Vector2{200, -40}}) {
+            engine::Input::InjectPointerDown(middle);
+            run.Frames(1);
+            engine::Input::InjectPointerMove(middle + push);
+            for (int frame = 0; frame < 150 && first.empty(); ++frame) {
+                run.Frames(1);
+                if (StateManager::currentState != State::Game || hero.IsBusy || hero.IsDead) continue;
+                if (!CameraController::instance || !CameraController::instance->InMoveMode) continue;
+                first = WholeBodyInView(hero.GetTransform());
+                if (!first.empty()) first = fmt::format("pushed ({}, {}), frame {}: {}", push.x, push.y, frame, first);
+            }
+            engine::Input::InjectPointerUp(middle + push);
+            run.Frames(30);
+        }
+        EXPECT_EQ(first, "");
     }
 }
