@@ -1,6 +1,6 @@
 // The hero pushed against something solid: it slides along what it meets at a slant, stands (not
 // running in place) against what it meets head-on, and frees a hostage it is pushing into even when
-// it first touched it while busy. And a body thrown at a wall meets it.
+// it first touched it while busy; run off the floor it is put back. And a body thrown at a wall meets it.
 
 #include "GameRun.h"
 #include "HeroSteps.h"
@@ -152,4 +152,21 @@ TEST(BlockedMove, AGuardThrownAtAWallOrContainerMeetsItAtAnyPower) {
             EXPECT_EQ(std::count_if(ragdolls.begin(), ragdolls.end(), [](EnemyRagdoll* r) { return r->IsOnElectricWall(); }), 1)
                 << "the thrown guard hangs on the wall (stopped at " << stoppedAt << ")";
         }
+}
+
+// The floor's far end has no wall: a hero run off it is put back on the floor, not left falling.
+TEST(BlockedMove, AHeroRunOffTheFloorsEndIsPutBackOnTheFloor) {
+    test::GameRun run;
+    test::StartRegular(run, test::LevelList::RegularNumber("Level 1"));
+    Land(run);
+    run.TouchPlayfield();
+    Player& hero = run.Hero();
+    hero.GetTransform().SetPosition(run.InLevel({0, 0.5f, 23.5f}));  // just past the floor's end
+    run.Frames(2);
+    EXPECT_TRUE(run.RunUntil([&] { return hero.GetTransform().Position().y < -3.0f; }, 120)) << "it falls";
+    EXPECT_TRUE(run.RunUntil([&] { return hero.IsOnGround && !hero.IsBusy && hero.GetTransform().Position().y > -0.5f; },
+                             60 * 4))
+        << "back on the floor, at y " << hero.GetTransform().Position().y;
+    EXPECT_FALSE(hero.IsDead);
+    EXPECT_LT(std::abs(run.Hero().GetTransform().Position().z - run.InLevel({0, 0, 0}).z), 22.0f) << "on the floor";
 }

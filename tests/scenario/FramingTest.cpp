@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/Image.h"
+#include "engine/ui/UiImage.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Utilities/CameraController.h"
@@ -192,4 +193,46 @@ TEST(Framing, TheFollowViewKeepsTheHeroInsideTheScreenAlongTheWalls) {
         }
         EXPECT_EQ(first, "");
     }
+}
+
+namespace {
+
+int StickImagesShown(test::GameRun& run) {
+    int shown = 0;
+    if (engine::GameObject* stick = run.Find("Canvas/Joystick"))
+        for (engine::UiImage* image : stick->GetComponentsInChildren<engine::UiImage>())
+            shown += image->Enabled() ? 1 : 0;
+    return shown;
+}
+
+}  // namespace
+
+// The stick held through a finisher steps aside while the finisher plays over the spot it was drawn on,
+// and is back under the thumb once the hero can run again.
+TEST(Framing, TheHeldStickStepsAsideWhileAFinisherPlays) {
+    test::GameRun run;
+    test::StartRegular(run, test::LevelList::RegularNumber("Level 1"));
+    Player& hero = run.Hero();
+    ASSERT_TRUE(run.RunUntil([&] { return hero.IsOnGround; }, 120));
+    Enemy* enemy = run.world.FindObjectOfType<Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    engine::Vector2 middle{270, 300};
+    engine::Input::InjectPointerDown(middle);
+    run.Frames(2);
+    EXPECT_GT(StickImagesShown(run), 0) << "held, the stick shows";
+    // Stick held toward the enemy until the finisher starts.
+    ASSERT_TRUE(run.RunUntil([&] {
+        Vector3 to = enemy->GetTransform().Position() - hero.GetTransform().Position();
+        engine::Vector2 push{to.x, to.z};
+        engine::Input::InjectPointerMove(middle + push.Normalized() * 200.0f);
+        return hero.IsExecuting;
+    }, 60 * 8)) << "no finisher";
+    run.Frames(2);
+    EXPECT_EQ(StickImagesShown(run), 0) << "the stick is drawn over the finisher";
+    ASSERT_TRUE(run.RunUntil([&] { return !hero.IsExecuting && !hero.IsBusy; }, 60 * 10));
+    run.Frames(2);
+    EXPECT_GT(StickImagesShown(run), 0) << "still held, the stick is back";
+    engine::Input::InjectPointerUp(middle);
+    run.Frames(2);
+    EXPECT_EQ(StickImagesShown(run), 0) << "let go, it hides";
 }

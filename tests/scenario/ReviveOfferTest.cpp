@@ -83,3 +83,25 @@ TEST(ReviveOffer, AReadyAdLeavesTheButtonLitAndAsksForNoOther) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->IsInteractable());
 }
+
+// A revived hero that falls again gets the whole offer again: the countdown from 5 and REVIVE, the
+// retry button held back until it ends.
+TEST(ReviveOffer, ASecondLossAfterARevivePlaysTheWholeOfferAgain) {
+    test::GameRun run;
+    run.LaunchToLevel();
+    run.TouchPlayfield();
+    for (int loss = 1; loss <= 2; ++loss) {
+        SCOPED_TRACE(loss);
+        run.Hero().Die();
+        ASSERT_TRUE(run.RunUntil([] { return StateManager::currentState == State::Revive; }));
+        run.Seconds(0.5f);  // the offer scales in
+        EXPECT_TRUE(run.IsShown(kOffer + "Revive Button"));
+        EXPECT_EQ(run.TextOf(kOffer + "Revive Timer"), "5");
+        EXPECT_FALSE(run.IsShown("Canvas/Safe Area/Fail Screen/Retry Button")) << "retry waits for the countdown";
+        run.ReviveByWatchingAd();
+        ASSERT_EQ(StateManager::currentState, State::Game);
+        run.TouchPlayfield();
+        // Longer than the offer's countdown: a countdown left running would end the offer meanwhile.
+        run.Seconds(8);
+    }
+}

@@ -171,6 +171,11 @@ void Player::Start() {
 // ---- every frame ----
 
 void Player::Update() {
+    // Off the floor's open end (or any edge) the hero would fall for good with the camera after it: it is
+    // put back as after a stumble. A pit's kill zone lies higher and ends the level first.
+    constexpr float kFallenBelow = 6.0f;
+    if (!IsDead && !_finished && !_isFalling && GetTransform().Position().y < _startPos.y - kFallenBelow)
+        StartRoutine(Stumble());
     if (StateManager::currentState == State::PreGame)
         if (HealthBillboardManager* bar = _healthUI.Get()) {
             bar->SetVisible();
