@@ -8,6 +8,7 @@
 #include "ScriptedPlayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -27,6 +28,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,9 +95,27 @@ TEST(Framing, ThePowerBarShowsTheHeroAndItsGuardUnhidden) {
         if (!bars) continue;
         SCOPED_TRACE(level.name);
         std::vector<std::string> faults;
-        int frames = 0;
+        int frames = 0, thrownFrames = 0;
+        std::optional<Vector3> pairedAt;
+        Vector3 heroAt;
         test::ScriptedPlayer::Options options;
         options.everyFrame = [&] {
+            CameraController* camera = CameraController::instance.Get();
+            bool thrown = camera && camera->MinigameInProgress && engine::Time::timeScale > 0.0f;
+            thrownFrames = thrown ? thrownFrames + 1 : 0;
+            // The throw in slow motion, once the camera has come round to the body: seen, not behind the
+            // wall it flies at.
+            if (thrownFrames == 20) {
+                if (Transform* body = camera->MinigameTarget.Get()) {
+                    std::string c = Framing("the thrown guard", *body, &body->Root());
+                    if (!c.empty()) faults.push_back(c);
+                }
+                // On the hero's side of what the guard is thrown at, never behind it.
+                Vector3 eye = camera->GetTransform().Position();
+                if (pairedAt && (eye.x - pairedAt->x) * (heroAt.x - pairedAt->x) <= 0.0f)
+                    faults.push_back(fmt::format("the camera at x {:.1f} behind the paired object at x {:.1f}", eye.x,
+                                                 pairedAt->x));
+            }
             if (StateManager::currentState != State::Inventory) {
                 frames = 0;
                 return;
@@ -109,6 +129,8 @@ TEST(Framing, ThePowerBarShowsTheHeroAndItsGuardUnhidden) {
             Player& hero = run.Hero();
             std::string a = Framing("the hero", hero.GetTransform(), nullptr);
             if (!a.empty()) faults.push_back(a);
+            heroAt = hero.GetTransform().Position();
+            if (held && held->PairedObject) pairedAt = held->PairedObject->Position();
             if (held) {
                 std::string b = Framing("the guard", held->GetTransform(), &hero.GetTransform());
                 if (!b.empty()) faults.push_back(b);
