@@ -258,3 +258,39 @@ TEST(Framing, TheHeldStickStepsAsideWhileAFinisherPlays) {
     run.Frames(2);
     EXPECT_EQ(StickImagesShown(run), 0) << "let go, it hides";
 }
+
+// Every level played through: outside finishers and the power bar the whole hero stays on the screen,
+// but for the camera's glide back from a finisher (a few frames). A view locked over the level's middle
+// would leave a hero by a side wall half off the narrow portrait screen.
+TEST(Framing, TheWholeHeroStaysOnScreenInEveryLevel) {
+    constexpr int kGlideFrames = 12;
+    for (const test::ListedLevel& level : test::LevelList::All()) {
+        SCOPED_TRACE(level.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, level.tutorial);
+        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, level.level);
+        run.LaunchToLevel();
+        std::string worst;
+        int streak = 0, longest = 0;
+        test::ScriptedPlayer::Options options;
+        options.everyFrame = [&] {
+            Player& hero = run.Hero();
+            CameraController* c = CameraController::instance.Get();
+            if (StateManager::currentState != State::Game || hero.IsDead || hero.IsBusy || hero.IsExecuting || !c ||
+                c->MinigameInProgress || c->InExecutionMode) {
+                streak = 0;
+                return;
+            }
+            std::string out = WholeBodyInView(hero.GetTransform());
+            streak = out.empty() ? 0 : streak + 1;
+            if (streak > longest) {
+                longest = streak;
+                worst = out;
+            }
+        };
+        test::ScriptedPlayer player(run, options);
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, test::LevelEnd::Won) << result.note;
+        EXPECT_LE(longest, kGlideFrames) << worst;
+    }
+}
