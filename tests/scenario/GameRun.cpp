@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "ShootoutGunner.h"
@@ -394,8 +395,15 @@ void GameRun::ReachFinish() {
 }
 
 void GameRun::ReviveByWatchingAd() {
-    ASSERT_TRUE(RunUntil([&] { return services.Ads().IsRewardedAdReady(AdManager::instance->rewardedAdUnitId); }));
-    Tap("Canvas/Safe Area/Fail Screen/Revive Offer/Revive Button");
+    const std::string button = "Canvas/Safe Area/Fail Screen/Revive Offer/Revive Button";
+    // The button lights in the frame after the ad is ready.
+    ASSERT_TRUE(RunUntil([&] {
+        engine::GameObject* b = Find(button);
+        engine::Button* control = b ? b->GetComponent<engine::Button>() : nullptr;
+        return services.Ads().IsRewardedAdReady(AdManager::instance->rewardedAdUnitId) && control &&
+               control->IsInteractable();
+    }));
+    Tap(button);
     Frames(2);
     ASSERT_TRUE(services.Ads().GrantReward());
     ASSERT_TRUE(services.Ads().CloseAd());

@@ -427,11 +427,30 @@ TEST(Hero, TheCameraAimsEachViewAtItsTargetPose) {
          }},
         {"follow view with the x axis locked", 6,
          [&](test::GameRun& run, Player& hero, CameraController& c) {
-             hero.GetTransform().SetPosition(aside);
+             // Near enough the middle for the locked view to keep the whole hero on screen.
+             const Vector3 near{1.5f, 0, 2};
+             hero.GetTransform().SetPosition(near);
              c.ToggleMoveCamera(true);
              Vector3 want = lookAhead(hero, c, c.playerForwardOffset);
              want.x = 0;
              return std::pair{want + c.Offsets().movingOffset, c.Offsets().movingRotation};
+         }},
+        {"follow view with the x axis locked, the hero by a side wall", 6,
+         [&](test::GameRun& run, Player& hero, CameraController& c) {
+             // Too far aside for the locked view: it goes just far enough toward the hero that the
+             // whole body, feet to head and half a metre either side, is inside 75 % of the half-width.
+             const Vector3 wall{4.5f, 0, 2};
+             hero.GetTransform().SetPosition(wall);
+             c.ToggleMoveCamera(true);
+             Vector3 want = lookAhead(hero, c, c.playerForwardOffset) + c.Offsets().movingOffset;
+             engine::Camera* view = engine::Camera::Main();
+             float tanHalf = std::tan(view->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) * view->Aspect();
+             Vector3 forward = engine::Quaternion::Euler(c.Offsets().movingRotation) * Vector3::forward;
+             float depth = Vector3::Dot(wall + Vector3{0, 1.8f, 0} - want, forward);  // the head, nearer
+             want.x = wall.x - (depth * tanHalf * 0.75f - 0.5f);
+             EXPECT_GT(want.x, 0.3f) << "the view leaves the middle";
+             EXPECT_LT(want.x, wall.x);
+             return std::pair{want, c.Offsets().movingRotation};
          }},
         {"the z push after the first touch", 7,
          [&](test::GameRun& run, Player& hero, CameraController& c) {

@@ -150,7 +150,8 @@ TEST(LevelLook, TheStartViewShowsTheLevelsColoursAndShadows) {
         EXPECT_EQ(test::Dominant(floor, 0.03f), 1) << "the sage floor";
 
         engine::Color beyond = test::MeanAround(frame, {6.0f, engine::Screen::Height() - 6.0f, 0}, 3);
-        EXPECT_EQ(test::Dominant(beyond, 0.05f), 2) << "the sky's gradient around the floating ground";
+        EXPECT_GE(beyond.g, beyond.b) << "the backdrop's land past the floor's edge, not the sky";
+        EXPECT_NE(test::Dominant(beyond, 0.05f), 2);
     }
     window.reset();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/ShootOutScript.h"
@@ -426,7 +427,11 @@ void ScriptedPlayer::StopPowerBar() {
     // A player aims for the top of the swing: a strong throw carries the enemy to what it is paired with.
     if (engine::GameObject* bar = _run.Find(kPowerBar + "/Power Bar"))
         if (engine::Slider* slider = bar->GetComponent<engine::Slider>())
-            StepUntil([&] { return slider->NormalizedValue() >= kPowerBarAim || !InState(State::Inventory); }, 120,
+            StepUntil([&] {
+                float fill = slider->NormalizedValue();
+                bool there = _options.stopPowerBarAt ? _options.stopPowerBarAt(fill) : fill >= kPowerBarAim;
+                return there || !InState(State::Inventory);
+            }, 120,
                       "the power bar's top");
     if (!InState(State::Inventory)) return;
     TapAt(_run.ScreenCentreOf(kPowerBar));
@@ -439,7 +444,11 @@ bool ScriptedPlayer::TryRevive(LevelResult& result) {
     const std::string button = kFail + "Revive Offer/Revive Button";
     auto offered = [&] {
         AdManager* ads = AdManager::instance.Get();
-        return ads && _run.services.Ads().IsRewardedAdReady(ads->rewardedAdUnitId) && _run.IsShown(button);
+        engine::GameObject* b = _run.IsShown(button) ? _run.Find(button) : nullptr;
+        engine::Button* control = b ? b->GetComponent<engine::Button>() : nullptr;
+        // The button lights in the frame after the ad is ready.
+        return ads && _run.services.Ads().IsRewardedAdReady(ads->rewardedAdUnitId) && control &&
+               control->IsInteractable();
     };
     // The offer may end before an ad has loaded: then the loss stands.
     if (!StepUntil([&] { return offered() || _run.IsShown(kFail + "Retry Button"); }, 60 * 20, "the revive offer") ||

@@ -55,6 +55,7 @@ class ScriptedPlayer {
         int revives = 0;           // rewarded revives taken in a level before its loss counts
         bool pickups = false;      // also walks over the cash lying in the level, for levels that need it
         std::function<void()> everyFrame;  // after each frame the player steps, for a test to watch or meddle
+        std::function<bool(float fill)> stopPowerBarAt = nullptr;  // when to tap the power bar; empty: near its top
     };
 
     explicit ScriptedPlayer(GameRun& run);

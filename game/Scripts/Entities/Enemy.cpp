@@ -17,11 +17,14 @@
 #include "game/Scripts/Objects/DroppedItem.h"
 #include "game/Scripts/Objects/ElectricWall.h"
 
+#include <algorithm>
+
 using engine::Vector3;
 
 namespace {
 
 constexpr float kSamePointSqr = 1e-10f;  // 0.00001 apart or closer counts as one point
+constexpr float kPairedThrowFloor = 0.5f;
 
 Vector3 UnitToward(const Vector3& from, const Vector3& to) {
     Vector3 d = to - from;
@@ -92,6 +95,10 @@ void Enemy::SpawnMoney() {
     }
 }
 
+float Enemy::PairedThrowStrength(float fill) {
+    return kPairedThrowFloor + (1.0f - kPairedThrowFloor) * std::clamp(fill, 0.0f, 1.0f);
+}
+
 void Enemy::Ragdoll(const Vector3& dir, float multiplier) {
     if (_isDead) return;
     SpawnMoney();
@@ -100,6 +107,7 @@ void Enemy::Ragdoll(const Vector3& dir, float multiplier) {
     Vector3 at = GetTransform().Position();
     engine::Transform* paired = PairedObject.Get();
     Vector3 blow = paired ? UnitToward(at, paired->Position()) : dir;
+    if (paired) multiplier = PairedThrowStrength(multiplier);
 
     engine::Quaternion facing = engine::Quaternion::identity;
     if (Player* hero = engine::FindObjectOfType<Player>()) {

@@ -49,6 +49,9 @@ class Enemy : public engine::Behaviour {
     // The death. `dir` is the blow's direction (its height is dropped); a paired object replaces it.
     // Only the first call acts, however many blows land in one frame.
     virtual void Ragdoll(const engine::Vector3& dir, float multiplier);
+    // A throw at a paired wall or container takes the power bar's fill (0..1) into the upper half of the
+    // ragdoll's force range: below about half the body flops to the floor short of what it was thrown at.
+    static float PairedThrowStrength(float fill);
     virtual void Alert();
     // One combo hit; a plain enemy ignores it.
     virtual void Attacked() {}

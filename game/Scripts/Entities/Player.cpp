@@ -171,6 +171,11 @@ void Player::Start() {
 // ---- every frame ----
 
 void Player::Update() {
+    // Off the floor's open end (or any edge) the hero would fall for good with the camera after it: it is
+    // put back as after a stumble. A pit's kill zone lies higher and ends the level first.
+    constexpr float kFallenBelow = 6.0f;
+    if (!IsDead && !_finished && !_isFalling && GetTransform().Position().y < _startPos.y - kFallenBelow)
+        StartRoutine(Stumble());
     if (StateManager::currentState == State::PreGame)
         if (HealthBillboardManager* bar = _healthUI.Get()) {
             bar->SetVisible();
@@ -204,6 +209,14 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) { Contact(other); }
+
+void Player::OnTriggerStay(engine::Collider& other) {
+    // The enter came and went while the hero could not take it; the hostage's solid body would block
+    // the hero, running in place, until it left and came back.
+    if (IsBusy || IsDead || _finished || other.IsTrigger()) return;
+    if (Hostage* hostage = other.GetGameObject().GetComponent<Hostage>(); hostage && !hostage->rescued)
+        CollectHostage(*hostage);
+}
 
 void Player::Contact(engine::Collider& other) {
     // A dead or finished hero touches nothing; a busy one ignores pickups too.

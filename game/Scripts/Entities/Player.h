@@ -109,6 +109,8 @@ class Player : public Hittable {
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // A hostage first touched while the hero was busy is freed once it is free, still touching.
+    void OnTriggerStay(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     // The fight's decision for a touched enemy: a strong or slice attack, a finisher or a plain attack.
@@ -193,6 +195,9 @@ class Player : public Hittable {
     void FollowersStep();
     void PathStep();
     void JoystickStep();
+    // True once the stick's run has been held up for a moment: the hero then stands instead of running
+    // in place against a crate, a wall or a body.
+    bool StickRunBlocked(const engine::Vector3& velocity);
     void RunnerStep();
     void PlayIdle();  // "Pistol Idle" with pistols, except in Boss levels
     void PlayRun();
@@ -267,6 +272,12 @@ class Player : public Hittable {
     float _dpi = 0.0f;
     bool _alertArmed = false;
     float _movementSpeedParam = 0.0f;  // the animator's "MovementSpeed", also without an animator
+    // The stick's run: the speed the hero really makes (smoothed over frames with and without a physics
+    // step) and how long it has made next to none of what the stick asks, pushing into something solid.
+    engine::Vector3 _stickFrom;
+    float _stickSpeedMade = 0.0f;
+    float _stickBlockedFor = 0.0f;
+    bool _stickRunning = false;
     bool _bodyInWorld = true;
     bool _kinematicBeforeDeath = false;
 };

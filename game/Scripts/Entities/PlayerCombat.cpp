@@ -189,6 +189,7 @@ engine::Routine Player::HandleStrongAttack(engine::Ref<Enemy> target) {
         enemy->MinigameStarted();
         if (CameraController* camera = Camera()) {
             camera->MinigameTarget = &enemy->GetTransform();
+            camera->MinigamePaired = enemy->PairedObject;
             camera->StartMinigameCamera();
         }
         if (GameManager* game = GameManager::instance.Get()) game->StartMinigame();

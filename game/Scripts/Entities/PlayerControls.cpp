@@ -161,17 +161,46 @@ void Player::JoystickStep() {
     float vy = rb ? rb->Velocity().y : 0.0f;
     if (!_finished && StateManager::currentState == State::Game && v.SqrMagnitude() >= kMinStickSqr) {
         _isMoving = true;
-        SetMovementSpeed(v.Magnitude() / movementSpeed);
         Face(v);
         if (rb) rb->SetVelocity({v.x, vy, v.z});
+        if (StickRunBlocked(v)) {
+            SetMovementSpeed(0.0f);
+            PlayIdle();
+            SetRunning(false);
+            return;
+        }
+        SetMovementSpeed(v.Magnitude() / movementSpeed);
         PlayRun();
         SetRunning(true);
         return;
     }
+    _stickRunning = false;
     _isMoving = false;
     PlayIdle();
     SetRunning(false);
     if (rb) rb->SetVelocity({v.x, vy, v.z});
+}
+
+bool Player::StickRunBlocked(const Vector3& velocity) {
+    constexpr float kSmoothing = 0.25f;     // of each frame's measure, so a frame without a step averages out
+    constexpr float kBlockedShare = 0.2f;   // of the asked speed: less than this is held up
+    constexpr float kBlockedSeconds = 0.15f;
+    Vector3 at = GetTransform().Position();
+    float asked = Vector3{velocity.x, 0.0f, velocity.z}.Magnitude();
+    float dt = engine::Time::deltaTime;
+    if (!_stickRunning) {
+        // A fresh run starts as made at full speed: the first step has not moved the body yet.
+        _stickRunning = true;
+        _stickSpeedMade = asked;
+        _stickBlockedFor = 0.0f;
+    } else if (dt > 0.0f) {
+        Vector3 step = at - _stickFrom;
+        step.y = 0.0f;
+        _stickSpeedMade += (std::min(step.Magnitude() / dt, 2.0f * asked) - _stickSpeedMade) * kSmoothing;
+        _stickBlockedFor = _stickSpeedMade < kBlockedShare * asked ? _stickBlockedFor + dt : 0.0f;
+    }
+    _stickFrom = at;
+    return _stickBlockedFor >= kBlockedSeconds;
 }
 
 void Player::RunnerStep() {

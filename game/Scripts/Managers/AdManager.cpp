@@ -245,6 +245,14 @@ void AdManager::ShowRewardedVideo(std::function<void()> onAdClose, std::function
     ads.ShowRewardedAd(rewardedAdUnitId);
 }
 
+bool AdManager::IsRewardedVideoReady() const {
+    return _sdkStarted && sdk::Services::Ads().IsRewardedAdReady(rewardedAdUnitId);
+}
+
+void AdManager::RequestRewardedVideo() {
+    if (PrivacyPromptClosed && !IsRewardedVideoReady()) LoadRewardedAd();
+}
+
 void AdManager::RetryLater(const std::string& operation, std::function<void()> load) {
     ++_retryAttempt;
     float delay = std::pow(2.0f, static_cast<float>(std::min(kMaxRetryExponent, _retryAttempt)));

@@ -60,6 +60,10 @@ class AdManager : public engine::Behaviour {
     void ShowInterstitial();
     // Nothing happens when no rewarded ad is ready; onAdUnavailable is never run (callers pass an empty one).
     void ShowRewardedVideo(std::function<void()> onAdClose, std::function<void()> onAdUnavailable);
+    bool IsRewardedVideoReady() const;
+    // For an offer on screen now: starts a load at once when none is ready or loading, without waiting
+    // out the back-off of earlier failures (a later retry finds it loading or ready and does nothing).
+    void RequestRewardedVideo();
     void LoadInterstitial();
     void LoadRewardedAd();
 

@@ -98,6 +98,16 @@ void Joystick::LateUpdate() {
     // stale centre would read as a push and walk the hero off.
     if (!IsActive) _center = GetTransform().Position();
 
+    // A finisher (or any busy moment) frames the hero where the thumb is: the held stick steps aside.
+    if (IsActive) {
+        Player* player = _player.Get();
+        bool busy = player && (player->IsExecuting || player->IsBusy);
+        if (busy != _hiddenWhileBusy) {
+            _hiddenWhileBusy = busy;
+            ToggleHidden(busy);
+        }
+    }
+
     KeepStickInCircle();
 
     engine::Vector3 stick = GetTransform().Position();
@@ -143,6 +153,7 @@ void Joystick::OnMoveBegin() {
     if (Player* player = _player.Get(); player && !player->IsExecuting && !player->IsBusy && !IsRunnerLevel(*player))
         ToggleMoveCamera(true);
 
+    _hiddenWhileBusy = false;
     ToggleHidden(false);
     if (JoystickVisual* visual = _joystickVisual.Get()) visual->JoystickDown();
 }
@@ -160,6 +171,7 @@ void Joystick::OnMoveEnd() {
         player && !player->IsExecuting && !player->IsBusy && player->IsOnGround && !IsRunnerLevel(*player))
         ToggleMoveCamera(false);
 
+    _hiddenWhileBusy = false;
     ToggleHidden(true);
     if (JoystickVisual* visual = _joystickVisual.Get()) visual->JoystickUp();
 }

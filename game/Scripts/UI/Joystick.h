@@ -54,6 +54,7 @@ private:
 
     float _stickExtents = 0.0f;  // screen pixels: radius of the stick's circle and the output's divisor
     bool _isHidden = true;
+    bool _hiddenWhileBusy = false;  // held, and hidden while the hero is busy
     engine::Ref<engine::Transform> _joystickBase;
     engine::Ref<Player> _player;
     engine::Vector3 _startPosition;

@@ -6,9 +6,14 @@
 #include "engine/core/math/Mathf.h"
 #include "engine/data/Fields.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/UI/Joystick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using engine::Vector3;
 
@@ -79,7 +84,28 @@ Vector3 CameraController::FollowPosition() const {
     if (!hero) return _targetPos;
     float ahead = PlayerStumbling ? 0.0f : playerForwardOffset;
     Vector3 look = hero->Position() + hero->Forward() * ahead;
-    if (LockXAxisOnMoveMode) look.x = 0.0f;
+    if (LockXAxisOnMoveMode) {
+        // Held over the level's middle, but never so far aside that the hero's body (feet to head, half a
+        // metre either side) leaves the narrow portrait view: beyond that the camera follows its x.
+        constexpr float kHalfBody = 0.5f;
+        constexpr float kHeadHeight = 1.8f;
+        constexpr float kKeptShare = 0.75f;  // of the view's half-width, the rest left for the glide
+        float x = hero->Position().x;
+        float reach = 0.0f;
+        if (const engine::Camera* view = GetComponent<engine::Camera>()) {
+            float tanHalf = std::tan(view->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) * view->Aspect();
+            // The view is not turned (its right is +x), so a point's depth does not depend on the x chosen.
+            Vector3 forward = engine::Quaternion::Euler(Offsets().movingRotation) * Vector3::forward;
+            Vector3 eye = look + Offsets().movingOffset + ZPush();
+            reach = std::numeric_limits<float>::max();
+            for (float y : {0.0f, kHeadHeight}) {
+                float depth = Vector3::Dot(hero->Position() + Vector3{0.0f, y, 0.0f} - eye, forward);
+                reach = std::min(reach, depth * tanHalf * kKeptShare - kHalfBody);
+            }
+            reach = std::max(0.0f, reach);
+        }
+        look.x = std::clamp(0.0f, x - reach, x + reach);
+    }
     return look + Offsets().movingOffset + ZPush();
 }
 
@@ -90,7 +116,9 @@ void CameraController::LateUpdate() {
     if (!isSubCamera && InMoveMode && !MoveModeDisabled && !InExecutionMode && !MinigameInProgress)
         _targetPos = FollowPosition();
 
-    float dt = engine::Time::deltaTime;
+    // The power bar holds game time at 0: the camera still comes round to the minigame framing.
+    bool barHeld = MinigameInProgress && engine::Time::timeScale == 0.0f;
+    float dt = barHeld ? engine::Time::unscaledDeltaTime : engine::Time::deltaTime;
     engine::Transform& t = GetTransform();
     Vector3 position = t.LocalPosition();
     t.SetLocalPosition(position + (_targetPos - position) * engine::Mathf::Clamp01(dt * positionTweenSpeed));
@@ -164,11 +192,21 @@ engine::Routine CameraController::HandleMinigameCamera() {
     _minigameEnding = false;
     _minigameThrown = false;
     MinigameInProgress = true;
-    _targetRot = executionRotation;
+    Vector3 offset = executionFarOffset;
+    Vector3 rotation = executionRotation;
+    engine::Transform* paired = MinigamePaired.Get();
+    if (engine::Transform* target = MinigameTarget.Get(); paired && target) {
+        // Mirrored across the target when the offset's side is the paired object's side.
+        if ((paired->Position().x - target->Position().x) * offset.x > 0.0f) {
+            offset.x = -offset.x;
+            rotation.y = 360.0f - rotation.y;
+        }
+    }
+    _targetRot = rotation;
     // The bar holds game time at 0 until the tap; only running time counts toward the time-out.
     float waited = 0.0f;
     while (!_minigameEnding && waited < kMinigameTimeout) {
-        if (engine::Transform* target = MinigameTarget.Get()) _targetPos = target->Position() + executionFarOffset;
+        if (engine::Transform* target = MinigameTarget.Get()) _targetPos = target->Position() + offset;
         co_await engine::NextFrame();
         if (engine::Time::timeScale > 0.0f) waited += engine::Time::unscaledDeltaTime;
     }

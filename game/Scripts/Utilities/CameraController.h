@@ -51,6 +51,9 @@ class CameraController : public engine::Behaviour {
     bool ExecutingBoss = false;
     bool MinigameInProgress = false;
     engine::Ref<engine::Transform> MinigameTarget;
+    // What the held enemy is thrown at: the minigame framing looks from the side away from it, so a wall
+    // or container never stands between the camera and the throw.
+    engine::Ref<engine::Transform> MinigamePaired;
     bool PlayerStumbling = false;
     bool WideLevel = false;
     bool FixedDrawPosition = false;

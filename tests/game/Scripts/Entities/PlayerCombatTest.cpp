@@ -334,7 +334,8 @@ TEST(PlayerCombat, AMinigameStrongAttackStopsTimeUntilTheTapAndLaunchesWithTheCh
     std::vector<EnemyRagdoll*> ragdolls = engine::World::Current().FindObjectsOfType<EnemyRagdoll>();
     ASSERT_EQ(ragdolls.size(), 1u);
     EnemyRagdoll& ragdoll = *ragdolls[0];
-    float strength = EnemyRagdoll::LaunchForce(ragdoll.minForce, ragdoll.maxForce, 0.25f);
+    // The bar's fill, as a throw at a paired object takes it.
+    float strength = EnemyRagdoll::LaunchForce(ragdoll.minForce, ragdoll.maxForce, Enemy::PairedThrowStrength(0.25f));
     EXPECT_NEAR(ragdoll.ForcePointBody()->Velocity().x, 0.8f * strength, 0.05f * strength) << "toward the wall";
     EXPECT_EQ(s.hero->RagdollForceMultiplier, 1.0f);
     EXPECT_EQ(engine::Time::timeScale, s.camera->timeScaleAfterMinigame);
