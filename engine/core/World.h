@@ -188,6 +188,7 @@ void World::ForEachObject(F&& visit, bool includeInactive) const {
 template <typename T>
 T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
+    if (!ComponentLookup::MayExist<T>()) return found;
     ForEachObject(
         [&](GameObject& g) {
             found = g.GetComponent<T>();
@@ -200,6 +201,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <typename T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if (!ComponentLookup::MayExist<T>()) return out;
     ForEachObject(
         [&](GameObject& g) {
             for (T* t : g.GetComponents<T>()) out.push_back(t);

@@ -89,25 +89,44 @@ struct Hazards {
     }
 };
 
+// A kind no live component is takes no part in the walk; with none of them there is no walk.
 template <typename T>
-void Take(engine::Component* c, std::vector<T*>& into) {
-    if (T* t = engine::ComponentLookup::Cast<T>(c)) into.push_back(t);
+bool Wanted(bool wanted, std::vector<T*>*& into, std::vector<T*>& list) {
+    into = wanted && engine::ComponentLookup::MayExist<T>() ? &list : nullptr;
+    return into != nullptr;
+}
+
+template <typename T>
+void Take(engine::Component* c, std::vector<T*>* into) {
+    if (!into) return;
+    if (T* t = engine::ComponentLookup::Cast<T>(c)) into->push_back(t);
 }
 
 const Hazards& FindHazards(engine::World& world, bool cones) {
     static Hazards found;
     found.Clear();
+    std::vector<PatrolGuard*>* guards;
+    std::vector<StationaryEnemy*>* sentries;
+    std::vector<GrenadeEnemy*>* throwers;
+    std::vector<GrenadeSpawner*>* launchers;
+    std::vector<DeathObstacle*>* obstacles;
+    std::vector<Flamethrower*>* flames;
+    bool any = Wanted(cones, guards, found.guards);
+    any = Wanted(cones, sentries, found.sentries) || any;
+    any = Wanted(true, throwers, found.throwers) || any;
+    any = Wanted(true, launchers, found.launchers) || any;
+    any = Wanted(true, obstacles, found.obstacles) || any;
+    any = Wanted(true, flames, found.flames) || any;
+    if (!any) return found;
     world.ForEachObject([&](engine::GameObject& g) {
         for (const auto& owned : g.Components()) {
             engine::Component* c = owned.get();
-            if (cones) {
-                Take(c, found.guards);
-                Take(c, found.sentries);
-            }
-            Take(c, found.throwers);
-            Take(c, found.launchers);
-            Take(c, found.obstacles);
-            Take(c, found.flames);
+            Take(c, guards);
+            Take(c, sentries);
+            Take(c, throwers);
+            Take(c, launchers);
+            Take(c, obstacles);
+            Take(c, flames);
         }
     });
     return found;
