@@ -25,6 +25,19 @@
 //
 // Rampage 2 (30 enemies), load average about 60: mean 0.62, p99 1.24, max 2.8,
 // first 100 0.20, last 100 0.41.
+//
+// Before and after, interleaved in one run, three runs each, medians, load average about 11 (4 Jan 2027):
+// the animator's pose by bone number, searches that skip a kind nothing is and stop at the first found,
+// the scripted player's hazards read in one walk, contact reports only to behaviours that take them. ms:
+//                                        mean   p99   first 100  last 100
+//   Level 4       before                 0.175  0.42  0.078      0.221
+//                 after                  0.144  0.39  0.046      0.201
+//   Rampage 2     before                 0.635  1.22  0.196      0.586
+//                 after                  0.533  1.09  0.101      0.573
+//   start screen  before                 0.029  0.044
+//                 after                  0.021  0.025
+// Rampage 2's frame is now mostly the physics step of the bodies thrown by its kills (Bullet's
+// narrowphase and solver, about 60 %), which none of these touch.
 
 #include "GameRun.h"
 #include "LevelList.h"

@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 
-using Pose = std::unordered_map<std::string, BonePose>;
-
 BonePose Mix(const BonePose& a, const BonePose& b, float t) {
     BonePose out;
     auto mixV = [t](const std::optional<Vector3>& x, const std::optional<Vector3>& y) -> std::optional<Vector3> {
@@ -27,22 +25,6 @@ BonePose Mix(const BonePose& a, const BonePose& b, float t) {
     else
         out.rotation = b.rotation ? b.rotation : a.rotation;
     return out;
-}
-
-void SampleClip(const AnimationClip& clip, float normalizedTime, Pose& out) {
-    float t = clip.loop ? (normalizedTime - std::floor(normalizedTime)) * clip.length
-                        : Mathf::Clamp01(normalizedTime) * clip.length;
-    for (size_t i = 0; i < clip.tracks.size(); ++i) out[clip.tracks[i].path] = clip.Sample(i, t);
-}
-
-void Blend(Pose& into, const Pose& other, float t) {
-    for (auto& [path, pose] : other) {
-        auto it = into.find(path);
-        if (it == into.end())
-            into[path] = pose;
-        else
-            it->second = Mix(it->second, pose, t);
-    }
 }
 
 }  // namespace
@@ -80,7 +62,7 @@ void Animator::Describe(Fields<Animator>& f) {
 void Animator::Awake() {
     if (_controllerAsset.Get() != _controller.get()) {
         _controller = _controllerAsset.Shared();
-        _bones.clear();
+        ForgetBones();
     }
     ResetToDefaults();
 }
@@ -94,7 +76,7 @@ void Animator::OnDisable() {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
     _controllerAsset = AssetRef<const AnimatorController>(_controller, "");
-    _bones.clear();
+    ForgetBones();
     ResetToDefaults();
 }
 
@@ -393,75 +375,140 @@ void Animator::Advance(float deltaSeconds) {
     if (self) ApplyPose();
 }
 
-Transform* Animator::Bone(const std::string& path) {
-    auto it = _bones.find(path);
-    if (it != _bones.end()) {
-        if (Transform* t = it->second.Get()) return t;
+void Animator::PoseBuffer::Clear() {
+    for (int slot : order) has[static_cast<size_t>(slot)] = 0;
+    order.clear();
+}
+
+BonePose* Animator::PoseBuffer::Find(int slot) {
+    auto i = static_cast<size_t>(slot);
+    return i < has.size() && has[i] ? &value[i] : nullptr;
+}
+
+BonePose& Animator::PoseBuffer::Put(int slot) {
+    auto i = static_cast<size_t>(slot);
+    if (i >= has.size()) {
+        has.resize(i + 1, 0);
+        value.resize(i + 1);
     }
-    Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
-    _bones[path] = Ref<Transform>(t);
+    if (!has[i]) {
+        has[i] = 1;
+        order.push_back(slot);
+    }
+    return value[i];
+}
+
+void Animator::ForgetBones() {
+    _slots.clear();
+    _slotOf.clear();
+    _trackSlots.clear();
+    for (PoseBuffer* b : {&_result, &_layerPose, &_fadePose, &_otherPose}) *b = {};
+}
+
+int Animator::Slot(const std::string& path) {
+    auto [it, added] = _slotOf.try_emplace(path, static_cast<int>(_slots.size()));
+    if (added) _slots.push_back({path, {}, {}});
+    return it->second;
+}
+
+Transform* Animator::Bone(int slot) {
+    BoneSlot& s = _slots[static_cast<size_t>(slot)];
+    if (Transform* t = s.bone.Get()) return t;
+    Transform* t = s.path.empty() ? &GetTransform() : GetTransform().Find(s.path);
+    s.bone = Ref<Transform>(t);
     return t;
 }
 
+bool Animator::Masks(int layer, int slot) {
+    BoneSlot& s = _slots[static_cast<size_t>(slot)];
+    auto i = static_cast<size_t>(layer);
+    if (i >= s.masked.size()) s.masked.resize(i + 1, -1);
+    if (s.masked[i] < 0) s.masked[i] = _controller->layers[i].Masks(s.path) ? 1 : 0;
+    return s.masked[i] == 1;
+}
+
+void Animator::SampleClip(const AnimationClip& clip, float normalizedTime, PoseBuffer& out) {
+    float t = clip.loop ? (normalizedTime - std::floor(normalizedTime)) * clip.length
+                        : Mathf::Clamp01(normalizedTime) * clip.length;
+    auto [it, added] = _trackSlots.try_emplace(&clip);
+    std::vector<int>& slots = it->second;
+    if (added)
+        for (const auto& track : clip.tracks) slots.push_back(Slot(track.path));
+    for (size_t i = 0; i < clip.tracks.size(); ++i) out.Put(slots[i]) = clip.Sample(i, t);
+}
+
+void Animator::PoseBuffer::BlendIn(const PoseBuffer& other, float t) {
+    for (int slot : other.order) {
+        const BonePose& pose = other.value[static_cast<size_t>(slot)];
+        if (BonePose* have = Find(slot))
+            *have = Mix(*have, pose, t);
+        else
+            Put(slot) = pose;
+    }
+}
+
+void Animator::SampleState(const AnimatorLayer& def, int stateIndex, float time, PoseBuffer& out) {
+    out.Clear();
+    const AnimatorState& s = def.states[stateIndex];
+    if (s.blendParameter.empty()) {
+        if (s.clip) SampleClip(*s.clip, time, out);
+        return;
+    }
+    if (s.blend.empty()) return;
+    float x = Parameter(s.blendParameter);
+    size_t hi = 0;
+    while (hi < s.blend.size() && s.blend[hi].threshold < x) ++hi;
+    if (hi == 0 || hi == s.blend.size()) {
+        SampleClip(*s.blend[hi == 0 ? 0 : s.blend.size() - 1].clip, time, out);
+        return;
+    }
+    const BlendChild& a = s.blend[hi - 1];
+    const BlendChild& b = s.blend[hi];
+    SampleClip(*a.clip, time, out);
+    _otherPose.Clear();
+    SampleClip(*b.clip, time, _otherPose);
+    float span = b.threshold - a.threshold;
+    out.BlendIn(_otherPose, span > 0 ? (x - a.threshold) / span : 0.0f);
+}
+
 void Animator::ApplyPose() {
-    Pose result;
+    _result.Clear();
     for (int i = 0; i < LayerCount(); ++i) {
         const AnimatorLayer& def = _controller->layers[i];
         const LayerRuntime& l = _layers[i];
         if (l.state < 0 || (i > 0 && l.weight <= 0.0f)) continue;
-        auto sampleState = [&](int stateIndex, float time) {
-            Pose pose;
-            const AnimatorState& s = def.states[stateIndex];
-            if (s.blendParameter.empty()) {
-                if (s.clip) SampleClip(*s.clip, time, pose);
-                return pose;
-            }
-            if (s.blend.empty()) return pose;
-            float x = Parameter(s.blendParameter);
-            size_t hi = 0;
-            while (hi < s.blend.size() && s.blend[hi].threshold < x) ++hi;
-            if (hi == 0 || hi == s.blend.size()) {
-                SampleClip(*s.blend[hi == 0 ? 0 : s.blend.size() - 1].clip, time, pose);
-                return pose;
-            }
-            const BlendChild& a = s.blend[hi - 1];
-            const BlendChild& b = s.blend[hi];
-            SampleClip(*a.clip, time, pose);
-            Pose other;
-            SampleClip(*b.clip, time, other);
-            float span = b.threshold - a.threshold;
-            Blend(pose, other, span > 0 ? (x - a.threshold) / span : 0.0f);
-            return pose;
-        };
-        Pose layerPose = sampleState(l.state, l.time);
+        SampleState(def, l.state, l.time, _layerPose);
         if (l.fadeFrom >= 0) {
-            Pose from = sampleState(l.fadeFrom, l.fadeFromTime);
-            Blend(from, layerPose, l.fadeDuration > 0 ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 1.0f);
-            layerPose = std::move(from);
+            SampleState(def, l.fadeFrom, l.fadeFromTime, _fadePose);
+            _fadePose.BlendIn(_layerPose, l.fadeDuration > 0 ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 1.0f);
+            std::swap(_fadePose, _layerPose);
         }
         float weight = i == 0 ? 1.0f : l.weight;
-        for (auto& [path, pose] : layerPose) {
-            if (!def.Masks(path)) continue;
-            auto it = result.find(path);
-            if (it == result.end() || weight >= 1.0f) {
-                if (it == result.end() && weight < 1.0f) {
+        for (int slot : _layerPose.order) {
+            const BonePose& pose = _layerPose.value[static_cast<size_t>(slot)];
+            if (!Masks(i, slot)) continue;
+            BonePose* have = _result.Find(slot);
+            if (!have || weight >= 1.0f) {
+                if (!have && weight < 1.0f) {
                     // Blend over the bone's current pose.
-                    Transform* t = Bone(path);
+                    Transform* t = Bone(slot);
                     if (!t) continue;
                     BonePose current{t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
-                    result[path] = Mix(current, pose, weight);
+                    _result.Put(slot) = Mix(current, pose, weight);
                 } else {
-                    result[path] = pose;
+                    _result.Put(slot) = pose;
                 }
             } else {
-                it->second = Mix(it->second, pose, weight);
+                *have = Mix(*have, pose, weight);
             }
         }
     }
-    for (auto& [path, pose] : result) {
-        Transform* t = Bone(path);
+    for (int slot : _result.order) {
+        Transform* t = Bone(slot);
         if (!t) continue;
-        if (pose.position && (!path.empty() || applyRootMotion)) t->SetLocalPosition(*pose.position);
+        const BonePose& pose = _result.value[static_cast<size_t>(slot)];
+        bool root = _slots[static_cast<size_t>(slot)].path.empty();
+        if (pose.position && (!root || applyRootMotion)) t->SetLocalPosition(*pose.position);
         if (pose.rotation) t->SetLocalRotation(*pose.rotation);
         if (pose.scale) t->SetLocalScale(*pose.scale);
     }

@@ -94,16 +94,42 @@ private:
     void EnterState(LayerRuntime& layer, int state, float fade, float normalizedTime);
     void AdvanceLayer(int index, float deltaSeconds);
     void FireEvents(const AnimatorState& state, float from, float to, bool includeFrom);
+    // Bones are known by a number of this animator's own (clips name them by path), so a frame's pose
+    // is built in reused arrays without a string lookup per bone.
+    struct BoneSlot {
+        std::string path;
+        Ref<Transform> bone;
+        std::vector<signed char> masked;  // per layer: 1 in its mask, 0 not, -1 not yet read
+    };
+    struct PoseBuffer {
+        std::vector<BonePose> value;  // by slot
+        std::vector<char> has;
+        std::vector<int> order;  // the slots set, in the order they were
+        void Clear();
+        BonePose* Find(int slot);
+        BonePose& Put(int slot);
+        // Mixes other's bones in by t; a bone only other has is taken as it is.
+        void BlendIn(const PoseBuffer& other, float t);
+    };
+
     void ApplyPose();
     void SamplePose(const AnimatorLayer& layer, int state, float normalizedTime, float weight);
-    Transform* Bone(const std::string& path);
+    void SampleState(const AnimatorLayer& layer, int state, float normalizedTime, PoseBuffer& out);
+    void SampleClip(const AnimationClip& clip, float normalizedTime, PoseBuffer& out);
+    int Slot(const std::string& path);
+    Transform* Bone(int slot);
+    bool Masks(int layer, int slot);
+    void ForgetBones();
     float Parameter(const std::string& name) const;
 
     std::shared_ptr<const AnimatorController> _controller;
     AssetRef<const AnimatorController> _controllerAsset;  // what data files set; copies carry it
     std::vector<LayerRuntime> _layers;
     std::vector<float> _parameters;
-    std::unordered_map<std::string, Ref<Transform>> _bones;
+    std::vector<BoneSlot> _slots;
+    std::unordered_map<std::string, int> _slotOf;
+    std::unordered_map<const AnimationClip*, std::vector<int>> _trackSlots;  // a clip's tracks' slots
+    PoseBuffer _result, _layerPose, _fadePose, _otherPose;
     struct PendingPose {
         BonePose pose;
         std::string path;

@@ -60,6 +60,8 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
+    // Whether this behaviour's type overrides any of the given callbacks (CallbackFlags).
+    bool Overrides(uint32_t callbacks) const { return (_callbacks & callbacks) != 0; }
     bool HasStarted() const { return _started; }
     bool HasAwoken() const { return _awoken; }
 
@@ -85,6 +87,16 @@ constexpr uint32_t CallbackMaskOf() {
             mask |= kCallbackFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
             mask |= kCallbackLateUpdate;
+        using OnTrigger = void (Behaviour::*)(Collider&);
+        using OnCollision = void (Behaviour::*)(const Collision&);
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
+            mask |= kCallbackTriggers;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ||
+                      !std::is_same_v<decltype(&T::OnCollisionStay), OnCollision> ||
+                      !std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>)
+            mask |= kCallbackCollisions;
         return mask;
     } else {
         return 0;

@@ -15,7 +15,7 @@ class Transform;
 class Component : public Object {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
@@ -40,6 +40,7 @@ private:
     friend class ComponentLookup;
     GameObject* _gameObject = nullptr;
     mutable std::atomic<int> _typeIndex{-1};  // ComponentLookup's number for this component's type
+    int _liveSlot = -1;                       // where ComponentLookup lists it among the live ones
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -40,7 +41,26 @@ public:
         return offset == kNone ? nullptr : reinterpret_cast<T*>(base + offset);
     }
 
+    // Components are listed by type from their attaching to their end, so a search for a type no live
+    // component is (nor derives from) can answer without walking the world.
+    static void NoteAttached(Component& component);
+    static void NoteGone(Component& component);
+    // False only when no live attached component is a T.
+    template <typename T>
+    static bool MayExist() {
+        Census& c = TheCensus();
+        std::lock_guard<std::mutex> hold(c.lock);
+        for (const std::vector<Component*>& ofType : c.live)
+            if (!ofType.empty() && Cast<T>(ofType.front())) return true;
+        return false;
+    }
+
 private:
+    struct Census {
+        std::mutex lock;
+        std::vector<std::vector<Component*>> live;  // by type number, in no order
+    };
+    static Census& TheCensus();
     static int Assign(const Component& component);
 };
 

@@ -73,6 +73,10 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
     return found;
 }
 
+Component::~Component() {
+    if (_liveSlot >= 0) ComponentLookup::NoteGone(*this);
+}
+
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 const std::string& Component::Name() const { return _gameObject->Name(); }
 bool Component::CompareTag(const std::string& tag) const { return _gameObject->CompareTag(tag); }

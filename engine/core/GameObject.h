@@ -16,12 +16,14 @@ namespace engine {
 class Scene;
 class Behaviour;
 
-// Which per-frame steps a behaviour type overrides, found at compile time so the World only calls
-// the ones that do something.
+// Which per-frame steps and contact callbacks a behaviour type overrides, found at compile time so the
+// World and the physics only call the ones that do something.
 enum CallbackFlags : uint32_t {
     kCallbackUpdate = 1u << 0,
     kCallbackFixedUpdate = 1u << 1,
     kCallbackLateUpdate = 1u << 2,
+    kCallbackTriggers = 1u << 3,    // any of the trigger contact callbacks
+    kCallbackCollisions = 1u << 4,  // any of the collision contact callbacks
 };
 
 template <typename T>

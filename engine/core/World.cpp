@@ -75,6 +75,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->_gameObject = object;
     object->_transform = transform.get();
+    ComponentLookup::NoteAttached(*transform);
     object->_components.push_back(std::move(transform));
     if (parent) {
         parent->_children.push_back(object->_transform);
@@ -90,6 +91,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::Attach(GameObject& object, std::unique_ptr<Component> component, uint32_t callbackMask) {
     component->_gameObject = &object;
     Component* raw = component.get();
+    ComponentLookup::NoteAttached(*raw);
     object._components.push_back(std::move(component));
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (!b) return;

@@ -32,6 +32,7 @@
 #include "engine/core/routine/RoutineScheduler.h"
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -96,7 +97,8 @@ public:
 
     RoutineScheduler& Routines() { return _scheduler; }
 
-    // Every object of the active scene, then the persistent scene, depth-first in hierarchy order.
+    // Every object of the active scene, then the persistent scene, depth-first in hierarchy order; a
+    // visit that returns true stops there.
     template <typename F>
     void ForEachObject(F&& visit, bool includeInactive = false) const;
     template <typename T>
@@ -116,7 +118,7 @@ public:
 private:
     static std::unordered_map<std::type_index, int>& ExecutionOrders();
     template <typename F>
-    static void VisitTree(GameObject* object, F& visit, bool includeInactive);
+    static bool VisitTree(GameObject* object, F& visit, bool includeInactive);
 
     void AwakenComponent(Behaviour& b);
     void ActivateTree(GameObject& root);
@@ -159,29 +161,38 @@ private:
     World* _previous = nullptr;
 };
 
+// A visit that returns true ends the walk there.
 template <typename F>
-void World::VisitTree(GameObject* object, F& visit, bool includeInactive) {
-    if (!includeInactive && !object->ActiveInHierarchy()) return;
-    visit(*object);
-    Transform& t = object->GetTransform();
-    for (int i = 0; i < t.ChildCount(); ++i) VisitTree(&t.GetChild(i)->GetGameObject(), visit, includeInactive);
+bool World::VisitTree(GameObject* object, F& visit, bool includeInactive) {
+    if (!includeInactive && !object->ActiveInHierarchy()) return false;
+    if constexpr (std::is_same_v<decltype(visit(*object)), bool>) {
+        if (visit(*object)) return true;
+    } else {
+        visit(*object);
+    }
+    const std::vector<Transform*>& children = object->GetTransform().Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (VisitTree(&children[i]->GetGameObject(), visit, includeInactive)) return true;
+    return false;
 }
 
 template <typename F>
 void World::ForEachObject(F&& visit, bool includeInactive) const {
     for (Scene* scene : {_active.get(), _persistent.get()}) {
         auto roots = scene->Roots();
-        for (GameObject* root : roots) VisitTree(root, visit, includeInactive);
+        for (GameObject* root : roots)
+            if (VisitTree(root, visit, includeInactive)) return;
     }
 }
 
 template <typename T>
 T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
+    if (!ComponentLookup::MayExist<T>()) return found;
     ForEachObject(
         [&](GameObject& g) {
-            if (found) return;
             found = g.GetComponent<T>();
+            return found != nullptr;
         },
         includeInactive);
     return found;
@@ -190,6 +201,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <typename T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if (!ComponentLookup::MayExist<T>()) return out;
     ForEachObject(
         [&](GameObject& g) {
             for (T* t : g.GetComponents<T>()) out.push_back(t);

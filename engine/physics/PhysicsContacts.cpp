@@ -206,8 +206,10 @@ void Physics::Impl::Tell(GameObject& target, const ContactReport& r, bool sideA)
             if (list.capacity() > slots.capacity()) slots = std::move(list);
         }
     } giveBack{receivers, receiverSlots};
+    // A behaviour that leaves the callbacks as they are would do nothing with the report.
+    const uint32_t handles = r.trigger ? kCallbackTriggers : kCallbackCollisions;
     for (auto& c : target.Components())
-        if (auto* b = ComponentLookup::Cast<Behaviour>(c.get())) receivers.emplace_back(b);
+        if (auto* b = ComponentLookup::Cast<Behaviour>(c.get()); b && b->Overrides(handles)) receivers.emplace_back(b);
     const Collision& collision = sideA ? r.toA : r.toB;
     for (auto& ref : receivers) {
         Behaviour* b = ref.Get();

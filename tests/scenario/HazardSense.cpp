@@ -70,6 +70,68 @@ bool InCone(const Vector3& eye, const Vector3& facing, float range, float angle,
     return to.Magnitude() < range + 1.0f && Vector3::Angle(Flat(facing), to) < angle * 0.5f + kConeMargin;
 }
 
+// Everything the read looks at, found in one walk of the world (each kind in the order its own search
+// would give); kept between reads so a frame's read allocates nothing.
+struct Hazards {
+    std::vector<PatrolGuard*> guards;
+    std::vector<StationaryEnemy*> sentries;
+    std::vector<GrenadeEnemy*> throwers;
+    std::vector<GrenadeSpawner*> launchers;
+    std::vector<DeathObstacle*> obstacles;
+    std::vector<Flamethrower*> flames;
+    void Clear() {
+        guards.clear();
+        sentries.clear();
+        throwers.clear();
+        launchers.clear();
+        obstacles.clear();
+        flames.clear();
+    }
+};
+
+// A kind no live component is takes no part in the walk; with none of them there is no walk.
+template <typename T>
+bool Wanted(bool wanted, std::vector<T*>*& into, std::vector<T*>& list) {
+    into = wanted && engine::ComponentLookup::MayExist<T>() ? &list : nullptr;
+    return into != nullptr;
+}
+
+template <typename T>
+void Take(engine::Component* c, std::vector<T*>* into) {
+    if (!into) return;
+    if (T* t = engine::ComponentLookup::Cast<T>(c)) into->push_back(t);
+}
+
+const Hazards& FindHazards(engine::World& world, bool cones) {
+    static Hazards found;
+    found.Clear();
+    std::vector<PatrolGuard*>* guards;
+    std::vector<StationaryEnemy*>* sentries;
+    std::vector<GrenadeEnemy*>* throwers;
+    std::vector<GrenadeSpawner*>* launchers;
+    std::vector<DeathObstacle*>* obstacles;
+    std::vector<Flamethrower*>* flames;
+    bool any = Wanted(cones, guards, found.guards);
+    any = Wanted(cones, sentries, found.sentries) || any;
+    any = Wanted(true, throwers, found.throwers) || any;
+    any = Wanted(true, launchers, found.launchers) || any;
+    any = Wanted(true, obstacles, found.obstacles) || any;
+    any = Wanted(true, flames, found.flames) || any;
+    if (!any) return found;
+    world.ForEachObject([&](engine::GameObject& g) {
+        for (const auto& owned : g.Components()) {
+            engine::Component* c = owned.get();
+            Take(c, guards);
+            Take(c, sentries);
+            Take(c, throwers);
+            Take(c, launchers);
+            Take(c, obstacles);
+            Take(c, flames);
+        }
+    });
+    return found;
+}
+
 }  // namespace
 
 HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target) {
@@ -82,17 +144,18 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
     if (distance < 1e-3f) return answer;
     Vector3 ahead = at + way.Normalized() * std::min(kLookAhead, distance);
     bool striking = distance < kStrikeDistance;
+    const Hazards& hazards = FindHazards(world, !striking);
 
     // Cones: wait for a patrol to walk on or a sentry to turn away, unless it has the hero already.
     if (!striking) {
-        for (PatrolGuard* guard : world.FindObjectsOfType<PatrolGuard>()) {
+        for (PatrolGuard* guard : hazards.guards) {
             if (guard->IsDead() || guard->PlayerInSightRange() || !guard->waypointsParent) continue;
             const engine::Transform& g = guard->GetTransform();
             bool turning = !guard->IsWalking() && Flat(g.Position() - at).Magnitude() < guard->sightRange + 1.5f;
             if (turning || InCone(g.Position(), g.Forward(), guard->sightRange, guard->sightAngle, ahead))
                 return {true, target};
         }
-        for (StationaryEnemy* sentry : world.FindObjectsOfType<StationaryEnemy>()) {
+        for (StationaryEnemy* sentry : hazards.sentries) {
             if (sentry->IsDead() || sentry->SeesHero()) continue;
             const engine::Transform& s = sentry->GetTransform();
             if (InCone(s.Position(), s.Forward(), sentry->sightRange, sentry->sightAngle, ahead)) return {true, target};
@@ -106,15 +169,15 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
         float r = marker->GetTransform().LossyScale().x + kClearance;
         return Flat(at - c).Magnitude() > r && Flat(ahead - c).Magnitude() < r;
     };
-    for (GrenadeEnemy* thrower : world.FindObjectsOfType<GrenadeEnemy>())
+    for (GrenadeEnemy* thrower : hazards.throwers)
         if (marked(thrower->TargetMarker())) return {true, target};
-    for (GrenadeSpawner* launcher : world.FindObjectsOfType<GrenadeSpawner>())
+    for (GrenadeSpawner* launcher : hazards.launchers)
         if (marked(launcher->TargetMarker())) return {true, target};
 
     // Deadly things that move cross the way: hold until the crossing is clear. Standing ones, and
     // flames, are walked round.
     std::vector<FlatBox> walkRound;
-    for (DeathObstacle* obstacle : world.FindObjectsOfType<DeathObstacle>()) {
+    for (DeathObstacle* obstacle : hazards.obstacles) {
         auto* box = obstacle->GetComponent<engine::BoxCollider>();
         if (!box || box->IsTrigger()) continue;  // the pits' kill zones lie below the floor
         bool moving = obstacle->endPoint || obstacle->GetComponentInParent<TrainManager>();
@@ -133,7 +196,7 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
         bool alongside = std::fabs(dx) < half + kClearance + 0.8f;
         if (coming || alongside) return {true, target};
     }
-    for (Flamethrower* flame : world.FindObjectsOfType<Flamethrower>())
+    for (Flamethrower* flame : hazards.flames)
         if (auto* box = flame->GetComponent<engine::BoxCollider>()) walkRound.push_back(BoxOf(*box));
     for (const FlatBox& b : walkRound) {
         // Kept wide of a flame's sides, where the hero walks past it, and close to its ends, so the way

@@ -181,3 +181,46 @@ TEST(Hierarchy, WorldMatrixFollowsEveryChangeAbove) {
     mid->GetTransform().SetParent(nullptr, true);
     expectAgrees();
 }
+
+namespace {
+struct Rare : Behaviour {
+    int id = 0;
+};
+struct RareKind : Rare {};
+}  // namespace
+
+// Searches skip the walk when nothing of the kind lives: they must still see every one that does,
+// through a base class, inactive or not, however many of a kind came and went.
+TEST(Hierarchy, SearchesSeeAKindThatComesAndGoes) {
+    World world;
+    EXPECT_EQ(FindObjectOfType<Rare>(true), nullptr);
+    EXPECT_TRUE(FindObjectsOfType<Rare>(true).empty());
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    a->AddComponent<RareKind>()->id = 1;
+    b->AddComponent<RareKind>()->id = 2;
+    c->AddComponent<RareKind>()->id = 3;
+    EXPECT_EQ(FindObjectOfType<Rare>()->id, 1);
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+    auto ids = [] {
+        std::vector<int> out;
+        for (Rare* r : FindObjectsOfType<Rare>(true)) out.push_back(r->id);
+        return out;
+    };
+    // The first one made goes, then the last: the one left is still found, inactive too.
+    world.Destroy(a);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(ids(), (std::vector<int>{2, 3}));
+    world.Destroy(c->GetComponent<RareKind>());
+    world.Step(1.0f / 60);
+    EXPECT_EQ(ids(), (std::vector<int>{2}));
+    b->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Rare>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Rare>(true)->id, 2);
+    world.Destroy(b);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(FindObjectOfType<RareKind>(true), nullptr);
+    c->AddComponent<RareKind>()->id = 4;
+    EXPECT_EQ(FindObjectOfType<Rare>()->id, 4);
+}

@@ -276,3 +276,36 @@ TEST_F(Contacts, AFailingReceiverIsLoggedAndOthersStillHear) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
     EXPECT_EQ(ContactJournal(), (Lines{"Body.TriggerEnter(Zone)"}));
 }
+
+namespace {
+
+// Hears reports through an override it inherits.
+class InheritedLog : public ContactLog {};
+
+// Overrides one callback of each kind.
+class ExitsOnly : public Behaviour {
+  public:
+    void OnTriggerExit(Collider& other) override { ContactJournal().push_back("ExitsOnly(" + other.Name() + ")"); }
+    void OnCollisionExit(const Collision&) override { ContactJournal().push_back("ExitsOnly.Collision"); }
+};
+
+class Deaf : public Behaviour {};
+
+}  // namespace
+
+// Reports go only to behaviours that override a callback of the report's kind, but to every one of
+// those: an override taken from a base class counts, and so does one of the kind's three.
+TEST_F(Contacts, ReportsReachEveryBehaviourThatOverridesACallbackOfTheirKind) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, BodyKind::None, true, false);
+    SphereCollider* visitor = Sphere("Visitor", {-5, 0, 0}, 0.5f, BodyKind::Kinematic, false, false);
+    GameObject& z = zone->GetGameObject();
+    z.AddComponent<Deaf>();
+    z.AddComponent<ExitsOnly>();
+    z.AddComponent<InheritedLog>();
+    StepPhysics(world);
+    visitor->GetTransform().SetPosition({0, 0, 0});
+    StepPhysics(world);
+    visitor->GetTransform().SetPosition({5, 0, 0});
+    StepPhysics(world);
+    EXPECT_EQ(ContactJournal(), (Lines{"Zone.TriggerEnter(Visitor)", "ExitsOnly(Visitor)", "Zone.TriggerExit(Visitor)"}));
+}
