@@ -1,7 +1,8 @@
 #include "HazardSense.h"
 
+#include "SceneCensus.h"
+
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/PatrolGuard.h"
@@ -72,8 +73,7 @@ bool InCone(const Vector3& eye, const Vector3& facing, float range, float angle,
 
 }  // namespace
 
-HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target) {
-    engine::World& world = engine::World::Current();
+HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target, const SceneCensus& scene) {
     Vector3 at = Flat(hero.GetTransform().Position());
     Vector3 goal = Flat(target);
     Vector3 way = goal - at;
@@ -85,14 +85,14 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
 
     // Cones: wait for a patrol to walk on or a sentry to turn away, unless it has the hero already.
     if (!striking) {
-        for (PatrolGuard* guard : world.FindObjectsOfType<PatrolGuard>()) {
+        for (PatrolGuard* guard : scene.guards) {
             if (guard->IsDead() || guard->PlayerInSightRange() || !guard->waypointsParent) continue;
             const engine::Transform& g = guard->GetTransform();
             bool turning = !guard->IsWalking() && Flat(g.Position() - at).Magnitude() < guard->sightRange + 1.5f;
             if (turning || InCone(g.Position(), g.Forward(), guard->sightRange, guard->sightAngle, ahead))
                 return {true, target};
         }
-        for (StationaryEnemy* sentry : world.FindObjectsOfType<StationaryEnemy>()) {
+        for (StationaryEnemy* sentry : scene.sentries) {
             if (sentry->IsDead() || sentry->SeesHero()) continue;
             const engine::Transform& s = sentry->GetTransform();
             if (InCone(s.Position(), s.Forward(), sentry->sightRange, sentry->sightAngle, ahead)) return {true, target};
@@ -106,15 +106,15 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
         float r = marker->GetTransform().LossyScale().x + kClearance;
         return Flat(at - c).Magnitude() > r && Flat(ahead - c).Magnitude() < r;
     };
-    for (GrenadeEnemy* thrower : world.FindObjectsOfType<GrenadeEnemy>())
+    for (GrenadeEnemy* thrower : scene.throwers)
         if (marked(thrower->TargetMarker())) return {true, target};
-    for (GrenadeSpawner* launcher : world.FindObjectsOfType<GrenadeSpawner>())
+    for (GrenadeSpawner* launcher : scene.launchers)
         if (marked(launcher->TargetMarker())) return {true, target};
 
     // Deadly things that move cross the way: hold until the crossing is clear. Standing ones, and
     // flames, are walked round.
     std::vector<FlatBox> walkRound;
-    for (DeathObstacle* obstacle : world.FindObjectsOfType<DeathObstacle>()) {
+    for (DeathObstacle* obstacle : scene.obstacles) {
         auto* box = obstacle->GetComponent<engine::BoxCollider>();
         if (!box || box->IsTrigger()) continue;  // the pits' kill zones lie below the floor
         bool moving = obstacle->endPoint || obstacle->GetComponentInParent<TrainManager>();
@@ -133,7 +133,7 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
         bool alongside = std::fabs(dx) < half + kClearance + 0.8f;
         if (coming || alongside) return {true, target};
     }
-    for (Flamethrower* flame : world.FindObjectsOfType<Flamethrower>())
+    for (Flamethrower* flame : scene.flames)
         if (auto* box = flame->GetComponent<engine::BoxCollider>()) walkRound.push_back(BoxOf(*box));
     for (const FlatBox& b : walkRound) {
         // Kept wide of a flame's sides, where the hero walks past it, and close to its ends, so the way
