@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 
-using Pose = std::unordered_map<std::string, BonePose>;
-
 BonePose Mix(const BonePose& a, const BonePose& b, float t) {
     BonePose out;
     auto mixV = [t](const std::optional<Vector3>& x, const std::optional<Vector3>& y) -> std::optional<Vector3> {
@@ -29,19 +27,41 @@ BonePose Mix(const BonePose& a, const BonePose& b, float t) {
     return out;
 }
 
-void SampleClip(const AnimationClip& clip, float normalizedTime, Pose& out) {
-    float t = clip.loop ? (normalizedTime - std::floor(normalizedTime)) * clip.length
-                        : Mathf::Clamp01(normalizedTime) * clip.length;
-    for (size_t i = 0; i < clip.tracks.size(); ++i) out[clip.tracks[i].path] = clip.Sample(i, t);
-}
+// Bone poses by bone number, in the order first set.
+class Pose {
+public:
+    void Clear() {
+        for (int slot : _set) _has[slot] = 0;
+        _set.clear();
+    }
+    BonePose* Find(int slot) { return slot < static_cast<int>(_has.size()) && _has[slot] ? &_poses[slot] : nullptr; }
+    BonePose& Set(int slot, const BonePose& pose) {
+        if (slot >= static_cast<int>(_has.size())) {
+            _has.resize(slot + 1, 0);
+            _poses.resize(slot + 1);
+        }
+        if (!_has[slot]) {
+            _has[slot] = 1;
+            _set.push_back(slot);
+        }
+        return _poses[slot] = pose;
+    }
+    const std::vector<int>& Slots() const { return _set; }
+    const BonePose& At(int slot) const { return _poses[slot]; }
 
+private:
+    std::vector<BonePose> _poses;
+    std::vector<char> _has;
+    std::vector<int> _set;
+};
+
+// Blends `other` into `into` by t; bones only `other` poses are taken as they are.
 void Blend(Pose& into, const Pose& other, float t) {
-    for (auto& [path, pose] : other) {
-        auto it = into.find(path);
-        if (it == into.end())
-            into[path] = pose;
+    for (int slot : other.Slots()) {
+        if (BonePose* mine = into.Find(slot))
+            *mine = Mix(*mine, other.At(slot), t);
         else
-            it->second = Mix(it->second, pose, t);
+            into.Set(slot, other.At(slot));
     }
 }
 
@@ -403,62 +423,104 @@ Transform* Animator::Bone(const std::string& path) {
     return t;
 }
 
+struct Animator::PoseSlots {
+    const Animator* owner = nullptr;
+    std::shared_ptr<const AnimatorController> controller;  // keeps the clips numbered below alive
+    std::unordered_map<std::string, int> numbers;
+    std::vector<std::string> paths;
+    std::unordered_map<const AnimationClip*, std::vector<int>> tracks;  // each track's bone number
+    std::vector<std::vector<signed char>> masks;  // per layer and number: -1 not asked yet
+    Pose result, layer, from, other;
+
+    int Number(const std::string& path) {
+        auto [it, added] = numbers.try_emplace(path, static_cast<int>(paths.size()));
+        if (added) paths.push_back(path);
+        return it->second;
+    }
+    void Sample(const AnimationClip& clip, float normalizedTime, Pose& out) {
+        float t = clip.loop ? (normalizedTime - std::floor(normalizedTime)) * clip.length
+                            : Mathf::Clamp01(normalizedTime) * clip.length;
+        auto [it, added] = tracks.try_emplace(&clip);
+        if (added)
+            for (const BoneTrack& track : clip.tracks) it->second.push_back(Number(track.path));
+        const std::vector<int>& number = it->second;
+        for (size_t i = 0; i < clip.tracks.size(); ++i) out.Set(number[i], clip.Sample(i, t));
+    }
+    bool Masks(const AnimatorLayer& def, size_t layer, int slot) {
+        if (layer >= masks.size()) masks.resize(layer + 1);
+        std::vector<signed char>& m = masks[layer];
+        if (static_cast<size_t>(slot) >= m.size()) m.resize(slot + 1, -1);
+        if (m[slot] < 0) m[slot] = def.Masks(paths[slot]) ? 1 : 0;
+        return m[slot] != 0;
+    }
+};
+
 void Animator::ApplyPose() {
-    Pose result;
+    if (!_slots || _slots->owner != this || _slots->controller != _controller) {
+        _slots = std::make_shared<PoseSlots>();
+        _slots->owner = this;
+        _slots->controller = _controller;
+    }
+    PoseSlots& k = *_slots;
+    Pose& result = k.result;
+    result.Clear();
     for (int i = 0; i < LayerCount(); ++i) {
         const AnimatorLayer& def = _controller->layers[i];
         const LayerRuntime& l = _layers[i];
         if (l.state < 0 || (i > 0 && l.weight <= 0.0f)) continue;
-        auto sampleState = [&](int stateIndex, float time) {
-            Pose pose;
+        auto sampleState = [&](int stateIndex, float time, Pose& pose) {
+            pose.Clear();
             const AnimatorState& s = def.states[stateIndex];
             if (s.blendParameter.empty()) {
-                if (s.clip) SampleClip(*s.clip, time, pose);
-                return pose;
+                if (s.clip) k.Sample(*s.clip, time, pose);
+                return;
             }
-            if (s.blend.empty()) return pose;
+            if (s.blend.empty()) return;
             float x = Parameter(s.blendParameter);
             size_t hi = 0;
             while (hi < s.blend.size() && s.blend[hi].threshold < x) ++hi;
             if (hi == 0 || hi == s.blend.size()) {
-                SampleClip(*s.blend[hi == 0 ? 0 : s.blend.size() - 1].clip, time, pose);
-                return pose;
+                k.Sample(*s.blend[hi == 0 ? 0 : s.blend.size() - 1].clip, time, pose);
+                return;
             }
             const BlendChild& a = s.blend[hi - 1];
             const BlendChild& b = s.blend[hi];
-            SampleClip(*a.clip, time, pose);
-            Pose other;
-            SampleClip(*b.clip, time, other);
+            k.Sample(*a.clip, time, pose);
+            k.other.Clear();
+            k.Sample(*b.clip, time, k.other);
             float span = b.threshold - a.threshold;
-            Blend(pose, other, span > 0 ? (x - a.threshold) / span : 0.0f);
-            return pose;
+            Blend(pose, k.other, span > 0 ? (x - a.threshold) / span : 0.0f);
         };
-        Pose layerPose = sampleState(l.state, l.time);
+        sampleState(l.state, l.time, k.layer);
+        const Pose* layerPose = &k.layer;
         if (l.fadeFrom >= 0) {
-            Pose from = sampleState(l.fadeFrom, l.fadeFromTime);
-            Blend(from, layerPose, l.fadeDuration > 0 ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 1.0f);
-            layerPose = std::move(from);
+            sampleState(l.fadeFrom, l.fadeFromTime, k.from);
+            Blend(k.from, k.layer, l.fadeDuration > 0 ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration) : 1.0f);
+            layerPose = &k.from;
         }
         float weight = i == 0 ? 1.0f : l.weight;
-        for (auto& [path, pose] : layerPose) {
-            if (!def.Masks(path)) continue;
-            auto it = result.find(path);
-            if (it == result.end() || weight >= 1.0f) {
-                if (it == result.end() && weight < 1.0f) {
+        for (int slot : layerPose->Slots()) {
+            const BonePose& pose = layerPose->At(slot);
+            if (!k.Masks(def, static_cast<size_t>(i), slot)) continue;
+            BonePose* mine = result.Find(slot);
+            if (!mine || weight >= 1.0f) {
+                if (!mine && weight < 1.0f) {
                     // Blend over the bone's current pose.
-                    Transform* t = Bone(path);
+                    Transform* t = Bone(k.paths[slot]);
                     if (!t) continue;
                     BonePose current{t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
-                    result[path] = Mix(current, pose, weight);
+                    result.Set(slot, Mix(current, pose, weight));
                 } else {
-                    result[path] = pose;
+                    result.Set(slot, pose);
                 }
             } else {
-                it->second = Mix(it->second, pose, weight);
+                *mine = Mix(*mine, pose, weight);
             }
         }
     }
-    for (auto& [path, pose] : result) {
+    for (int slot : result.Slots()) {
+        const std::string& path = k.paths[slot];
+        const BonePose& pose = result.At(slot);
         Transform* t = Bone(path);
         if (!t) continue;
         if (pose.position && (!path.empty() || applyRootMotion)) t->SetLocalPosition(*pose.position);

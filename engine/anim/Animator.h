@@ -110,6 +110,10 @@ private:
         float weight;
     };
     std::vector<PendingPose> _pose;
+    // A frame's pose is built by bone number, not by path: each path the controller's clips name gets
+    // a number once (kept with the controller it was made for).
+    struct PoseSlots;
+    std::shared_ptr<PoseSlots> _slots;
     std::vector<std::string> _unhandledWarned;
 };
 
