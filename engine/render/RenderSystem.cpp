@@ -87,7 +87,7 @@ ShadowSetup FitShadow(const Camera& camera, const Light& sun, const RenderSettin
     return s;
 }
 
-// The texels of the shadow map that surfaces inside `receivers` can read: their box carried into
+// The texels of the shadow map that lit surfaces inside `receivers` can read: their box carried into
 // the light's space, grown by the normal offset the lookup adds and by the filter's reach.
 void FitShadowRegion(ShadowSetup& s, std::optional<Bounds> receivers) {
     int size = s.resolution;
@@ -203,7 +203,7 @@ void RenderSystem::Render() {
                 mesh = r->PrepareDraw(view, model);
             }
             if (!mesh || mesh->TriangleCount() == 0) continue;
-            bool any = false;
+            bool any = false, reads = false;
             for (const auto& material : r->SharedMaterials()) {
                 if (!material) continue;
                 DrawItem item;
@@ -221,9 +221,11 @@ void RenderSystem::Render() {
                 item.visible = inView;
                 (item.state.Transparent() ? transparent : opaque).push_back(item);
                 any = any || inView;
+                // Only lit surfaces read the shadow map.
+                reads = reads || (inView && item.receivesShadow && material->GetShader().Model() == ShadingModel::Lit);
             }
             if (any) frame.drawn.emplace_back(r);
-            if (any && r->receiveShadows) {
+            if (reads) {
                 if (receivers) receivers->Encapsulate(bounds);
                 else receivers = bounds;
             }
