@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 // Read by the sanitizer runtimes at start-up (unused in plain builds). System libraries that SDL and
 // the GL driver load keep process-lifetime caches that the leak checker would report as ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -39,6 +41,10 @@ class FatalFailuresEndTheTest : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // ctest runs many test programs at once, and the software GL driver would start a rasteriser
+    // thread per core in each; two each keep the machine from being oversubscribed. A value the
+    // caller set is kept, and a real GPU's driver ignores it.
+    setenv("LP_NUM_THREADS", "2", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FatalFailuresEndTheTest);
     // Tests read what the engine said through LogCapture; the console only shows errors.

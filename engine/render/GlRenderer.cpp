@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace engine {
@@ -291,6 +292,10 @@ struct GlRenderer::Impl {
     GLuint noShadowTexture = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
+    // What the shadow map was last drawn from (the light's matrix and region, then each caster's
+    // mesh, faces and pose, in drawing order), and the same for this draw: equal inputs draw an
+    // equal map, so it is kept.
+    std::vector<float> shadowDrawnFrom, shadowInputs;
     SmoothProgram smooth;
     Framebuffer scene;   // cameras draw here when the frame is smoothed afterwards
     Framebuffer frame;   // the finished frame: overlays, what is shown and read back
@@ -372,6 +377,7 @@ struct GlRenderer::Impl {
 
     void EnsureShadowMap(int size) {
         if (shadowFbo && shadowSize == size) return;
+        shadowDrawnFrom.clear();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
         shadowSize = size;
@@ -577,11 +583,41 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, d.shadow.enabled ? shadowTexture : noShadowTexture);
     }
 
+    void NoteShadowInputs(const CameraDraw& d) {
+        std::vector<float>& in = shadowInputs;
+        in.clear();
+        auto add = [&](const void* data, size_t bytes) {
+            size_t at = in.size();
+            in.resize(at + (bytes + sizeof(float) - 1) / sizeof(float), 0.0f);
+            std::memcpy(in.data() + at, data, bytes);
+        };
+        add(d.shadow.viewProjection.m, sizeof(d.shadow.viewProjection.m));
+        add(d.shadow.region, sizeof(d.shadow.region));
+        for (const DrawItem& item : d.items) {
+            if (!item.castsShadow) continue;
+            uint64_t mesh[2] = {item.mesh->Id(), item.mesh->Version()};
+            add(mesh, sizeof(mesh));
+            int faces[3] = {static_cast<int>(item.state.cull), item.twoSidedShadow ? 1 : 0,
+                            item.bones ? std::min(item.boneCount, kMaxGpuBones) : 0};
+            add(faces, sizeof(faces));
+            add(item.model.m, sizeof(item.model.m));
+            for (int b = 0; b < faces[2]; ++b) add(item.bones[b].m, sizeof(item.bones[b].m));
+        }
+    }
+
     void DrawShadows(const CameraDraw& d) {
         EnsureShadowMap(d.shadow.resolution);
+        NoteShadowInputs(d);
+        if (d.shadow.keepable && shadowInputs.size() == shadowDrawnFrom.size() &&
+            std::memcmp(shadowInputs.data(), shadowDrawnFrom.data(), shadowInputs.size() * sizeof(float)) == 0)
+            return;
+        shadowDrawnFrom.swap(shadowInputs);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
-        glDisable(GL_SCISSOR_TEST);
+        // Only what a visible receiver can read is cleared and drawn; the texels outside keep
+        // whatever they held, unread.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d.shadow.region[0], d.shadow.region[1], d.shadow.region[2], d.shadow.region[3]);
         glDisable(GL_BLEND);
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

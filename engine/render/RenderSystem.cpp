@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -82,7 +83,41 @@ ShadowSetup FitShadow(const Camera& camera, const Light& sun, const RenderSettin
     s.depthBias = std::max(0.0f, sun.shadowBias) / depth;
     s.normalBias = std::max(0.0f, sun.shadowNormalBias) * texel;
     s.resolution = resolution;
+    s.region[2] = s.region[3] = resolution;
     return s;
+}
+
+// The texels of the shadow map that lit surfaces inside `receivers` can read: their box carried into
+// the light's space, grown by the normal offset the lookup adds and by the filter's reach.
+void FitShadowRegion(ShadowSetup& s, std::optional<Bounds> receivers) {
+    int size = s.resolution;
+    if (!receivers) {
+        s.region[0] = s.region[1] = s.region[2] = s.region[3] = 0;
+        return;
+    }
+    receivers->Expand(2.0f * s.normalBias);
+    Vector3 lo = receivers->Min(), hi = receivers->Max();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 p = s.viewProjection.MultiplyPoint(
+            {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Four taps a texel apart, each filtering a 2x2 block: within two texels of the point; one more
+    // for rounding.
+    constexpr float kReach = 3.0f;
+    auto texel = [&](float ndc) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+    auto clampTexel = [&](float t) { return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(size))); };
+    int x0 = clampTexel(std::floor(texel(minX) - kReach)), x1 = clampTexel(std::ceil(texel(maxX) + kReach));
+    int y0 = clampTexel(std::floor(texel(minY) - kReach)), y1 = clampTexel(std::ceil(texel(maxY) + kReach));
+    if (!(x1 > x0 && y1 > y0)) x0 = x1 = y0 = y1 = 0;
+    s.region[0] = x0;
+    s.region[1] = y0;
+    s.region[2] = x1 - x0;
+    s.region[3] = y1 - y0;
 }
 
 bool HasMaterial(const Renderer& r) {
@@ -146,6 +181,7 @@ void RenderSystem::Render() {
         frame.camera = camera;
         std::vector<DrawItem> opaque, transparent;
         std::vector<const Mesh*> parts;
+        std::optional<Bounds> receivers;
         for (Renderer* r : Renderer::All()) {
             if (!r->IsDrawable() || !camera->DrawsLayer(r->GetGameObject().Layer())) continue;
             Bounds bounds = r->WorldBounds();
@@ -168,7 +204,7 @@ void RenderSystem::Render() {
                 r->PrepareDrawParts(view, model, parts);
                 if (parts.empty()) parts.push_back(r->PrepareDraw(view, model));
             }
-            bool any = false;
+            bool any = false, reads = false;
             for (const auto& material : r->SharedMaterials()) {
                 if (!material) continue;
                 DrawItem item;
@@ -188,9 +224,16 @@ void RenderSystem::Render() {
                     item.mesh = mesh;
                     (item.state.Transparent() ? transparent : opaque).push_back(item);
                     any = any || inView;
+                    // Only lit surfaces read the shadow map.
+                    reads = reads ||
+                            (inView && item.receivesShadow && material->GetShader().Model() == ShadingModel::Lit);
                 }
             }
             if (any) frame.drawn.emplace_back(r);
+            if (reads) {
+                if (receivers) receivers->Encapsulate(bounds);
+                else receivers = bounds;
+            }
         }
         std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.state.renderQueue != b.state.renderQueue) return a.state.renderQueue < b.state.renderQueue;
@@ -206,6 +249,8 @@ void RenderSystem::Render() {
         draw.items.insert(draw.items.end(), transparent.begin(), transparent.end());
         bool anyCaster = std::any_of(draw.items.begin(), draw.items.end(), [](auto& i) { return i.castsShadow; });
         if (!anyCaster) draw.shadow.enabled = false;
+        draw.shadow.keepable = spareShadowWork;
+        if (draw.shadow.enabled && spareShadowWork) FitShadowRegion(draw.shadow, receivers);
 
         if (draw.target) draw.target->NoteRendered();
         if (gl) gl->DrawCamera(draw);

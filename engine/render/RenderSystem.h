@@ -52,6 +52,10 @@ public:
     // Smooth the stair-stepped edges of the cameras' pictures (a full-screen pass; overlays are
     // drawn after it and stay sharp).
     bool smoothEdges = true;
+    // Clear and draw only the part of a shadow map that the camera's visible receivers can read, and
+    // keep the map while nothing it is drawn from has changed (off: the whole map, drawn every time;
+    // the picture is the same).
+    bool spareShadowWork = true;
     // Copy each frame to the window (off for offscreen runs).
     bool presentToWindow = true;
     // Draw only the frames asked for with DrawNextFrame: a run that looks at a few frames of a long play

@@ -1,7 +1,8 @@
 #include "HazardSense.h"
 
+#include "SceneCensus.h"
+
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/PatrolGuard.h"
@@ -70,72 +71,9 @@ bool InCone(const Vector3& eye, const Vector3& facing, float range, float angle,
     return to.Magnitude() < range + 1.0f && Vector3::Angle(Flat(facing), to) < angle * 0.5f + kConeMargin;
 }
 
-// Everything the read looks at, found in one walk of the world (each kind in the order its own search
-// would give); kept between reads so a frame's read allocates nothing.
-struct Hazards {
-    std::vector<PatrolGuard*> guards;
-    std::vector<StationaryEnemy*> sentries;
-    std::vector<GrenadeEnemy*> throwers;
-    std::vector<GrenadeSpawner*> launchers;
-    std::vector<DeathObstacle*> obstacles;
-    std::vector<Flamethrower*> flames;
-    void Clear() {
-        guards.clear();
-        sentries.clear();
-        throwers.clear();
-        launchers.clear();
-        obstacles.clear();
-        flames.clear();
-    }
-};
-
-// A kind no live component is takes no part in the walk; with none of them there is no walk.
-template <typename T>
-bool Wanted(bool wanted, std::vector<T*>*& into, std::vector<T*>& list) {
-    into = wanted && engine::ComponentLookup::MayExist<T>() ? &list : nullptr;
-    return into != nullptr;
-}
-
-template <typename T>
-void Take(engine::Component* c, std::vector<T*>* into) {
-    if (!into) return;
-    if (T* t = engine::ComponentLookup::Cast<T>(c)) into->push_back(t);
-}
-
-const Hazards& FindHazards(engine::World& world, bool cones) {
-    static Hazards found;
-    found.Clear();
-    std::vector<PatrolGuard*>* guards;
-    std::vector<StationaryEnemy*>* sentries;
-    std::vector<GrenadeEnemy*>* throwers;
-    std::vector<GrenadeSpawner*>* launchers;
-    std::vector<DeathObstacle*>* obstacles;
-    std::vector<Flamethrower*>* flames;
-    bool any = Wanted(cones, guards, found.guards);
-    any = Wanted(cones, sentries, found.sentries) || any;
-    any = Wanted(true, throwers, found.throwers) || any;
-    any = Wanted(true, launchers, found.launchers) || any;
-    any = Wanted(true, obstacles, found.obstacles) || any;
-    any = Wanted(true, flames, found.flames) || any;
-    if (!any) return found;
-    world.ForEachObject([&](engine::GameObject& g) {
-        for (const auto& owned : g.Components()) {
-            engine::Component* c = owned.get();
-            Take(c, guards);
-            Take(c, sentries);
-            Take(c, throwers);
-            Take(c, launchers);
-            Take(c, obstacles);
-            Take(c, flames);
-        }
-    });
-    return found;
-}
-
 }  // namespace
 
-HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target) {
-    engine::World& world = engine::World::Current();
+HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target, const SceneCensus& scene) {
     Vector3 at = Flat(hero.GetTransform().Position());
     Vector3 goal = Flat(target);
     Vector3 way = goal - at;
@@ -144,18 +82,17 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
     if (distance < 1e-3f) return answer;
     Vector3 ahead = at + way.Normalized() * std::min(kLookAhead, distance);
     bool striking = distance < kStrikeDistance;
-    const Hazards& hazards = FindHazards(world, !striking);
 
     // Cones: wait for a patrol to walk on or a sentry to turn away, unless it has the hero already.
     if (!striking) {
-        for (PatrolGuard* guard : hazards.guards) {
+        for (PatrolGuard* guard : scene.guards) {
             if (guard->IsDead() || guard->PlayerInSightRange() || !guard->waypointsParent) continue;
             const engine::Transform& g = guard->GetTransform();
             bool turning = !guard->IsWalking() && Flat(g.Position() - at).Magnitude() < guard->sightRange + 1.5f;
             if (turning || InCone(g.Position(), g.Forward(), guard->sightRange, guard->sightAngle, ahead))
                 return {true, target};
         }
-        for (StationaryEnemy* sentry : hazards.sentries) {
+        for (StationaryEnemy* sentry : scene.sentries) {
             if (sentry->IsDead() || sentry->SeesHero()) continue;
             const engine::Transform& s = sentry->GetTransform();
             if (InCone(s.Position(), s.Forward(), sentry->sightRange, sentry->sightAngle, ahead)) return {true, target};
@@ -169,15 +106,15 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
         float r = marker->GetTransform().LossyScale().x + kClearance;
         return Flat(at - c).Magnitude() > r && Flat(ahead - c).Magnitude() < r;
     };
-    for (GrenadeEnemy* thrower : hazards.throwers)
+    for (GrenadeEnemy* thrower : scene.throwers)
         if (marked(thrower->TargetMarker())) return {true, target};
-    for (GrenadeSpawner* launcher : hazards.launchers)
+    for (GrenadeSpawner* launcher : scene.launchers)
         if (marked(launcher->TargetMarker())) return {true, target};
 
     // Deadly things that move cross the way: hold until the crossing is clear. Standing ones, and
     // flames, are walked round.
     std::vector<FlatBox> walkRound;
-    for (DeathObstacle* obstacle : hazards.obstacles) {
+    for (DeathObstacle* obstacle : scene.obstacles) {
         auto* box = obstacle->GetComponent<engine::BoxCollider>();
         if (!box || box->IsTrigger()) continue;  // the pits' kill zones lie below the floor
         bool moving = obstacle->endPoint || obstacle->GetComponentInParent<TrainManager>();
@@ -196,7 +133,7 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target)
         bool alongside = std::fabs(dx) < half + kClearance + 0.8f;
         if (coming || alongside) return {true, target};
     }
-    for (Flamethrower* flame : hazards.flames)
+    for (Flamethrower* flame : scene.flames)
         if (auto* box = flame->GetComponent<engine::BoxCollider>()) walkRound.push_back(BoxOf(*box));
     for (const FlatBox& b : walkRound) {
         // Kept wide of a flame's sides, where the hero walks past it, and close to its ends, so the way

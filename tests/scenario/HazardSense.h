@@ -10,6 +10,8 @@ class Player;
 
 namespace test {
 
+struct SceneCensus;
+
 class HazardSense {
   public:
     struct Answer {
@@ -18,8 +20,8 @@ class HazardSense {
     };
 
     // `target` is where the player wants the hero to go next; an enemy close enough to take at once is
-    // taken, whatever its cone says.
-    static Answer Read(const Player& hero, const engine::Vector3& target);
+    // taken, whatever its cone says. `scene` is this frame's census.
+    static Answer Read(const Player& hero, const engine::Vector3& target, const SceneCensus& scene);
 };
 
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include "HazardSense.h"
 #include "HeroSteps.h"
+#include "SceneCensus.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -250,7 +251,7 @@ std::optional<Vector3> ScriptedPlayer::ColourFor(const Enemy& enemy) const {
     return best;
 }
 
-std::optional<Vector3> ScriptedPlayer::NextTarget() {
+std::optional<Vector3> ScriptedPlayer::NextTarget(const SceneCensus& scene) {
     // Waves bring new enemies now and then; a look around every few frames finds them.
     if (_framesSinceLook >= kLookFrames) LookAround();
     Player* hero = Hero();
@@ -293,7 +294,7 @@ std::optional<Vector3> ScriptedPlayer::NextTarget() {
         if (std::optional<Vector3> colour = ColourFor(*bestEnemy)) return colour;
     if (best) return best;
     // A shoot-out still ahead: its trigger, where the gunner takes over.
-    if (ShootOutScript* shootout = engine::FindObjectOfType<ShootOutScript>()) return shootout->GetTransform().Position();
+    if (ShootOutScript* shootout = scene.shootout) return shootout->GetTransform().Position();
     FinishLine* finish = _finish.Get();
     if (finish && finish->IsShown()) return finish->GetTransform().Position();
     return std::nullopt;
@@ -305,22 +306,23 @@ void ScriptedPlayer::Steer() {
         LiftFinger();
         return;
     }
+    const SceneCensus scene = SceneCensus::Take(_run.world);
     // A shoot-out is played through the gunner's view, with a finger of its own.
-    if (ShootoutGunner::Gunner()) {
+    if (FPSPlayer* gunner = ShootoutGunner::Gunner(scene.gunner)) {
         if (_fingerDown) LiftFinger();
-        _gunner.Step();
+        _gunner.Step(gunner);
         return;
     }
     _gunner.Lift();
-    std::optional<Vector3> target = NextTarget();
+    std::optional<Vector3> target = NextTarget(scene);
     switch (_scheme) {
-        case Scheme::Stick: SteerStick(target); break;
+        case Scheme::Stick: SteerStick(target, scene); break;
         case Scheme::Runner: SteerRunner(target); break;
         case Scheme::Path: SteerPath(target); break;
     }
 }
 
-void ScriptedPlayer::SteerStick(const std::optional<Vector3>& target) {
+void ScriptedPlayer::SteerStick(const std::optional<Vector3>& target, const SceneCensus& scene) {
     GameManager* game = GameManager::instance.Get();
     engine::GameObject* stick = game ? game->joystick.Get() : nullptr;
     // The stick is away during the power bar and the slow motion after it; a new touch starts a new drag.
@@ -343,7 +345,7 @@ void ScriptedPlayer::SteerStick(const std::optional<Vector3>& target) {
         _framesPressing = 0;
     }
     if (toward.Magnitude() < 1e-3f) return;
-    HazardSense::Answer answer = HazardSense::Read(*hero, *target);
+    HazardSense::Answer answer = HazardSense::Read(*hero, *target, scene);
     if (answer.hold && _backOffFrames == 0) {
         MoveTo(kStickAnchor);
         return;
@@ -535,7 +537,7 @@ LevelResult ScriptedPlayer::Play() {
         Step();
     }
     Player* hero = Hero();
-    std::optional<Vector3> target = hero ? NextTarget() : std::nullopt;
+    std::optional<Vector3> target = hero ? NextTarget(SceneCensus::Take(_run.world)) : std::nullopt;
     Vector3 at = hero ? hero->GetTransform().Position() : Vector3::zero;
     result.note = fmt::format(
         "state {}, hero at ({:.2f}, {:.2f}, {:.2f}){}{}{}, kills {}/{}, target {}", static_cast<int>(StateManager::currentState),

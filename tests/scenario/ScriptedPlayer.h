@@ -34,6 +34,8 @@ class Player;
 
 namespace test {
 
+struct SceneCensus;
+
 enum class LevelEnd { Won, Lost, TimedOut };
 const char* ToString(LevelEnd end);
 
@@ -84,7 +86,7 @@ class ScriptedPlayer {
     bool StartLevel();
     // One frame of play in state Game.
     void Steer();
-    void SteerStick(const std::optional<engine::Vector3>& target);
+    void SteerStick(const std::optional<engine::Vector3>& target, const SceneCensus& scene);
     void SteerRunner(const std::optional<engine::Vector3>& target);
     void SteerPath(const std::optional<engine::Vector3>& target);
     void DrawTo(const engine::Vector3& target);
@@ -95,7 +97,8 @@ class ScriptedPlayer {
     void TapAt(engine::Vector2 at);
     void MoveTo(engine::Vector2 at);
     void LookAround();
-    std::optional<engine::Vector3> NextTarget();
+    // `scene`: this frame's census.
+    std::optional<engine::Vector3> NextTarget(const SceneCensus& scene);
     // In a Defend level the chaser closest to a living civilian comes first, wherever the hero stands.
     Enemy* MostUrgentChaser() const;
     // In a Color level, where to walk before `enemy` so the hero wears its colour: the nearest live gate

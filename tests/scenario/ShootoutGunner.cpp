@@ -28,10 +28,9 @@ float WrapDegrees(float a) {
 
 }  // namespace
 
-FPSPlayer* ShootoutGunner::Gunner() {
-    FPSPlayer* gunner = engine::FindObjectOfType<FPSPlayer>();
-    return gunner && !gunner->StopShooting ? gunner : nullptr;
-}
+FPSPlayer* ShootoutGunner::Gunner() { return Gunner(engine::FindObjectOfType<FPSPlayer>()); }
+
+FPSPlayer* ShootoutGunner::Gunner(FPSPlayer* found) { return found && !found->StopShooting ? found : nullptr; }
 
 engine::Vector2 ShootoutGunner::AnglesTo(const FPSPlayer& gunner, const engine::Vector3& point) {
     engine::Vector3 from = gunner.cam ? gunner.cam->Position() : gunner.GetTransform().Position();
@@ -82,8 +81,9 @@ void ShootoutGunner::AimAt(const FPSPlayer& gunner, engine::Vector2 angles) {
     engine::Input::InjectTouch(kFinger, engine::PointerPhase::Move, _finger);
 }
 
-void ShootoutGunner::Step() {
-    FPSPlayer* gunner = Gunner();
+void ShootoutGunner::Step() { Step(Gunner()); }
+
+void ShootoutGunner::Step(FPSPlayer* gunner) {
     ShootoutEnemy* target = gunner && gunner->IntroFinished() ? NextTarget(*gunner) : nullptr;
     if (!target) {
         Lift();

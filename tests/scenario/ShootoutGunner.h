@@ -18,6 +18,8 @@ class ShootoutGunner {
   public:
     // The gunner on screen, or null.
     static FPSPlayer* Gunner();
+    // The same answer for a scene whose first gunner, found already, is `found`.
+    static FPSPlayer* Gunner(FPSPlayer* found);
     // The living shoot-out enemy closest to the gunner's view direction, or null.
     static ShootoutEnemy* NextTarget(const FPSPlayer& gunner);
     // Yaw and pitch (degrees) that put the gunner's crosshair on `point`.
@@ -28,6 +30,8 @@ class ShootoutGunner {
     void AimAt(const FPSPlayer& gunner, engine::Vector2 angles);
     // One frame of play: aims at NextTarget, or lifts when none is left. Call before stepping the frame.
     void Step();
+    // The same, with the gunner Gunner() gives this frame.
+    void Step(FPSPlayer* gunner);
     void Lift();
     bool FingerDown() const { return _down; }
 

@@ -17,7 +17,11 @@
 #include "support/TempFolder.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,6 +139,86 @@ TEST_F(RenderScene, SunCastsTheCubesShadowOnTheGround) {
     scene.sun->GetComponent<Light>()->shadows = LightShadows::None;
     frame = Frame();
     EXPECT_GT(Luminance(MeanAround(frame, OnScreen(shadowed))), inSun * 0.9f);
+}
+
+// Shadow maps are cleared and drawn only where the visible receivers can read them, and kept while
+// nothing they are drawn from has changed: after each case's change, the frame and the same frame
+// drawn again from the kept map are the same, pixel for pixel, as the frame drawn with the whole map
+// drawn afresh.
+TEST_F(RenderScene, ShadowsAreTheSameFromTheReadPartOfTheMapAsFromTheWholeMap) {
+    auto target = std::make_shared<RenderTarget>(96, 96, 24);
+    GameObject* roof = nullptr;
+    GameObject* block = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"the scene as built", [] {}},
+        {"the cube moved and turned",
+         [&] {
+             scene.cube->GetTransform().SetPosition(scene.cube->GetTransform().Position() + Vector3{0.4f, 0.1f, 0.3f});
+             scene.cube->GetTransform().SetRotation(Quaternion::Euler(0, 35, 10));
+         }},
+        // Its shadow fills the whole map; once it is gone, a texel read outside the part drawn would
+        // still hold it. Without the ground the receivers' edges are in view.
+        {"a roof over everything, casting only, and no ground",
+         [&] {
+             scene.ground->SetActive(false);
+             roof = Primitives::CreateObject(PrimitiveType::Cube, "Roof");
+             roof->GetTransform().SetPosition({0, 12, 0});
+             roof->GetTransform().SetLocalScale({300, 0.2f, 300});
+             roof->GetComponent<MeshRenderer>()->shadowCasting = ShadowCasting::ShadowsOnly;
+         }},
+        {"the roof taken away", [&] { roof->SetActive(false); }},
+        // The fountain's and the line's meshes are built anew each frame; without them nothing else
+        // changes from one frame to the next.
+        {"a block casting only, over the ground, without the fountain and the line",
+         [&] {
+             scene.ground->SetActive(true);
+             scene.fountain->SetActive(false);
+             scene.line->SetActive(false);
+             block = Primitives::CreateObject(PrimitiveType::Cube, "Block");
+             block->GetTransform().SetPosition(scene.cube->GetTransform().Position() + Vector3{-1.0f, 1.5f, 0});
+             block->GetComponent<MeshRenderer>()->shadowCasting = ShadowCasting::ShadowsOnly;
+         }},
+        // Drawn once where it stood, with the same receivers: only the caster differs from the map kept.
+        {"the block slid after a frame",
+         [&] {
+             render->spareShadowWork = true;
+             render->Render();
+             block->GetTransform().SetPosition(block->GetTransform().Position() + Vector3{0.7f, 0, 0.5f});
+         }},
+        {"the sun turned over the ground",
+         [&] { scene.sun->GetTransform().SetRotation(Quaternion::Euler(40, -60, 0)); }},
+        {"a close-up camera drawing shadows into a target first",
+         [&] {
+             GameObject* closeUp = GameObject::Create("Close-up");
+             closeUp->GetTransform().SetPosition(scene.cube->GetTransform().Position() + Vector3{0, 1.0f, -2.0f});
+             closeUp->GetTransform().SetRotation(Quaternion::Euler(25, 0, 0));
+             Camera* c = closeUp->AddComponent<Camera>();
+             c->targetTexture = target;
+             c->depth = -10;
+         }},
+        {"the camera moved back", [&] { camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vector3{0, 1, -2}); }},
+    };
+    auto differing = [](const Image& a, const Image& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.Pixels().size(); i += 4)
+            n += std::memcmp(&a.Pixels()[i], &b.Pixels()[i], 4) != 0;
+        return n;
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        change();
+        render->spareShadowWork = true;
+        render->Render();  // no step: the particles keep still, so only the case's change differs
+        Image fitted = render->ReadFrame();
+        render->Render();
+        Image kept = render->ReadFrame();
+        render->spareShadowWork = false;
+        render->Render();
+        Image whole = render->ReadFrame();
+        EXPECT_EQ(differing(fitted, whole), 0);
+        EXPECT_EQ(differing(kept, whole), 0);
+    }
 }
 
 // The render modes faded level geometry switches between: blended at a third of its alpha the red cube
