@@ -315,9 +315,10 @@ void AdManager::OnRewardedAdHiddenEvent(const std::string&, const sdk::AdInfo& i
     // Taken before running: the action may show another rewarded ad, which stores its own.
     std::function<void()> close = std::move(_rewardedVideoCloseAction);
     _rewardedVideoCloseAction = nullptr;
-    if (close && _rewardedVideoRewarded) close();
     _interstitialTimer = 0.0f;
+    // Before the action, so a time it sets (a revive's hold until the next touch) is the one that holds.
     engine::Time::timeScale = 1.0f;
+    if (close && _rewardedVideoRewarded) close();
     LoadRewardedAd();
     AdEvent(sdk::AdAction::Show, sdk::AdType::RewardedVideo, info);
 }

@@ -352,7 +352,7 @@ void GameManager::WatchAdAndRevivePlayer() {
                 return;
             }
             Show(game->joystick, true);
-            // Held until the next touch; the ad service puts the scale back to 1 right after this.
+            // Held until the next touch (the stick's first touch lets time run again).
             engine::Time::timeScale = 0.0f;
             Show(game->reviveText, true);
             StateManager::SetState(State::Game);
