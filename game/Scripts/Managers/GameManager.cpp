@@ -28,6 +28,7 @@
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/Objects/LevelSettings.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/Scripts/Utilities/DestroyOnInput.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/ActivateOnMultipleStatesPanel.h"
 #include "game/foundation/UI/LevelManager.h"
@@ -122,6 +123,8 @@ engine::Routine GameManager::HandleLevelInit(bool isTutorial) {
         Show(handAnimation, false);
         Show(bonusEquipButton, true);
     }
+    // A level's own hint shows the first drag itself: one hand on screen, not two.
+    if (engine::FindObjectOfType<DestroyOnInput>()) Show(handAnimation, false);
 
     co_await engine::Seconds(kLevelInitDelay);
 
