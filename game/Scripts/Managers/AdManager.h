@@ -114,6 +114,7 @@ class AdManager : public engine::Behaviour {
     int _retryAttempt = 0;
     float _interstitialTimer = 0.0f;
     bool _rewardedVideoRewarded = false;
+    bool _rewardedLoading = false;  // a rewarded load asked for and not yet answered
     std::function<void()> _rewardedVideoCloseAction;
     bool _sdkStarted = false;
     bool _bannerHandlers = false;
