@@ -14,6 +14,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
+#include "game/Scripts/Entities/ExecutionEnemy.h"
+#include "game/Scripts/Entities/ExecutionPlayer.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Objects/CollectibleItem.h"
@@ -91,7 +93,8 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
 // do. Only a body pinned to an electric wall hangs upright. Six seconds after, once no new body has fallen
 // for three seconds, every bone of a lying body has gone to sleep, so a level's frame does not grow with
 // its kills (the pieces of a slice kill are left out: the pieces of a body cut twice can keep each other
-// awake).
+// awake). The level's last kills are followed behind the end screen until they too are looked at, and a
+// finisher's victim double lies where the finisher left it.
 TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
     constexpr float kSettle = 3.0f, kRest = 6.0f, kQuiet = 3.0f;
     int checked = 0, pieces = 0, rested = 0, sleeping = 0;
@@ -151,6 +154,29 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
         ScriptedPlayer player(run, {.everyFrame = watch});
         test::LevelResult result = player.Play();
         EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        // The last kill falls just before the level ends: its body is looked at behind the end screen.
+        for (int frame = 0; frame < static_cast<int>(kSettle * 60.0f) + 2; ++frame) {
+            run.Frames(1);
+            watch();
+        }
+        // A finisher's victim double stays where the finisher laid it once the hero is back.
+        if (run.world.FindObjectsOfType<ExecutionPlayer>().empty())
+            for (ExecutionEnemy* victim : run.world.FindObjectsOfType<ExecutionEnemy>()) {
+                engine::Transform* hips = victim->GetTransform().Find("Hips");
+                ASSERT_NE(hips, nullptr) << victim->GetGameObject().Name();
+                float low = 1e9f, high = -1e9f;
+                // The rig only: the blood emitters hang above it wherever it lies.
+                for (engine::Transform* bone : hips->GetGameObject().GetComponentsInChildren<engine::Transform>(true)) {
+                    low = std::min(low, bone->Position().y - floor);
+                    high = std::max(high, bone->Position().y - floor);
+                }
+                EXPECT_LT(high - low, 0.8f) << victim->GetGameObject().Name() << " (finisher's victim) stands upright";
+            }
+        for (const Body& b : bodies) {
+            if (b.ragdoll) {
+                EXPECT_TRUE(b.checked) << b.ragdoll->GetGameObject().Name() << " was never looked at";
+            }
+        }
     }
     EXPECT_GT(checked, 10) << "bodies looked at";
     EXPECT_GT(pieces, 0) << "slice pieces among them";

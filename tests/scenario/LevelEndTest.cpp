@@ -147,7 +147,7 @@ TEST(LevelEnd, ARewardedAdRevivesTheHeroAndPlayGoesOn) {
     EXPECT_FALSE(run.Hero().IsDead);
     EXPECT_TRUE(run.IsShown("Canvas/Joystick"));
     EXPECT_TRUE(run.IsShown("Canvas/Safe Area/In-Game Screen/Revive Text"));
-    EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the ad service puts game time back after the close action";
+    EXPECT_EQ(engine::Time::timeScale, 0.0f) << "the revived hero is held until the next touch";
 
     run.TouchPlayfield();
     EXPECT_FALSE(run.IsShown("Canvas/Safe Area/In-Game Screen/Revive Text"))

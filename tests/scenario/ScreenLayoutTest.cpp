@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "game/Scripts/Managers/ReviewPromptManager.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/LevelManager.h"
 
@@ -200,6 +201,23 @@ TEST(ScreenLayout, StartInPlayAndWinScreensAreReadableAndApartAtPhoneSizes) {
     ASSERT_TRUE(run.RunUntil([&] { return run.PassWinExtras(); }, 60 * 20));
     run.Seconds(1.0f);  // the bars have grown in
     ForEverySize(run, "Canvas/Safe Area/End Screen/Win Screen");
+}
+
+// The first launch shows no duel button at all: a returning player's start screen, with the duel
+// shown and still locked (its lock's "LEVEL n" on the button), is checked on its own.
+TEST(ScreenLayout, TheStartScreenWithTheDuelStillLockedIsReadableAndApart) {
+    test::GameRun run;
+    run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, 4);
+    run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, 2);
+    run.Save(ReviewPromptManager::PREFS_REVIEW_PROMPT_SHOWN, 1);
+    run.LaunchToLevel();
+    run.services.ProgressAnalytics().SetRemoteValue("dpvp", "1");
+    run.services.ProgressAnalytics().MakeRemoteConfigsReady();
+    run.Frames(4);
+    const std::string duel = "Canvas/Safe Area/Start Screen/Duel Button";
+    ASSERT_TRUE(run.IsShown(duel + "/Lock"));
+    EXPECT_EQ(run.TextOf(duel + "/Lock/Level"), "LEVEL 8");
+    ForEverySize(run, "Canvas/Safe Area/Start Screen");
 }
 
 // The in-play screen of the first level of each type, a second into play: its markers, bars and

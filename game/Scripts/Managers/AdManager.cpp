@@ -216,6 +216,7 @@ void AdManager::LoadInterstitial() {
 }
 
 void AdManager::LoadRewardedAd() {
+    _rewardedLoading = true;
     sdk::Services::Ads().LoadRewardedAd(rewardedAdUnitId);
 }
 
@@ -250,7 +251,7 @@ bool AdManager::IsRewardedVideoReady() const {
 }
 
 void AdManager::RequestRewardedVideo() {
-    if (PrivacyPromptClosed && !IsRewardedVideoReady()) LoadRewardedAd();
+    if (PrivacyPromptClosed && !_rewardedLoading && !IsRewardedVideoReady()) LoadRewardedAd();
 }
 
 void AdManager::RetryLater(const std::string& operation, std::function<void()> load) {
@@ -289,10 +290,12 @@ void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const s
 }
 
 void AdManager::OnRewardedAdLoadedEvent(const std::string&, const sdk::AdInfo&) {
+    _rewardedLoading = false;
     _retryAttempt = 0;
 }
 
 void AdManager::OnRewardedAdLoadFailedEvent(const std::string&, const sdk::AdError&) {
+    _rewardedLoading = false;
     RetryLater("LoadRewardedAd", [this] { LoadRewardedAd(); });
 }
 
@@ -315,9 +318,10 @@ void AdManager::OnRewardedAdHiddenEvent(const std::string&, const sdk::AdInfo& i
     // Taken before running: the action may show another rewarded ad, which stores its own.
     std::function<void()> close = std::move(_rewardedVideoCloseAction);
     _rewardedVideoCloseAction = nullptr;
-    if (close && _rewardedVideoRewarded) close();
     _interstitialTimer = 0.0f;
+    // Before the action, so a time it sets (a revive's hold until the next touch) is the one that holds.
     engine::Time::timeScale = 1.0f;
+    if (close && _rewardedVideoRewarded) close();
     LoadRewardedAd();
     AdEvent(sdk::AdAction::Show, sdk::AdType::RewardedVideo, info);
 }

@@ -2,7 +2,8 @@
 // The game's one gateway to the ad service: starts it at app start, keeps the bottom banner, gates the
 // interstitial by level and cool-down, and runs a rewarded ad's close action only when that ad closes
 // after paying. Game time stops (scale 0) while a full-screen ad is on screen; every ad that closes or
-// fails to show sets it back to 1. One per app run: it lives on a start-up scene object that survives
+// fails to show sets it back to 1, a rewarded ad before its close action runs, so the action's own
+// choice of time holds. One per app run: it lives on a start-up scene object that survives
 // every later scene load. Every paid impression adds to a saved revenue total whose whole cents are
 // the attribution service's conversion value; the app analytics reporter sits on the same object.
 
@@ -113,6 +114,7 @@ class AdManager : public engine::Behaviour {
     int _retryAttempt = 0;
     float _interstitialTimer = 0.0f;
     bool _rewardedVideoRewarded = false;
+    bool _rewardedLoading = false;  // a rewarded load asked for and not yet answered
     std::function<void()> _rewardedVideoCloseAction;
     bool _sdkStarted = false;
     bool _bannerHandlers = false;

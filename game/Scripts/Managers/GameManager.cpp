@@ -28,6 +28,7 @@
 #include "game/Scripts/Objects/FinishLine.h"
 #include "game/Scripts/Objects/LevelSettings.h"
 #include "game/Scripts/Utilities/CameraController.h"
+#include "game/Scripts/Utilities/DestroyOnInput.h"
 #include "game/foundation/States/StateManager.h"
 #include "game/foundation/UI/ActivateOnMultipleStatesPanel.h"
 #include "game/foundation/UI/LevelManager.h"
@@ -122,6 +123,8 @@ engine::Routine GameManager::HandleLevelInit(bool isTutorial) {
         Show(handAnimation, false);
         Show(bonusEquipButton, true);
     }
+    // A level's own hint shows the first drag itself: one hand on screen, not two.
+    if (engine::FindObjectOfType<DestroyOnInput>()) Show(handAnimation, false);
 
     co_await engine::Seconds(kLevelInitDelay);
 
@@ -352,7 +355,7 @@ void GameManager::WatchAdAndRevivePlayer() {
                 return;
             }
             Show(game->joystick, true);
-            // Held until the next touch; the ad service puts the scale back to 1 right after this.
+            // Held until the next touch (the stick's first touch lets time run again).
             engine::Time::timeScale = 0.0f;
             Show(game->reviveText, true);
             StateManager::SetState(State::Game);

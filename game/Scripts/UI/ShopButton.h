@@ -1,5 +1,7 @@
 #pragma once
-// A menu button that stays locked until a displayed level: below it, the lock overlay shows "LEVEL n".
+// A menu button that stays locked until a displayed level: below it, the lock overlay shows "LEVEL n"
+// and the button's own label (when given) is hidden, the overlay naming the button in its place, so
+// the two texts never lie over each other.
 // The check runs once, when the button starts; a derived button (the duel entry) replaces SetUp to
 // choose unlockLevel first and then runs this one.
 
@@ -17,6 +19,7 @@ class ShopButton : public engine::Behaviour {
     int unlockLevel = 0;
     engine::Ref<engine::GameObject> overlay;
     engine::Ref<engine::Text> levelDisplay;  // on the overlay
+    engine::Ref<engine::GameObject> label;   // the unlocked button's own text
 
     static void Describe(engine::Fields<ShopButton>& f);
 

@@ -24,6 +24,7 @@
 #include "game/Scripts/UI/MultiImageButton.h"
 #include "game/Scripts/UI/PositionUIMarker.h"
 #include "game/Scripts/UI/ReviveManager.h"
+#include "game/Scripts/UI/RewardedAdButton.h"
 #include "game/Scripts/UI/SettingsButtons.h"
 #include "game/Scripts/UI/PlayerIcon.h"
 #include "game/Scripts/UI/ShopButton.h"
@@ -48,6 +49,7 @@ void RegisterUIComponents(engine::ComponentRegistry& r) {
     r.Add<ShopItemIcon>("ShopItemIcon");
     r.Add<PlayerIcon>("PlayerIcon");
     r.Add<ReviveManager>("ReviveManager");
+    r.Add<RewardedAdButton>("RewardedAdButton");
     r.Add<LevelFlowButton>("LevelFlowButton");
 
     // The joystick and the hero's hit points

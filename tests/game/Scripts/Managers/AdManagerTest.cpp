@@ -285,7 +285,7 @@ TEST_F(AdManagerTest, OnlyARewardedAdThatPaidRunsItsCloseActionOnce) {
     flow.Frames(3);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(engine::Time::timeScale, 1.0f) << "the service's 1 replaces what the action set";
+    EXPECT_EQ(engine::Time::timeScale, 0.5f) << "the time the action set holds after the close";
     EXPECT_EQ(AdEvents(), (std::vector<std::string>{"Show RewardedVideo", "RewardReceived RewardedVideo",
                                                     "Show RewardedVideo"}));
     EXPECT_EQ(GAEventManager::RewardedAdCounter(), 2);
