@@ -64,6 +64,7 @@
 #include "game/voxel/VoxelObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/StreamingAssets.h"
 #include "engine/data/VoxFile.h"
@@ -235,10 +236,12 @@ void Blast2000(benchmark::State& state, bool collider) {
         b->AddDestruction(1750.0f, FrontWall(*b), Vector3::back, 20.0f);
         world.Step(1.0f / 60.0f);
         state.counters["release_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
+        // Frames one fixed step long, so each timed frame is exactly one physics step (and the
+        // staged release's next stage with it).
         std::vector<double> steps;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 50; ++i) {
             const auto t0 = Clock::now();
-            world.Step(1.0f / 60.0f);
+            world.Step(engine::Time::fixedDeltaTime);
             steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
         state.counters["released"] = double(b->Fragments().size()) -
@@ -252,7 +255,8 @@ void Blast2000(benchmark::State& state, bool collider) {
         state.counters["step_max_ms"] = *std::max_element(steps.begin(), steps.end());
         // The steps fall from the packed start to a few ms as the fragments fly apart: the median says
         // more than the mean about a typical step.
-        for (int i = 0; i < 4; ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
+        for (int i = 0; i < 10; ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
+        state.counters["steps_over_8ms"] = double(std::count_if(steps.begin(), steps.end(), [](double s) { return s > 8.0; }));
         std::sort(steps.begin(), steps.end());
         state.counters["step_median_ms"] = steps[steps.size() / 2];
         state.ResumeTiming();
