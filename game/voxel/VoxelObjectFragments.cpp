@@ -37,10 +37,11 @@ constexpr int kSearchWaitFrames = 10;
 constexpr int kReleasePassSteps = 6;
 constexpr int kReleasePassSpread = 6;
 // A big blast goes out as a wave over a few fixed steps, nearest fragments first: one step taking in
-// thousands of new bodies at once stalls a frame, and four steps (80 ms) pass quicker than the eye
-// reads a blast. Releases up to this many fragments go out at once.
+// thousands of new bodies at once stalls a frame (2,000 packed ones about 50 ms), 250 cost a few ms.
+// Releases up to this many fragments go out at once; the wave lasts at most 8 steps (160 ms). Every
+// cell still leaves the grid at the hit, so the rebuild and the destroyed share see the whole blast.
 constexpr int kReleaseStageBodies = 250;
-constexpr int kReleaseMaxStages = 4;
+constexpr int kReleaseMaxStages = 8;
 
 }  // namespace
 

@@ -63,12 +63,12 @@ protected:
 
 }  // namespace
 
-TEST(StagedReleaseStages, BigReleasesSpreadOverAtMostFourSteps) {
+TEST(StagedReleaseStages, BigReleasesSpreadOverAtMostEightSteps) {
     struct Case {
         int fragments;
         int stages;
     };
-    const Case cases[] = {{0, 1}, {1, 1}, {250, 1}, {251, 2}, {600, 3}, {1000, 4}, {2000, 4}, {9000, 4}};
+    const Case cases[] = {{0, 1}, {1, 1}, {250, 1}, {251, 2}, {600, 3}, {1000, 4}, {2000, 8}, {2001, 8}, {9000, 8}};
     for (const Case& c : cases) EXPECT_EQ(VoxelObject::ReleaseStageCount(c.fragments), c.stages) << c.fragments;
 }
 
