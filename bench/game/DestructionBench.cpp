@@ -4,8 +4,9 @@
 //   Collapse/Flats128/Take        the main thread's part of taking the result: copy and split into groups
 //   Rocket/Flats128               a rocket's blast on the flats: cells out, fragments released, the frames
 //                                 until the rebuilt mesh and collider chunks show (jobs inline: one core)
-//   Blast2000/Flats128/Steps      the frames after one blast released about 2,000 fragments (mean,
-//                                 median, max of 60 frames, the first four; the release frame apart)
+//   Blast2000/Flats128/Steps      the frames after one blast released about 2,000 fragments, each frame
+//                                 one fixed step long (mean, median, max of 50, the first ten, how many
+//                                 over 8 ms; the release frame apart)
 //   LevelLoad/<scene>             loading a destruction level scene to its first interactive frame
 //
 //   build/<dir>/bench/game/bench_destruction
@@ -52,6 +53,17 @@
 // one-sided compound test, a fragment's hull as the body's own shape instead of a one-part compound
 // (slower: the compound's child bounds test had been culling pairs before the hull test), and the
 // building's collider keeping its object while a chunk is rebuilt.
+// 4 Jan 2027, a big blast's bodies sent out as a wave (at most 250 a fixed step, nearest first, up to 8
+// steps; every cell out at the hit). Frames one fixed step long, one core (taskset), old and new builds in
+// turn, three runs each, load average 7.8 to 9.6, ms:
+//   Blast2000 steps          before 8.0 to 9.0 mean, 5.9 to 7.1 median, 52 to 58 worst, 13 to 21 over 8;
+//                            first steps 52 21 12 11 10 9 10 10 10 10
+//                            after 7.5 to 8.9 mean, 6.0 to 6.8 median, 32 to 43 worst, 15 to 19 over 8;
+//                            first steps 16 8 8 10 11 12 14 32 14 10. The release frame 65 before, 27
+//                            after. The wave's last step stays the worst: the outermost fragments,
+//                            launched against what is left of the building, meet its collider (without
+//                            the collider that step is 9). With 4 steps of 500 the first steps were
+//                            25 20 21 30 and the mean rose to 9.
 
 #include "DestructionPlayer.h"
 #include "GameRun.h"
@@ -64,6 +76,7 @@
 #include "game/voxel/VoxelObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/StreamingAssets.h"
 #include "engine/data/VoxFile.h"
@@ -235,10 +248,12 @@ void Blast2000(benchmark::State& state, bool collider) {
         b->AddDestruction(1750.0f, FrontWall(*b), Vector3::back, 20.0f);
         world.Step(1.0f / 60.0f);
         state.counters["release_frame_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
+        // Frames one fixed step long, so each timed frame is exactly one physics step (and the
+        // staged release's next stage with it).
         std::vector<double> steps;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 50; ++i) {
             const auto t0 = Clock::now();
-            world.Step(1.0f / 60.0f);
+            world.Step(engine::Time::fixedDeltaTime);
             steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
         state.counters["released"] = double(b->Fragments().size()) -
@@ -252,7 +267,8 @@ void Blast2000(benchmark::State& state, bool collider) {
         state.counters["step_max_ms"] = *std::max_element(steps.begin(), steps.end());
         // The steps fall from the packed start to a few ms as the fragments fly apart: the median says
         // more than the mean about a typical step.
-        for (int i = 0; i < 4; ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
+        for (int i = 0; i < 10; ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
+        state.counters["steps_over_8ms"] = double(std::count_if(steps.begin(), steps.end(), [](double s) { return s > 8.0; }));
         std::sort(steps.begin(), steps.end());
         state.counters["step_median_ms"] = steps[steps.size() / 2];
         state.ResumeTiming();

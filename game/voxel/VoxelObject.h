@@ -195,6 +195,10 @@ public:
     // Mesh builders in flight, and whether a fragment search is.
     int PendingMeshBuilds() const;
     bool FragmentSearchRunning() const { return _fragmentSearch != nullptr; }
+    // A hit's fragments still going out (a big blast's go over a few fixed steps).
+    bool FragmentReleaseRunning() const { return _releaseToken.use_count() > 1; }
+    // How many fixed steps a release of this many fragments takes.
+    static int ReleaseStageCount(int fragments);
     bool RecalculationRunning() const { return _recalculationI.IsRunning(); }
     // The mesher the last finished mesh routine used.
     GenerationType LastBuildType() const { return _lastBuildType; }
@@ -235,6 +239,12 @@ private:
                                              float reach, bool& gaveUp);
     void ReleaseNearestFragments(float strength, const engine::Vector3& point, const engine::Vector3& normal,
                                  float reach);
+    // Takes the chosen fragments' cells out now and sends their bodies out nearest the point first, a big
+    // set over a few fixed steps.
+    void ReleaseInStages(const std::vector<VoxelFragment*>& fragments, const engine::Vector3& point,
+                         const engine::Vector3& normal);
+    engine::Routine LaunchInStages(std::vector<engine::Ref<VoxelFragment>> fragments, engine::Vector3 normal,
+                                   uint32_t group);
     // Reset with removeFragments: the type's broken-off parts go back, or away.
     void PutFragmentsBack();
     // `looseLayer` on the piece and every part of it (its collider rides on a child).
@@ -247,9 +257,10 @@ private:
     void ForEachFilledNear(const engine::Vector3& point, float maxDistance, F&& visit) const;
     void SpawnDebris(int cell, const engine::Vector3& normal);
     void SpawnPiece(std::vector<PlacedVoxel> cells, const engine::Vector3& normal);
+    void TakeFragment(VoxelFragment& fragment);  // its cells out of the grid, the piece detached
     // group: the hit's pass-through group, so the pieces it frees, packed side by side, do not fight each
     // other for their first steps; order: how many the hit freed before this one.
-    void ReleaseFragment(VoxelFragment& fragment, const engine::Vector3& normal, uint32_t group, int order);
+    void LaunchFragment(VoxelFragment& fragment, const engine::Vector3& normal, uint32_t group, int order);
     void ShowParticle(const engine::Vector3& point, const engine::Vector3& normal, const engine::Color& color);
     // End of a hit that did not give up: collapse flag, events, physics on collision. False when a listener
     // reset the building meanwhile (the hit then ends at once).
@@ -275,6 +286,8 @@ private:
     bool _activeRb = false;
     std::vector<engine::Ref<engine::GameObject>> _activateOnRecalculation;
     int _destructionCount = 0;
+    // Each staged release holds a copy while it runs; a stopped routine drops its copy with its frame.
+    std::shared_ptr<const char> _releaseToken = std::make_shared<const char>('\0');
     engine::RoutineHandle _recalculationI;
     std::vector<std::shared_ptr<MeshRun>> _meshRuns;
     std::shared_ptr<FragmentBuilder> _fragmentSearch;

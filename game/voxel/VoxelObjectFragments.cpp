@@ -36,6 +36,12 @@ constexpr int kSearchWaitFrames = 10;
 // in one (each meeting makes its pairs at once).
 constexpr int kReleasePassSteps = 6;
 constexpr int kReleasePassSpread = 6;
+// A big blast goes out as a wave over a few fixed steps, nearest fragments first: one step taking in
+// thousands of new bodies at once stalls a frame (2,000 packed ones about 50 ms), 250 cost a few ms.
+// Releases up to this many fragments go out at once; the wave lasts at most 8 steps (160 ms). Every
+// cell still leaves the grid at the hit, so the rebuild and the destroyed share see the whole blast.
+constexpr int kReleaseStageBodies = 250;
+constexpr int kReleaseMaxStages = 8;
 
 }  // namespace
 
@@ -153,14 +159,17 @@ engine::Routine VoxelObject::ReleaseSearchedFragments(float strength, Vector3 po
     if (delayRecalculation) co_await engine::NextFrame();
     const std::vector<int> nearest = search->GetFragments();
     if (_fragmentSearch == search) _fragmentSearch.reset();
-    const uint32_t group = engine::Physics::Get().NewPassThroughGroup();
-    int released = 0;
+    std::vector<VoxelFragment*> chosen;
+    chosen.reserve(nearest.size());
     for (int index : nearest) {
         if (index < 0 || index >= static_cast<int>(_fragmentsT.size())) break;
         VoxelFragment* f = _fragmentsT[static_cast<size_t>(index)].Get();
         if (!f || (f->GetTransform().Position() - point).SqrMagnitude() > reach * reach) continue;
-        ReleaseFragment(*f, normal, group, released++);
+        // Waiting for its step of an earlier blast: that blast sends it.
+        if (!f->GetTransform().Parent() && !f->GetGameObject().ActiveSelf()) continue;
+        chosen.push_back(f);
     }
+    ReleaseInStages(chosen, point, normal);
 }
 
 void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, const Vector3& normal,
@@ -169,33 +178,81 @@ void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, 
     const bool inFragments = destructionPFS->fragmentsPerStrength > 0.0f;
     const int budget = engine::Mathf::FloorToInt(
         strength * (inFragments ? destructionPFS->fragmentsPerStrength : destructionGS->collisionStrength));
+    if (budget <= 0) return;
+    // Nearest first, the first in the set winning a tie.
+    std::vector<std::pair<float, VoxelFragment*>> byDistance;
+    for (const auto& ref : _fragmentsT) {
+        VoxelFragment* f = ref.Get();
+        // Taken already: out, or waiting for its step of a blast.
+        if (!f || f->GetGameObject().ActiveInHierarchy() || !f->GetTransform().Parent()) continue;
+        const float d = (f->GetTransform().Position() - point).SqrMagnitude();
+        if (d <= reach * reach) byDistance.emplace_back(d, f);
+    }
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<VoxelFragment*> chosen;
+    for (int sum = 0; sum < budget && chosen.size() < byDistance.size();) {
+        VoxelFragment* f = byDistance[chosen.size()].second;
+        chosen.push_back(f);
+        sum += inFragments ? 1 : static_cast<int>(f->fragment.size());
+    }
+    ReleaseInStages(chosen, point, normal);
+}
+
+void VoxelObject::ReleaseInStages(const std::vector<VoxelFragment*>& fragments, const Vector3& point,
+                                  const Vector3& normal) {
+    std::vector<std::pair<float, engine::Ref<VoxelFragment>>> order;
+    order.reserve(fragments.size());
+    for (VoxelFragment* f : fragments) order.emplace_back((f->GetTransform().Position() - point).SqrMagnitude(), f);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Every cell leaves the grid now, so the hit's rebuild and destroyed share cover the whole blast;
+    // only the bodies wait for their step.
+    for (const auto& [d, ref] : order) TakeFragment(*ref.Get());
     const uint32_t group = engine::Physics::Get().NewPassThroughGroup();
+    if (ReleaseStageCount(static_cast<int>(order.size())) == 1) {
+        int released = 0;
+        for (const auto& [d, ref] : order) LaunchFragment(*ref.Get(), normal, group, released++);
+        return;
+    }
+    std::vector<engine::Ref<VoxelFragment>> waiting;
+    waiting.reserve(order.size());
+    for (auto& [d, ref] : order) waiting.push_back(std::move(ref));
+    StartRoutine(LaunchInStages(std::move(waiting), normal, group));
+}
+
+engine::Routine VoxelObject::LaunchInStages(std::vector<engine::Ref<VoxelFragment>> fragments, Vector3 normal,
+                                            uint32_t group) {
+    const std::shared_ptr<const char> running = _releaseToken;
+    const int total = static_cast<int>(fragments.size());
+    const int stages = ReleaseStageCount(total);
+    const int perStage = (total + stages - 1) / stages;
     int released = 0;
-    for (int sum = 0; sum < budget;) {
-        VoxelFragment* best = nullptr;
-        float bestSqr = std::numeric_limits<float>::infinity();
-        for (const auto& ref : _fragmentsT) {
-            VoxelFragment* f = ref.Get();
-            if (!f || f->GetGameObject().ActiveInHierarchy()) continue;
-            const float d = (f->GetTransform().Position() - point).SqrMagnitude();
-            if (d < bestSqr) {
-                best = f;
-                bestSqr = d;
-            }
-        }
-        if (!best || bestSqr > reach * reach) break;
-        ReleaseFragment(*best, normal, group, released++);
-        sum += inFragments ? 1 : static_cast<int>(best->fragment.size());
+    for (int start = 0; start < total; start += perStage) {
+        if (start > 0) co_await engine::NextFixedStep();
+        const int end = std::min(total, start + perStage);
+        for (int k = start; k < end; ++k)
+            // One destroyed meanwhile is gone.
+            if (VoxelFragment* f = fragments[size_t(k)].Get()) LaunchFragment(*f, normal, group, released++);
     }
 }
 
-void VoxelObject::ReleaseFragment(VoxelFragment& fragment, const Vector3& normal, uint32_t group, int order) {
+int VoxelObject::ReleaseStageCount(int fragments) {
+    if (fragments <= kReleaseStageBodies) return 1;
+    return std::min(kReleaseMaxStages, (fragments + kReleaseStageBodies - 1) / kReleaseStageBodies);
+}
+
+void VoxelObject::TakeFragment(VoxelFragment& fragment) {
     const int cells = _data.CellCount();
     for (int index : fragment.fragment)
         if (index >= 0 && index < cells) _data.Blocks->SetActive(index, false);
     engine::GameObject& object = fragment.GetGameObject();
     object.GetTransform().SetParent(nullptr, true);
     SetLooseLayer(object);
+}
+
+void VoxelObject::LaunchFragment(VoxelFragment& fragment, const Vector3& normal, uint32_t group, int order) {
+    const int cells = _data.CellCount();
+    engine::GameObject& object = fragment.GetGameObject();
     if (auto* body = object.GetComponent<engine::Rigidbody>())
         body->SetPassThrough(group, kReleasePassSteps + order % kReleasePassSpread);
     object.SetActive(true);

@@ -1,5 +1,6 @@
 // A rocket's blast on the house drawn with GL in a hidden window: the fragments a moment after the hit,
-// while they still pass through each other, and again once they meet, written as PNGs to look at.
+// while they still pass through each other, and again once they meet; and a blast big enough to go out
+// over more than one step, as it starts and once out. Written as PNGs to look at.
 
 #include "DestructionPlayer.h"
 #include "GameRun.h"
@@ -62,3 +63,42 @@ TEST(BlastScreens, AHouseBlastsFragmentsPassThroughEachOtherThenMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The middle of the building's front face: the first filled cell from the front along the grid's y.
+engine::Vector3 FrontMiddle(const Shardwell::VoxelObject& b) {
+    const auto& size = b.Data().Size;
+    const int x = size.x / 2, z = size.z / 2;
+    int y = 0;
+    while (y < size.y && !(*b.Data().Blocks)[b.Data().To1D(x, y, z)].active) ++y;
+    return b.GridToScene(engine::Vector3{float(x), float(y), float(z)});
+}
+
+}  // namespace
+
+TEST(BlastScreens, ABigBlastOnTheHouseGoesOutAsOneWave) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    test::GameRun run(window.get());
+    run.LaunchToLevel();
+    test::DestructionPlayer player(run);
+    player.EnterFromStartScreen();
+    player.StartLevel();
+    run.Frames(1);
+    Shardwell::VoxelObject* house = DestructionLevel::GameManager::instance->Buildings().front().Get();
+    ASSERT_TRUE(house);
+    const int cells = house->GetVoxelCount();
+    // Far more than one step's share: the wave takes more than one step.
+    house->AddDestruction(600.0f, FrontMiddle(*house), engine::Vector3::back, 100.0f);
+    ASSERT_TRUE(run.RunUntil([&] { return CountReleased(run).bodies > 0; }, 10));
+    run.Screenshot("blast_house_wave_going_out");
+    ASSERT_TRUE(run.RunUntil([&] { return !house->FragmentReleaseRunning(); }, 20));
+    // The whole house is in reach: every fragment is out, no cell left.
+    EXPECT_GT(house->Fragments().size(), 250u);
+    EXPECT_EQ(CountReleased(run).bodies, int(house->Fragments().size()));
+    EXPECT_EQ(house->GetVoxelCount(), 0);
+    EXPECT_LT(house->GetVoxelCount(), cells);
+    run.Frames(6);
+    run.Screenshot("blast_house_wave_out");
+}

@@ -105,7 +105,8 @@ bool DestructionPlayer::BuildingsSettled() {
     for (const engine::Ref<Shardwell::VoxelObject>& ref : Game().Buildings()) {
         const Shardwell::VoxelObject* b = ref.Get();
         if (!b) continue;
-        if (b->PendingMeshBuilds() > 0 || b->FragmentSearchRunning() || b->RecalculationRunning() ||
+        if (b->PendingMeshBuilds() > 0 || b->FragmentSearchRunning() || b->FragmentReleaseRunning() ||
+            b->RecalculationRunning() ||
             b->needsCollapsing || b->activeCollapsing || (b->collapseBuilder && !b->collapseBuilder->IsCompleted()))
             return false;
     }
