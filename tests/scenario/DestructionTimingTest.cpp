@@ -7,6 +7,7 @@
 
 #include "game/Scripts/DestructionLevels/Demo_Weapon.h"
 #include "game/Scripts/DestructionLevels/GameManager.h"
+#include "game/Scripts/DestructionLevels/Explosive.h"
 #include "game/voxel/VoxelObject.h"
 
 #include "engine/jobs/JobSystem.h"
@@ -20,6 +21,8 @@
 namespace test {
 
 namespace {
+
+constexpr std::chrono::microseconds kLate{6000};  // several frames of these tests' pace
 
 struct FrameState {
     float destroyed = 0.0f;
@@ -43,13 +46,14 @@ private:
 
 // Shots at the centre on a fixed beat, never waiting on the buildings, and the state after every frame.
 std::vector<FrameState> PlayOnABeat(int level, std::chrono::microseconds delay) {
-    WorkerDelay slow(delay);
     GameRun run;
     run.Save("DestructionLevel", level);
     run.LaunchToLevel();
     DestructionPlayer player(run);
     player.EnterFromStartScreen();
     player.StartLevel();
+    // Late from the first shot on; the load is the same either way.
+    WorkerDelay slow(delay);
     std::vector<FrameState> frames;
     if (::testing::Test::HasFatalFailure()) return frames;
     auto record = [&] {
@@ -78,8 +82,7 @@ std::vector<FrameState> PlayOnABeat(int level, std::chrono::microseconds delay) 
 }  // namespace
 
 TEST(DestructionTiming, LateWorkersDestroyTheSameOnTheSameFrames) {
-    constexpr std::chrono::microseconds kLate{6000};  // several frames of this test's pace
-    for (int level : {1, 2}) {
+    for (int level : {1, 2, 3, 4, 5}) {
         SCOPED_TRACE(level);
         const std::vector<FrameState> quick = PlayOnABeat(level, std::chrono::microseconds{0});
         const std::vector<FrameState> late = PlayOnABeat(level, kLate);
@@ -95,6 +98,30 @@ TEST(DestructionTiming, LateWorkersDestroyTheSameOnTheSameFrames) {
                           << late[f].destroyed << ", " << late[f].cells << ", " << late[f].bodies;
             break;
         }
+    }
+}
+
+// The scripted player's whole round over every level, with every job started late: each is still won.
+TEST(DestructionTiming, EveryLevelIsWonWithLateWorkers) {
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        GameRun run;
+        run.Save("DestructionLevel", level);
+        run.LaunchToLevel();
+        DestructionPlayer player(run);
+        player.EnterFromStartScreen();
+        player.StartLevel();
+        WorkerDelay slow(kLate);
+        std::vector<DestructionLevel::Explosive*> props = run.world.FindObjectsOfType<DestructionLevel::Explosive>();
+        if (!props.empty()) {
+            player.ShootAt(props.front()->GetTransform().Position() + engine::Vector3::up * 0.5f,
+                           player.Weapon()->autoFire ? 12 : 1);
+            run.Seconds(1.0f);
+        }
+        EXPECT_TRUE(player.WinByShooting()) << "goal " << player.Game().DestructionGoal << ", reached "
+                                            << player.Game().DestructionPercentages()[0];
+        player.WaitForPanel("Win Panel");
+        EXPECT_EQ(run.Saved("DestructionLevel"), level + 1);
     }
 }
 
