@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -56,6 +57,7 @@ struct Pool {
     std::unique_ptr<tbb::task_arena> arena;
     int requestedWorkers = 0;
     std::atomic<bool> inlineMode{false};
+    std::atomic<long long> delayMicroseconds{0};
 
     tbb::task_arena& Arena() {
         std::lock_guard lock(mutex);
@@ -105,6 +107,8 @@ JobHandle JobSystem::Launch(std::function<void()> body, const JobHandle& depends
             return;
         }
         pool.Arena().enqueue([state, body = std::move(body)] {
+            const long long delay = ThePool().delayMicroseconds.load(std::memory_order_relaxed);
+            if (delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay));
             RunGuarded(*state, body);
             state->Finish();
         });
@@ -196,6 +200,14 @@ void JobSystem::SetWorkerCount(int workers) {
         return;
     }
     pool.requestedWorkers = std::max(0, workers);
+}
+
+void JobSystem::SetWorkerDelay(std::chrono::microseconds delay) {
+    ThePool().delayMicroseconds.store(std::max<long long>(0, delay.count()));
+}
+
+std::chrono::microseconds JobSystem::WorkerDelay() {
+    return std::chrono::microseconds(ThePool().delayMicroseconds.load());
 }
 
 int JobSystem::WorkerCount() {

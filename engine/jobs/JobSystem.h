@@ -6,6 +6,7 @@
 
 #include "engine/jobs/JobHandle.h"
 
+#include <chrono>
 #include <functional>
 
 namespace engine {
@@ -34,6 +35,11 @@ public:
     // later calls only log a warning.
     static void SetWorkerCount(int workers);
     static int WorkerCount();
+
+    // Test hook: every job sleeps this long on its worker before it runs, as on a loaded machine (0: none;
+    // inline jobs are never delayed). The game's outcome must not change with it.
+    static void SetWorkerDelay(std::chrono::microseconds delay);
+    static std::chrono::microseconds WorkerDelay();
 
 private:
     static JobHandle Launch(std::function<void()> body, const JobHandle& dependsOn);

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/physics/MeshCollider.h"
 
 #include <algorithm>
@@ -22,8 +23,12 @@ void VoxelObject::Update() {
         collapseBuilder = std::make_unique<CollapseBuilder>(
             *_data.Blocks, Vector3{float(_length.x), float(_length.y), float(_length.z)});
         activeCollapsing = true;
+        // A worker's pass is taken on the next frame, waited for if it is late, never on whichever frame it
+        // happened to end: what falls, and when, must not depend on the machine's load. The fill takes a
+        // few milliseconds, well inside a frame.
+        if (!engine::JobSystem::InlineMode()) return;
     }
-    if (!activeCollapsing || !collapseBuilder || !collapseBuilder->IsCompleted()) return;
+    if (!activeCollapsing || !collapseBuilder) return;
     const std::vector<int> result = collapseBuilder->GetResult();
     if (debug)
         engine::Log::Info("Collapsing job finished, result/original length: {}, {}", result.size(),

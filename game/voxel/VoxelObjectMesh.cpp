@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 
@@ -48,8 +49,10 @@ engine::Routine VoxelObject::MeshRoutine(bool forceSafe) {
         run->mesher.StartParts(_data, allocator, scheduleParallel, use32BitInt);
     else
         run->mesher.Start(_data, type, allocator, scheduleParallel);
-    for (int k = 0; k < loadingTime && !run->mesher.IsCompleted() && !run->cancelled; ++k)
-        co_await engine::NextFrame();
+    // Taken a fixed number of frames after the hit, however fast the workers ran: the building's collider
+    // then changes on the same frame on a loaded machine as on a quiet one. Inline jobs are done already.
+    const int waitFrames = engine::JobSystem::InlineMode() ? 0 : loadingTime;
+    for (int k = 0; k < waitFrames && !run->cancelled; ++k) co_await engine::NextFrame();
     if (run->cancelled) co_return;
 
     std::optional<VoxelMeshData> mesh;
