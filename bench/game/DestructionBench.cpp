@@ -299,8 +299,10 @@ void LevelLoad(benchmark::State& state, int counter) {
 
 void Register() {
     benchmark::RegisterBenchmark("Collapse/Flats128/Fill", Fill)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("Collapse/Flats128/Start", Start)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("Collapse/Flats128/Take", Take)->Unit(benchmark::kMillisecond)->UseRealTime();
+    // Fixed counts: each round waits out a whole fill outside the timing, so letting the library grow the
+    // count until the timed part reaches its minimum took minutes.
+    benchmark::RegisterBenchmark("Collapse/Flats128/Start", Start)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+    benchmark::RegisterBenchmark("Collapse/Flats128/Take", Take)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
     benchmark::RegisterBenchmark("Rocket/Flats128", RocketHit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
     benchmark::RegisterBenchmark("Blast2000/Flats128/Steps", Blast2000, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     benchmark::RegisterBenchmark("Blast2000/Flats128/Steps/NoBuildingCollider", Blast2000, false)
