@@ -194,7 +194,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     auto askDepthStencil = [](bool want) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, want ? 24 : 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, want ? 8 : 0);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, want ? 8 : 0);
     };
     askDepthStencil(!options.hidden);
 

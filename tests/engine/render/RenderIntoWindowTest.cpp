@@ -11,6 +11,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
+#include "support/ScreenshotFolder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -69,6 +70,9 @@ TEST(RenderIntoWindow, AShownWindowShowsTheSamePictureAsTheCopiedFrame) {
     Differences d = Compare(direct, copied);
     EXPECT_LE(d.largest, 1);
     EXPECT_LT(d.pixels, direct.Pixels().size() / 4 / 1000) << "one pixel in a thousand at most";
+    Image shown = direct;
+    for (size_t i = 3; i < shown.Pixels().size(); i += 4) shown.Pixels()[i] = 255;
+    shown.WritePng(test::ScreenshotFile("render_scene_in_window"));
     Color32 middle = direct.GetScreenPixel(Screen::Width() / 2, Screen::Height() / 2);
     EXPECT_EQ(test::Dominant(Color{middle.r / 255.0f, middle.g / 255.0f, middle.b / 255.0f, 1.0f}), 1)
         << "the overlay is in the window's picture";
