@@ -70,6 +70,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool gles = false;
     bool hidden = false;
+    bool depthStencil = false;  // the window's own buffers carry depth and stencil
     float viewAspect = 0.0f;  // 0: the view fills the window
     bool closeRequested = false;
     bool minimised = false;
@@ -188,9 +189,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws into its own framebuffers and only copies the result here.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // A shown window gets depth and stencil so the last pass and the overlays can draw straight into
+    // it; a hidden one is never shown, the renderer keeps the frame in its own framebuffers.
+    auto askDepthStencil = [](bool want) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, want ? 24 : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, want ? 8 : 0);
+    };
+    askDepthStencil(!options.hidden);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -199,6 +204,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     int width = std::max(1, options.width), height = std::max(1, options.height);
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                     height, flags);
+    if (!impl->window && !options.hidden) {
+        askDepthStencil(false);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, flags);
+    }
     if (!impl->window) {
         Log::Warning("Window: could not create a {}x{} window ({})", width, height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -211,6 +221,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         return nullptr;  // Impl's destructor closes the window and the video subsystem
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    int depthBits = 0, stencilBits = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
+    impl->depthStencil = !options.hidden && depthBits >= 24 && stencilBits >= 8;
     Application::gpuContextCreated = true;
     impl->focused = !options.hidden;
     impl->UpdateScreen();
@@ -241,6 +255,7 @@ int Window::Height() const {
 
 bool Window::IsGlEs() const { return _impl->gles; }
 bool Window::IsHidden() const { return _impl->hidden; }
+bool Window::HasDepthStencil() const { return _impl->depthStencil; }
 
 bool Window::IsFullscreen() const {
     return (SDL_GetWindowFlags(_impl->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;

@@ -38,6 +38,9 @@ public:
     int Height() const;
     bool IsGlEs() const;
     bool IsHidden() const;
+    // The window's own buffers have depth (24 bits) and stencil (8 bits), so a frame can be drawn
+    // straight into them.
+    bool HasDepthStencil() const;
 
     bool IsFullscreen() const;
     void SetFullscreen(bool fullscreen);

@@ -300,6 +300,10 @@ struct GlRenderer::Impl {
     Framebuffer scene;   // cameras draw here when the frame is smoothed afterwards
     Framebuffer frame;   // the finished frame: overlays, what is shown and read back
     bool smoothing = true;
+    // The smoothing pass and the overlays draw into the window itself (its default framebuffer):
+    // no finished frame to copy afterwards.
+    bool direct = false;
+    bool drawnDirect = false;  // the last frame was, so it is read from the window's back buffer
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::vector<float> boneRows;  // scratch for SetSkin
     std::unordered_map<uint64_t, GpuTarget> targets;
@@ -672,7 +676,8 @@ struct GlRenderer::Impl {
     }
 
     // Where cameras draw this frame.
-    GLuint CameraFbo() const { return smoothing ? scene.fbo : frame.fbo; }
+    GLuint FrameFbo() const { return direct ? 0 : frame.fbo; }
+    GLuint CameraFbo() const { return smoothing ? scene.fbo : FrameFbo(); }
 };
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
@@ -699,7 +704,7 @@ std::string GlRenderer::Description() const {
     return text(GL_VERSION) + " on " + text(GL_RENDERER);
 }
 
-void GlRenderer::BeginFrame(int width, int height, bool smoothing) {
+void GlRenderer::BeginFrame(int width, int height, bool smoothing, bool intoWindow) {
     [[maybe_unused]] DriverScope driver;
     Impl& g = *_impl;
     for (uint64_t id : Mesh::TakeReleasedIds())
@@ -717,6 +722,9 @@ void GlRenderer::BeginFrame(int width, int height, bool smoothing) {
     if (g.frame.width != width || g.frame.height != height) g.frame.Make(width, height);
     g.smoothing = smoothing;
     if (smoothing && (g.scene.width != width || g.scene.height != height)) g.smoothing = g.scene.Make(width, height);
+    // Only the smoothed frame: its pass covers every pixel, so nothing of an earlier frame shows through.
+    g.direct = intoWindow && g.smoothing;
+    g.drawnDirect = g.direct;
     ApplyHandedness();
     // Black where no camera draws, rather than whatever an earlier frame left.
     glBindFramebuffer(GL_FRAMEBUFFER, g.CameraFbo());
@@ -802,7 +810,7 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
 void GlRenderer::FinishCameras() {
     [[maybe_unused]] DriverScope driver;
     Impl& g = *_impl;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.FrameFbo());
     glViewport(0, 0, g.frame.width, g.frame.height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -831,7 +839,7 @@ void GlRenderer::FinishCameras() {
 void GlRenderer::DrawNow(const Mesh& mesh, const Material& material, const Matrix4x4& clipFromMesh) {
     [[maybe_unused]] DriverScope driver;
     Impl& g = *_impl;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.FrameFbo());
     glViewport(0, 0, g.frame.width, g.frame.height);
     glUseProgram(g.surface.id);
     MaterialState state = material.ResolveState();
@@ -854,7 +862,7 @@ void GlRenderer::EndFrame(bool present, ScreenRect into, int surfaceWidth, int s
     Impl& g = *_impl;
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (present) {
+    if (present && !g.direct) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (into.x != 0 || into.y != 0 || into.width != surfaceWidth || into.height != surfaceHeight) {
             glViewport(0, 0, std::max(1, surfaceWidth), std::max(1, surfaceHeight));
@@ -889,7 +897,8 @@ Image GlRenderer::ReadFrame() {
     [[maybe_unused]] DriverScope driver;
     Impl& g = *_impl;
     if (!g.frame.fbo) return {};
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.drawnDirect ? 0 : g.frame.fbo);
+    if (g.drawnDirect) glReadBuffer(GL_BACK);
     Image image = ReadBound(g.frame.width, g.frame.height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;

@@ -83,8 +83,10 @@ public:
     ~GlRenderer();
 
     // Sizes the screen frame and frees what was released. Smoothing draws the cameras into a frame
-    // of their own that an edge-smoothing pass then copies into the finished frame.
-    void BeginFrame(int width, int height, bool smoothing);
+    // of their own that an edge-smoothing pass then copies into the finished frame. `intoWindow`: the
+    // window is exactly the frame's size with depth and stencil, so a smoothed frame is finished in the
+    // window itself (read back from its back buffer until the swap) rather than copied there.
+    void BeginFrame(int width, int height, bool smoothing, bool intoWindow = false);
     void DrawCamera(const CameraDraw& draw);
     // After the last camera: smooths, then leaves the finished frame bound for overlays.
     void FinishCameras();

@@ -152,7 +152,7 @@ void RenderSystem::Render() {
     _drawAsked = false;
     if (gl) {
         _window->MakeCurrent();
-        gl->BeginFrame(Screen::Width(), Screen::Height(), smoothEdges);
+        gl->BeginFrame(Screen::Width(), Screen::Height(), smoothEdges, DrawsIntoWindow());
     }
     Light* sun = Light::Sun();
     for (Camera* camera : Camera::AllCameras()) {
@@ -275,8 +275,18 @@ void RenderSystem::Render() {
     }
 }
 
+bool RenderSystem::DrawsIntoWindow() const {
+    // A frame that is shown, fills the window at its own size and is not kept for later reads.
+    ScreenRect view = Screen::ViewRect();
+    int w = Screen::DrawableWidth(), h = Screen::DrawableHeight();
+    return presentToWindow && !_window->IsHidden() && _window->HasDepthStencil() && !drawOnlyWhenAsked &&
+           !_frameRead && view.x == 0 && view.y == 0 && view.width == w && view.height == h &&
+           Screen::Width() == w && Screen::Height() == h;
+}
+
 Image RenderSystem::ReadFrame() {
     if (!_gl || !_frameReady) return {};
+    _frameRead = true;  // whoever reads once reads again: later frames keep a copy of their own
     _window->MakeCurrent();
     return _gl->ReadFrame();
 }

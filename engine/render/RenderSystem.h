@@ -7,7 +7,9 @@
 // geometry that is costly to build is not built for it (bodies are not posed).
 // With a window, cameras draw into an offscreen frame, an edge-smoothing pass (FXAA) turns it into
 // the finished frame, overlays draw on top, and the result is copied to the window. Screenshots
-// read the finished frame, so they work with a hidden window too.
+// read the finished frame, so they work with a hidden window too. A shown window that the frame
+// fills at its own size, with depth and stencil of its own, gets the smoothed frame and the
+// overlays drawn straight into it instead (no copy).
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
@@ -64,7 +66,9 @@ public:
     bool drawOnlyWhenAsked = false;
     void DrawNextFrame() { _drawAsked = true; }
 
-    // The last frame as shown. Empty when headless or before the first frame.
+    // The last frame as shown. Empty when headless or before the first frame. A frame drawn straight
+    // into a shown window is read from its back buffer, so before the window presents it; frames
+    // after a read keep a copy of their own.
     Image ReadFrame();
     bool SaveScreenshot(const std::filesystem::path& pngPath);
     // What a camera last drew into the target. Empty when headless.
@@ -103,6 +107,8 @@ private:
     int _nextOverlay = 1;
     bool _frameReady = false;
     bool _drawAsked = false;
+    bool _frameRead = false;
+    bool DrawsIntoWindow() const;
 };
 
 }  // namespace engine
