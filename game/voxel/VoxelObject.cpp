@@ -154,6 +154,8 @@ void VoxelObject::Start() {
 }
 
 void VoxelObject::OnDestroy() {
+    for (const auto& wave : _waves) LaunchStage(*wave, true);
+    _waves.clear();
     ForceJobDispose();
     collapseBuilder.reset();
     activeCollapsing = false;
@@ -309,6 +311,7 @@ void VoxelObject::ResetModel(bool removeFragments) {
     }
     ForceJobDispose();
     StopAllRoutines();
+    _waves.clear();  // the reset puts their fragments back
     ++_resetEpoch;
     _recalculationI = {};
     // A collapse pass in flight is abandoned: its result describes the old grid and is never applied.

@@ -196,7 +196,7 @@ public:
     int PendingMeshBuilds() const;
     bool FragmentSearchRunning() const { return _fragmentSearch != nullptr; }
     // A hit's fragments still going out (a big blast's go over a few fixed steps).
-    bool FragmentReleaseRunning() const { return _releaseToken.use_count() > 1; }
+    bool FragmentReleaseRunning() const { return !_waves.empty(); }
     // How many fixed steps a release of this many fragments takes.
     static int ReleaseStageCount(int fragments);
     bool RecalculationRunning() const { return _recalculationI.IsRunning(); }
@@ -243,8 +243,10 @@ private:
     // set over a few fixed steps.
     void ReleaseInStages(const std::vector<VoxelFragment*>& fragments, const engine::Vector3& point,
                          const engine::Vector3& normal);
-    engine::Routine LaunchInStages(std::vector<engine::Ref<VoxelFragment>> fragments, engine::Vector3 normal,
-                                   uint32_t group);
+    struct ReleaseWave;
+    engine::Routine LaunchInStages(std::shared_ptr<ReleaseWave> wave);
+    // Sends out the next stage of a wave (all that is left with everything); false once it is all out.
+    bool LaunchStage(ReleaseWave& wave, bool everything);
     // Reset with removeFragments: the type's broken-off parts go back, or away.
     void PutFragmentsBack();
     // `looseLayer` on the piece and every part of it (its collider rides on a child).
@@ -286,8 +288,9 @@ private:
     bool _activeRb = false;
     std::vector<engine::Ref<engine::GameObject>> _activateOnRecalculation;
     int _destructionCount = 0;
-    // Each staged release holds a copy while it runs; a stopped routine drops its copy with its frame.
-    std::shared_ptr<const char> _releaseToken = std::make_shared<const char>('\0');
+    // Staged releases still going out; a building destroyed mid-wave sends the rest at once, since the
+    // fragments outlive it.
+    std::vector<std::shared_ptr<ReleaseWave>> _waves;
     engine::RoutineHandle _recalculationI;
     std::vector<std::shared_ptr<MeshRun>> _meshRuns;
     std::shared_ptr<FragmentBuilder> _fragmentSearch;

@@ -199,6 +199,15 @@ void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, 
     ReleaseInStages(chosen, point, normal);
 }
 
+struct VoxelObject::ReleaseWave {
+    std::vector<engine::Ref<VoxelFragment>> fragments;
+    size_t next = 0;
+    int perStage = 1;
+    Vector3 normal;
+    uint32_t group = 0;
+    int released = 0;
+};
+
 void VoxelObject::ReleaseInStages(const std::vector<VoxelFragment*>& fragments, const Vector3& point,
                                   const Vector3& normal) {
     std::vector<std::pair<float, engine::Ref<VoxelFragment>>> order;
@@ -214,26 +223,31 @@ void VoxelObject::ReleaseInStages(const std::vector<VoxelFragment*>& fragments, 
         for (const auto& [d, ref] : order) LaunchFragment(*ref.Get(), normal, group, released++);
         return;
     }
-    std::vector<engine::Ref<VoxelFragment>> waiting;
-    waiting.reserve(order.size());
-    for (auto& [d, ref] : order) waiting.push_back(std::move(ref));
-    StartRoutine(LaunchInStages(std::move(waiting), normal, group));
+    auto wave = std::make_shared<ReleaseWave>();
+    wave->fragments.reserve(order.size());
+    for (auto& [d, ref] : order) wave->fragments.push_back(std::move(ref));
+    const int total = static_cast<int>(wave->fragments.size());
+    const int stages = ReleaseStageCount(total);
+    wave->perStage = (total + stages - 1) / stages;
+    wave->normal = normal;
+    wave->group = group;
+    _waves.push_back(wave);
+    StartRoutine(LaunchInStages(std::move(wave)));
 }
 
-engine::Routine VoxelObject::LaunchInStages(std::vector<engine::Ref<VoxelFragment>> fragments, Vector3 normal,
-                                            uint32_t group) {
-    const std::shared_ptr<const char> running = _releaseToken;
-    const int total = static_cast<int>(fragments.size());
-    const int stages = ReleaseStageCount(total);
-    const int perStage = (total + stages - 1) / stages;
-    int released = 0;
-    for (int start = 0; start < total; start += perStage) {
-        if (start > 0) co_await engine::NextFixedStep();
-        const int end = std::min(total, start + perStage);
-        for (int k = start; k < end; ++k)
-            // One destroyed meanwhile is gone.
-            if (VoxelFragment* f = fragments[size_t(k)].Get()) LaunchFragment(*f, normal, group, released++);
-    }
+
+bool VoxelObject::LaunchStage(ReleaseWave& wave, bool everything) {
+    const size_t end = everything ? wave.fragments.size()
+                                  : std::min(wave.fragments.size(), wave.next + size_t(wave.perStage));
+    for (; wave.next < end; ++wave.next)
+        // One destroyed meanwhile is gone.
+        if (VoxelFragment* f = wave.fragments[wave.next].Get()) LaunchFragment(*f, wave.normal, wave.group, wave.released++);
+    return wave.next < wave.fragments.size();
+}
+
+engine::Routine VoxelObject::LaunchInStages(std::shared_ptr<ReleaseWave> wave) {
+    while (LaunchStage(*wave, false)) co_await engine::NextFixedStep();
+    std::erase(_waves, wave);
 }
 
 int VoxelObject::ReleaseStageCount(int fragments) {

@@ -86,19 +86,25 @@ TEST(BlastScreens, ABigBlastOnTheHouseGoesOutAsOneWave) {
     player.EnterFromStartScreen();
     player.StartLevel();
     run.Frames(1);
-    Shardwell::VoxelObject* house = DestructionLevel::GameManager::instance->Buildings().front().Get();
+    engine::Ref<Shardwell::VoxelObject> houseRef = DestructionLevel::GameManager::instance->Buildings().front();
+    Shardwell::VoxelObject* house = houseRef.Get();
     ASSERT_TRUE(house);
     const int cells = house->GetVoxelCount();
+    const int fragments = static_cast<int>(house->Fragments().size());
     // Far more than one step's share: the wave takes more than one step.
     house->AddDestruction(600.0f, FrontMiddle(*house), engine::Vector3::back, 100.0f);
     ASSERT_TRUE(run.RunUntil([&] { return CountReleased(run).bodies > 0; }, 10));
     run.Screenshot("blast_house_wave_going_out");
-    ASSERT_TRUE(run.RunUntil([&] { return !house->FragmentReleaseRunning(); }, 20));
+    // An emptied house is removed once its last mesh comes out empty, which may be before the wave ends:
+    // the rest of the wave still goes out.
+    ASSERT_TRUE(run.RunUntil([&] { return !houseRef.Get() || !house->FragmentReleaseRunning(); }, 20));
     // The whole house is in reach: every fragment is out, no cell left.
-    EXPECT_GT(house->Fragments().size(), 250u);
-    EXPECT_EQ(CountReleased(run).bodies, int(house->Fragments().size()));
-    EXPECT_EQ(house->GetVoxelCount(), 0);
-    EXPECT_LT(house->GetVoxelCount(), cells);
+    EXPECT_GT(fragments, 250);
+    EXPECT_EQ(CountReleased(run).bodies, fragments);
+    if (houseRef.Get()) {
+        EXPECT_EQ(house->GetVoxelCount(), 0);
+    }
+    EXPECT_GT(cells, 0);
     run.Frames(6);
     run.Screenshot("blast_house_wave_out");
 }

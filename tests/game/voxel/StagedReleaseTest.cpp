@@ -134,3 +134,22 @@ TEST_F(StagedReleaseTest, AResetStopsAStagedReleaseAndPutsEverythingBack) {
     EXPECT_TRUE(ReleasedDistances(*b, hit).empty());
     EXPECT_EQ(b->GetVoxelCount(), kSide * kSide * kSide);
 }
+
+TEST_F(StagedReleaseTest, ABuildingRemovedMidWaveSendsTheRestAtOnce) {
+    VoxelObject* b = Block(false, 900);
+    const Vector3 hit = b->GridToScene({0, 0, 0});
+    b->AddDestruction(1.0f, hit, Vector3::up);
+    ASSERT_TRUE(b->FragmentReleaseRunning());
+    // The blast's own: taken off the building, some still waiting for their step.
+    std::vector<engine::Ref<VoxelFragment>> fragments;
+    for (const auto& ref : b->Fragments())
+        if (!ref->GetTransform().Parent()) fragments.push_back(ref);
+    ASSERT_LT(ReleasedDistances(*b, hit).size(), fragments.size());
+    engine::Destroy(&b->GetGameObject());
+    world.Step(engine::Time::fixedDeltaTime);
+    // The fragments outlive the building: none is left hidden for good.
+    for (const auto& f : fragments) {
+        ASSERT_TRUE(f.Get());
+        EXPECT_TRUE(f->GetGameObject().ActiveSelf());
+    }
+}
