@@ -57,16 +57,7 @@ TEST(DestructionLevelLooks, ATowerTopFalling) {
     test::DestructionPlayer player(run);
     player.EnterFromStartScreen();
     player.StartLevel();
-    auto collapsed = [&] {
-        for (engine::Rigidbody* body : run.world.FindObjectsOfType<engine::Rigidbody>())
-            if (body->GetGameObject().Name() == "Tower Fragment Collapsed") return true;
-        return false;
-    };
-    while (!collapsed() && player.Game().Ammo > 0) {
-        player.Shoot();
-        run.RunUntil(collapsed, 150);
-    }
-    ASSERT_TRUE(collapsed());
+    ASSERT_TRUE(player.ShootUntilCollapsed("Tower"));
     for (int i = 1; i <= 3; ++i) {
         run.Seconds(0.3f);
         run.Screenshot("destruction_look_tower_falling_" + std::to_string(i));

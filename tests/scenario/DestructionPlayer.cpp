@@ -8,6 +8,7 @@
 #include "game/foundation/States/StateManager.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 
@@ -96,6 +97,19 @@ void DestructionPlayer::ShootIntoTheSky() {
     ASSERT_NE(camera, nullptr);
     const Vector3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 10.0f;
     ShootAt(ahead + Vector3::up * 60.0f);
+}
+
+bool DestructionPlayer::ShootUntilCollapsed(const std::string& building) {
+    auto collapsed = [&] {
+        for (engine::Rigidbody* body : _run.world.FindObjectsOfType<engine::Rigidbody>())
+            if (body->GetGameObject().Name() == building + " Fragment Collapsed") return true;
+        return false;
+    };
+    while (!collapsed() && Game().Ammo > 0) {
+        Shoot();
+        _run.RunUntil(collapsed, 150);
+    }
+    return collapsed();
 }
 
 // The building's own work after a hit (the mesh and collider rebuild, the fragment search, the collapse pass)

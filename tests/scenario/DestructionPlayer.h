@@ -36,6 +36,9 @@ public:
     void ShootIntoTheSky();
     // Shots at the centre until the level is won or the shots are spent; then until the result panel.
     bool WinByShooting();
+    // Shots at the centre until a piece of `building` falls on its own (its collapsed piece exists) or the
+    // shots are spent; whether it fell.
+    bool ShootUntilCollapsed(const std::string& building);
     // No hit's work still under way on any building.
     bool BuildingsSettled();
     void WaitForPanel(const std::string& panel);

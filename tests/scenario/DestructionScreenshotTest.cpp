@@ -56,16 +56,7 @@ TEST(DestructionScreens, ATowerCollapseInFlight) {
     test::DestructionPlayer player(run);
     player.EnterFromStartScreen();
     player.StartLevel();
-    auto collapsed = [&] {
-        for (engine::Rigidbody* body : run.world.FindObjectsOfType<engine::Rigidbody>())
-            if (body->GetGameObject().Name() == "Tower Fragment Collapsed") return true;
-        return false;
-    };
-    while (!collapsed() && player.Game().Ammo > 0) {
-        player.Shoot();
-        run.RunUntil(collapsed, 150);
-    }
-    ASSERT_TRUE(collapsed());
+    ASSERT_TRUE(player.ShootUntilCollapsed("Tower"));
     run.Seconds(0.25f);
     Shot(run, "destruction_tower_collapse");
 }
