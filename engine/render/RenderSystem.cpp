@@ -150,6 +150,14 @@ void RenderSystem::Render() {
     const RenderSettings& settings = RenderSettings::Current();
     GlRenderer* gl = drawOnlyWhenAsked && !_drawAsked ? nullptr : _gl.get();
     _drawAsked = false;
+    if (!gl && !listUndrawnFrames) {
+        // Nothing drawn and nothing listed: the cameras' targets still count the frame.
+        for (Camera* camera : Camera::AllCameras()) {
+            if (auto* target = camera->targetTexture.get()) target->NoteRendered();
+            ++_stats.cameras;
+        }
+        return;
+    }
     if (gl) {
         _window->MakeCurrent();
         gl->BeginFrame(Screen::Width(), Screen::Height(), smoothEdges, DrawsIntoWindow());

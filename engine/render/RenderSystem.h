@@ -65,6 +65,9 @@ public:
     // frame does.
     bool drawOnlyWhenAsked = false;
     void DrawNextFrame() { _drawAsked = true; }
+    // A frame that is not drawn (headless, or not asked for) lists what each camera sees for LastFrame;
+    // off, it lists nothing and looks at no renderer, for runs that read no frame.
+    bool listUndrawnFrames = true;
 
     // The last frame as shown. Empty when headless or before the first frame. A frame drawn straight
     // into a shown window is read from its back buffer, so before the window presents it; frames
@@ -78,7 +81,8 @@ public:
     void WaitForGpu();
 
     const RenderStats& Stats() const { return _stats; }
-    // Renderers each camera drew in the last frame, in drawing order.
+    // Renderers each camera drew in the last frame, in drawing order (none for a frame neither drawn nor
+    // listed).
     struct CameraFrame {
         Ref<Camera> camera;
         std::vector<Ref<Renderer>> drawn;

@@ -35,6 +35,7 @@ using Vantora::UI::LevelManager;
 constexpr float kFoggedOut = 95.0f;
 
 void Open(test::GameRun& run, const test::ListedLevel& level) {
+    run.render->listUndrawnFrames = true;  // what the cameras see is read off the frames
     run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, level.tutorial);
     run.Save(LevelManager::PREFS_LEVEL, level.level);
     run.LaunchToLevel();

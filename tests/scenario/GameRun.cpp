@@ -88,6 +88,8 @@ GameRun::GameRun(engine::Window* window, Drawing drawing)
       render(world.GetSubsystem<engine::RenderSystem>()) {
     // Software GL draws slowly: a windowed run draws only the frames a test looks at.
     if (render && window) render->drawOnlyWhenAsked = true;
+    // Headless, nothing reads a frame unless a test says it will (listUndrawnFrames).
+    if (render && !window) render->listUndrawnFrames = false;
 }
 
 GameRun::GameRun(const std::filesystem::path& carriedPreferences, engine::Window* window, Drawing drawing)

@@ -44,6 +44,7 @@ const LevelAt kLevels[] = {
 };
 
 void StartAt(test::GameRun& run, const LevelAt& at) {
+    run.render->listUndrawnFrames = true;  // what the cameras see is read off the frames
     run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, at.tutorialCounter);
     run.Save(LevelManager::PREFS_LEVEL, at.levelCounter);
     run.LaunchToLevel();

@@ -211,6 +211,31 @@ TEST_F(HeadlessPass, TargetsCountTheFramesDrawnIntoThemAndReleaseWithTheirOwner)
     EXPECT_TRUE(render->ReadPixels(RenderTarget(4, 4)).Empty()) << "no pixels headless";
 }
 
+TEST_F(HeadlessPass, FramesNotListedShowNothingYetCountTheirTargetsAndListAgainWhenAsked) {
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    Camera* studio = GameObject::Create("Studio")->AddComponent<Camera>();
+    auto target = std::make_shared<RenderTarget>(64, 64, 24);
+    studio->targetTexture = target;
+    GameObject* ahead = Primitives::CreateObject(PrimitiveType::Cube, "Ahead");
+    ahead->GetTransform().SetPosition({0, 0, 5});
+    world.Step(1.0f / 60.0f);
+    ASSERT_TRUE(Has(Drawn(), ahead) || Has(Drawn(1), ahead));
+
+    render->listUndrawnFrames = false;
+    world.StepFrames(2);
+    EXPECT_TRUE(render->LastFrame().empty()) << "nothing listed";
+    EXPECT_EQ(render->Stats().cameras, 2);
+    EXPECT_EQ(render->Stats().drawnRenderers, 0);
+    EXPECT_EQ(target->RenderedFrames(), 3) << "the studio's target counts every frame";
+
+    render->listUndrawnFrames = true;
+    world.Step(1.0f / 60.0f);
+    ASSERT_EQ(render->LastFrame().size(), 2u);
+    EXPECT_EQ(render->LastFrame()[0].camera.Get(), Camera::AllCameras()[0]);
+    EXPECT_TRUE(Has(Drawn(), ahead) || Has(Drawn(1), ahead)) << "listed again";
+    EXPECT_EQ(target->RenderedFrames(), 4);
+}
+
 TEST_F(HeadlessPass, TheRenderTestSceneRunsWithoutADisplay) {
     test::RenderTestScene scene = test::RenderTestScene::Build();
     world.StepFrames(5);
