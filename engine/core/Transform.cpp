@@ -11,15 +11,23 @@ namespace engine {
 
 void Transform::MarkChanged() {
     TransformEdits::Count();
+    MarkSubtreeChanged();
+}
+
+void Transform::MarkSubtreeChanged() {
     hasChanged = true;
     _worldDirty = true;
-    for (Transform* c : _children) c->MarkChanged();
+    for (Transform* c : _children) c->MarkSubtreeChanged();
 }
 
 void Transform::MarkWorldMoved() {
     TransformEdits::Count();
+    MarkSubtreeMoved();
+}
+
+void Transform::MarkSubtreeMoved() {
     _worldDirty = true;
-    for (Transform* c : _children) c->MarkWorldMoved();
+    for (Transform* c : _children) c->MarkSubtreeMoved();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -53,9 +61,11 @@ void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(_parent ? _parent->Rotation().Inverse() * q : q);
 }
 
+// Both from the parent's pose, which neither changes, so the subtree is marked once.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    _localRotation = (_parent ? _parent->Rotation().Inverse() * q : q).Normalized();
+    MarkChanged();
 }
 
 Vector3 Transform::LossyScale() const {

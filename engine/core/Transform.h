@@ -80,9 +80,12 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // One scene edit for the whole subtree: readers of the edit count only ask whether it moved.
     void MarkChanged();
+    void MarkSubtreeChanged();
     // The kept world matrices of the subtree are stale (its parent went away without a change of its own).
     void MarkWorldMoved();
+    void MarkSubtreeMoved();
 
     Vector3 _localPosition = Vector3::zero;
     Quaternion _localRotation = Quaternion::identity;

@@ -1,6 +1,10 @@
 #include "support/Recorder.h"
 
+#include "engine/core/TransformEdits.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace engine;
 
@@ -180,6 +184,46 @@ TEST(Hierarchy, WorldMatrixFollowsEveryChangeAbove) {
     expectAgrees();
     mid->GetTransform().SetParent(nullptr, true);
     expectAgrees();
+}
+
+// Setting both at once is the two set one after the other, to the bit, and marks the whole subtree moved
+// with an edit the physics sync sees.
+TEST(Hierarchy, PositionAndRotationTogetherAreTheTwoInTurn) {
+    World world;
+    struct Case {
+        Vector3 parentPosition, parentEuler, parentScale, position, euler;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {10, 20, 30}},
+        {{5, -1, 2}, {0, 90, 0}, {2, 2, 2}, {-3, 0.5f, 7}, {0, -45, 0}},
+        {{0.3f, 8, -4}, {33, -71, 12}, {1, 0.5f, 3}, {0.1f, 0.2f, 0.3f}, {170, 5, -95}},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = GameObject::Create("Parent");
+        parent->GetTransform().SetPosition(c.parentPosition);
+        parent->GetTransform().SetEulerAngles(c.parentEuler);
+        parent->GetTransform().SetLocalScale(c.parentScale);
+        GameObject* apart = GameObject::Create("Apart", &parent->GetTransform());
+        GameObject* together = GameObject::Create("Together", &parent->GetTransform());
+        GameObject* below = GameObject::Create("Below", &together->GetTransform());
+        const Quaternion q = Quaternion::Euler(c.euler);
+        apart->GetTransform().SetPosition(c.position);
+        apart->GetTransform().SetRotation(q);
+        together->GetTransform().hasChanged = false;
+        below->GetTransform().hasChanged = false;
+        const uint64_t edits = TransformEdits::Total();
+        together->GetTransform().SetPositionAndRotation(c.position, q);
+        const Transform& a = apart->GetTransform();
+        const Transform& b = together->GetTransform();
+        const Vector3 pa = a.LocalPosition(), pb = b.LocalPosition();
+        const Quaternion qa = a.LocalRotation(), qb = b.LocalRotation();
+        EXPECT_EQ(std::memcmp(&pa, &pb, sizeof(Vector3)), 0);
+        EXPECT_EQ(std::memcmp(&qa, &qb, sizeof(Quaternion)), 0);
+        EXPECT_TRUE(b.hasChanged);
+        EXPECT_TRUE(below->GetTransform().hasChanged) << "the subtree moved with it";
+        EXPECT_NE(TransformEdits::Total(), edits);
+        world.Destroy(parent);
+    }
 }
 
 namespace {
