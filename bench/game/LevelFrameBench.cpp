@@ -38,6 +38,19 @@
 //                 after                  0.021  0.025
 // Rampage 2's frame is now mostly the physics step of the bodies thrown by its kills (Bullet's
 // narrowphase and solver, about 60 %), which none of these touch.
+//
+// Headless runs that read no frame list nothing (listUndrawnFrames off in the scripted runs), a transform's
+// move one scene edit for its subtree: before and after interleaved in one run, three runs each, medians,
+// load average about 9 (5 Jan 2027), ms:
+//                                        mean   p99   first 100  last 100
+//   Level 4       before                 0.150  0.37  0.052      0.190
+//                 after                  0.137  0.36  0.036      0.177
+//   Rampage 2     before                 0.552  1.01  0.126      0.587
+//                 after                  0.500  0.95  0.079      0.545
+//   start screen  before                 0.025  0.038
+//                 after                  0.017  0.022
+// The narrowphase spread over the job system (same contacts, same order) took its pass from about 0.15 to
+// 0.10 ms a step but left Rampage 2's frame where it was (0.55 ms either way); see docs/physics.md.
 
 #include "GameRun.h"
 #include "LevelList.h"
