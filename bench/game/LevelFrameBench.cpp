@@ -41,14 +41,14 @@
 //
 // Headless runs that read no frame list nothing (listUndrawnFrames off in the scripted runs), a transform's
 // move one scene edit for its subtree: before and after interleaved in one run, three runs each, medians,
-// load average about 9 (5 Jan 2027), ms:
+// load average 12-14 (5 Jan 2027), ms:
 //                                        mean   p99   first 100  last 100
-//   Level 4       before                 0.150  0.37  0.052      0.190
-//                 after                  0.137  0.36  0.036      0.177
-//   Rampage 2     before                 0.552  1.01  0.126      0.587
-//                 after                  0.500  0.95  0.079      0.545
-//   start screen  before                 0.025  0.038
-//                 after                  0.017  0.022
+//   Level 4       before                 0.153  0.40  0.053      0.191
+//                 after                  0.137  0.38  0.038      0.180
+//   Rampage 2     before                 0.566  1.07  0.126      0.588
+//                 after                  0.512  0.97  0.082      0.561
+//   start screen  before                 0.027  0.043
+//                 after                  0.017  0.019
 // The narrowphase spread over the job system (same contacts, same order) took its pass from about 0.15 to
 // 0.10 ms a step but left Rampage 2's frame where it was (0.55 ms either way); see docs/physics.md.
 
