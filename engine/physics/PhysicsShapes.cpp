@@ -27,6 +27,78 @@ float MaxComponent(const Vector3& v) {
     return Mathf::Max(v.x, Mathf::Max(v.y, v.z));
 }
 
+// The smallest move t with n.t >= inset for each of a corner's outward face normals (a pointed corner
+// always has one; at most three of its faces bind it). False when none is found.
+bool CornerMove(const btVector3* normals, int count, btScalar inset, btVector3& move) {
+    constexpr btScalar kSlack = 1e-6f;
+    btScalar best = SIMD_INFINITY;
+    auto consider = [&](const btVector3& t) {
+        btScalar size = t.length2();
+        if (size >= best) return;
+        for (int l = 0; l < count; ++l)
+            if (normals[l].dot(t) < inset - kSlack) return;
+        best = size;
+        move = t;
+    };
+    for (int i = 0; i < count; ++i) {
+        consider(normals[i] * inset);
+        for (int j = i + 1; j < count; ++j) {
+            const btScalar c = normals[i].dot(normals[j]);
+            if (c > 1 - 1e-6f || c < -1 + 1e-6f) continue;
+            consider((normals[i] + normals[j]) * (inset / (1 + c)));
+            for (int k = j + 1; k < count; ++k) {
+                const btVector3 jk = normals[j].cross(normals[k]);
+                const btScalar det = normals[i].dot(jk);
+                if (btFabs(det) < 1e-6f) continue;
+                // The point on all three planes n.t = inset.
+                consider((jk + normals[k].cross(normals[i]) + normals[i].cross(normals[j])) * (inset / det));
+            }
+        }
+    }
+    return best < SIMD_INFINITY;
+}
+
+// The hull's corners moved in so that each of its faces goes in by `inset`, which the shape's margin
+// puts back all round. A hull thinner than four insets stays as it is, and so does a corner too sharp
+// to move that far inside (those stand out by the margin, as every corner would without this).
+std::vector<btVector3> InsetCorners(const btConvexHullComputer& hull, const std::vector<btVector3>& faceNormals,
+                                    btScalar innerRadius, btScalar inset) {
+    const int vertices = hull.vertices.size();
+    std::vector<btVector3> corners;
+    corners.reserve(static_cast<size_t>(vertices));
+    for (int v = 0; v < vertices; ++v) corners.push_back(hull.vertices[v]);
+    if (innerRadius < 4 * inset) return corners;
+    const int edges = hull.edges.size();
+    std::vector<int> faceOfEdge(static_cast<size_t>(edges), -1);
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const btConvexHullComputer::Edge* e = first;
+        do {
+            faceOfEdge[static_cast<size_t>(e - &hull.edges[0])] = f;
+            e = e->getNextEdgeOfFace();
+        } while (e != first);
+    }
+    std::vector<int> edgeOfVertex(static_cast<size_t>(vertices), -1);
+    for (int e = 0; e < edges; ++e) edgeOfVertex[static_cast<size_t>(hull.edges[e].getSourceVertex())] = e;
+    std::vector<btVector3> normals;
+    for (int v = 0; v < vertices; ++v) {
+        if (edgeOfVertex[static_cast<size_t>(v)] < 0) continue;
+        normals.clear();
+        const btConvexHullComputer::Edge* first = &hull.edges[edgeOfVertex[static_cast<size_t>(v)]];
+        const btConvexHullComputer::Edge* e = first;
+        do {
+            const int f = faceOfEdge[static_cast<size_t>(e - &hull.edges[0])];
+            if (f >= 0 && !faceNormals[static_cast<size_t>(f)].isZero()) normals.push_back(faceNormals[static_cast<size_t>(f)]);
+            e = e->getNextEdgeOfVertex();
+        } while (e != first);
+        btVector3 move(0, 0, 0);
+        if (normals.size() >= 3 && CornerMove(normals.data(), static_cast<int>(normals.size()), inset, move) &&
+            move.length() <= 0.5f * innerRadius)
+            corners[static_cast<size_t>(v)] -= move;
+    }
+    return corners;
+}
+
 }  // namespace
 
 bool Physics::Impl::WantsHull(const ColliderRecord& c, const BodyRecord* body, bool trigger) const {
@@ -153,15 +225,13 @@ void Physics::Impl::BuildMesh(ColliderRecord& c, MeshCollider& collider, bool hu
             Log::Error("MeshCollider '{}': mesh refused: its points have no hull", collider.Name());
             return;
         }
-        auto shape = std::make_unique<btConvexHullShape>();
         btVector3 centroid(0, 0, 0);
-        for (int i = 0; i < computer.vertices.size(); ++i) {
-            shape->addPoint(computer.vertices[i], false);
-            centroid += computer.vertices[i];
-        }
-        shape->recalcLocalAabb();
-        shape->setMargin(kHullMargin);
+        for (int i = 0; i < computer.vertices.size(); ++i) centroid += computer.vertices[i];
         centroid /= static_cast<btScalar>(computer.vertices.size());
+        // Outward unit normals by face (zero where a face's first corners give none); the planes are the
+        // mesh's own surface.
+        std::vector<btVector3> faceNormals(static_cast<size_t>(computer.faces.size()), btVector3(0, 0, 0));
+        btScalar innerRadius = computer.faces.size() > 0 ? SIMD_INFINITY : 0;
         for (int f = 0; f < computer.faces.size(); ++f) {
             const btConvexHullComputer::Edge* e = &computer.edges[computer.faces[f]];
             const btVector3& a = computer.vertices[e->getSourceVertex()];
@@ -172,8 +242,17 @@ void Physics::Impl::BuildMesh(ColliderRecord& c, MeshCollider& collider, bool hu
             if (n.length2() < 1e-18f) continue;
             n.normalize();
             if (n.dot(centroid - a) > 0) n = -n;
+            faceNormals[static_cast<size_t>(f)] = n;
             c.hullPlanes.emplace_back(n.x(), n.y(), n.z(), -n.dot(a));
+            innerRadius = std::min(innerRadius, n.dot(a - centroid));
         }
+        // Bullet adds the margin outside the points: moved in by it, the surface stays at the mesh (its
+        // edges rounded by the margin), and bodies built face to face start touching instead of
+        // overlapping by twice the margin (a penetration search per pair, far dearer than a touch).
+        auto shape = std::make_unique<btConvexHullShape>();
+        for (const btVector3& p : InsetCorners(computer, faceNormals, innerRadius, kHullMargin)) shape->addPoint(p, false);
+        shape->recalcLocalAabb();
+        shape->setMargin(kHullMargin);
         c.shape = std::move(shape);
         return;
     }
