@@ -11,6 +11,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -58,45 +59,52 @@ bool CornerMove(const btVector3* normals, int count, btScalar inset, btVector3& 
     return best < SIMD_INFINITY;
 }
 
-// The hull's corners moved in so that each of its faces goes in by `inset`, which the shape's margin
-// puts back all round. A hull thinner than four insets stays as it is, and so does a corner too sharp
-// to move that far inside (those stand out by the margin, as every corner would without this).
-std::vector<btVector3> InsetCorners(const btConvexHullComputer& hull, const std::vector<btVector3>& faceNormals,
-                                    btScalar innerRadius, btScalar inset) {
-    const int vertices = hull.vertices.size();
-    std::vector<btVector3> corners;
-    corners.reserve(static_cast<size_t>(vertices));
-    for (int v = 0; v < vertices; ++v) corners.push_back(hull.vertices[v]);
-    if (innerRadius < 4 * inset) return corners;
-    const int edges = hull.edges.size();
-    std::vector<int> faceOfEdge(static_cast<size_t>(edges), -1);
-    for (int f = 0; f < hull.faces.size(); ++f) {
-        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
-        const btConvexHullComputer::Edge* e = first;
-        do {
-            faceOfEdge[static_cast<size_t>(e - &hull.edges[0])] = f;
-            e = e->getNextEdgeOfFace();
-        } while (e != first);
+// A convex hull from a hull's corners and faces (PhysicsMesh::FindHull), scaled. Bullet adds the margin
+// outside the points, so each corner moves in just far enough that every face it lies on goes in by the
+// margin: the surface stays at the mesh (edges rounded by the margin), and bodies built face to face start
+// touching instead of overlapping by twice the margin (a penetration search per pair, far dearer than a
+// touch). A hull thinner than four margins keeps its corners, and so does a corner too sharp to move that
+// far inside (those stand out by the margin). The collider's planes are the mesh's own faces.
+void BuildHull(ColliderRecord& c, const PhysicsMesh& mesh, const Vector3& scale) {
+    const size_t corners = mesh.hullCorners.size();
+    std::vector<btVector3> points;
+    points.reserve(corners);
+    btVector3 centroid(0, 0, 0);
+    for (const Vector3& p : mesh.hullCorners) {
+        points.push_back(ToBt(Vector3::Scale(p, scale)));
+        centroid += points.back();
     }
-    std::vector<int> edgeOfVertex(static_cast<size_t>(vertices), -1);
-    for (int e = 0; e < edges; ++e) edgeOfVertex[static_cast<size_t>(hull.edges[e].getSourceVertex())] = e;
-    std::vector<btVector3> normals;
-    for (int v = 0; v < vertices; ++v) {
-        if (edgeOfVertex[static_cast<size_t>(v)] < 0) continue;
-        normals.clear();
-        const btConvexHullComputer::Edge* first = &hull.edges[edgeOfVertex[static_cast<size_t>(v)]];
-        const btConvexHullComputer::Edge* e = first;
-        do {
-            const int f = faceOfEdge[static_cast<size_t>(e - &hull.edges[0])];
-            if (f >= 0 && !faceNormals[static_cast<size_t>(f)].isZero()) normals.push_back(faceNormals[static_cast<size_t>(f)]);
-            e = e->getNextEdgeOfVertex();
-        } while (e != first);
-        btVector3 move(0, 0, 0);
-        if (normals.size() >= 3 && CornerMove(normals.data(), static_cast<int>(normals.size()), inset, move) &&
-            move.length() <= 0.5f * innerRadius)
-            corners[static_cast<size_t>(v)] -= move;
+    centroid /= static_cast<btScalar>(corners);
+    // A plane n.p + d = 0 is (n / s).q + d = 0 for the scaled points q = s p.
+    std::vector<btVector3> normals(mesh.hullFaces.size(), btVector3(0, 0, 0));
+    btScalar innerRadius = mesh.hullFaces.empty() ? 0 : SIMD_INFINITY;
+    for (size_t f = 0; f < mesh.hullFaces.size(); ++f) {
+        const PhysicsMesh::HullFace& face = mesh.hullFaces[f];
+        const btVector3 m(face.normal.x / scale.x, face.normal.y / scale.y, face.normal.z / scale.z);
+        const btScalar length = m.length();
+        if (!(length > 1e-12f) || !std::isfinite(length)) continue;
+        normals[f] = m / length;
+        const btScalar offset = face.offset / length;
+        c.hullPlanes.emplace_back(normals[f].x(), normals[f].y(), normals[f].z(), offset);
+        innerRadius = std::min(innerRadius, -(normals[f].dot(centroid) + offset));
     }
-    return corners;
+    if (innerRadius >= 4 * kHullMargin && mesh.hullCornerFaceStarts.size() == corners + 1) {
+        std::vector<btVector3> around;
+        for (size_t v = 0; v < corners; ++v) {
+            around.clear();
+            for (uint32_t k = mesh.hullCornerFaceStarts[v]; k < mesh.hullCornerFaceStarts[v + 1]; ++k)
+                if (!normals[mesh.hullCornerFaces[k]].isZero()) around.push_back(normals[mesh.hullCornerFaces[k]]);
+            btVector3 move(0, 0, 0);
+            if (around.size() >= 3 && CornerMove(around.data(), static_cast<int>(around.size()), kHullMargin, move) &&
+                move.length() <= 0.5f * innerRadius)
+                points[v] -= move;
+        }
+    }
+    auto shape = std::make_unique<btConvexHullShape>();
+    for (const btVector3& p : points) shape->addPoint(p, false);
+    shape->recalcLocalAabb();
+    shape->setMargin(kHullMargin);
+    c.shape = std::move(shape);
 }
 
 }  // namespace
@@ -209,51 +217,28 @@ void Physics::Impl::BuildMesh(ColliderRecord& c, MeshCollider& collider, bool hu
     c.volume = std::max(1e-9, static_cast<double>(size.x) * size.y * size.z);
     c.innerRadius = 0.25f * std::min({size.x, size.y, size.z});
     if (hull) {
-        std::vector<float> coords;
-        int points = 0;
-        for (const PhysicsMesh* part : parts) {
-            const std::vector<Vector3>& from = part->hullCorners.empty() ? part->positions : part->hullCorners;
-            for (const Vector3& p : from) {
-                Vector3 q = Vector3::Scale(p, scale);
-                coords.insert(coords.end(), {q.x, q.y, q.z});
+        // The hull found ahead when the mesh is one part that carries it (and the scale keeps it whole);
+        // otherwise searched now over every part's points, scaled.
+        const PhysicsMesh* found = nullptr;
+        Vector3 hullScale = scale;
+        PhysicsMesh searched;
+        const bool flattened = Mathf::Abs(scale.x) < 1e-8f || Mathf::Abs(scale.y) < 1e-8f || Mathf::Abs(scale.z) < 1e-8f;
+        if (parts.size() == 1 && !parts[0]->hullFaces.empty() && !flattened) {
+            found = parts[0];
+        } else {
+            for (const PhysicsMesh* part : parts) {
+                const std::vector<Vector3>& from = part->hullCorners.empty() ? part->positions : part->hullCorners;
+                for (const Vector3& p : from) searched.positions.push_back(Vector3::Scale(p, scale));
             }
-            points += static_cast<int>(from.size());
+            searched.FindHull();
+            found = &searched;
+            hullScale = Vector3::one;
         }
-        btConvexHullComputer computer;
-        computer.compute(coords.data(), 3 * sizeof(float), points, 0.0f, 0.0f);
-        if (computer.vertices.size() == 0) {
+        if (found->hullCorners.empty()) {
             Log::Error("MeshCollider '{}': mesh refused: its points have no hull", collider.Name());
             return;
         }
-        btVector3 centroid(0, 0, 0);
-        for (int i = 0; i < computer.vertices.size(); ++i) centroid += computer.vertices[i];
-        centroid /= static_cast<btScalar>(computer.vertices.size());
-        // Outward unit normals by face (zero where a face's first corners give none); the planes are the
-        // mesh's own surface.
-        std::vector<btVector3> faceNormals(static_cast<size_t>(computer.faces.size()), btVector3(0, 0, 0));
-        btScalar innerRadius = computer.faces.size() > 0 ? SIMD_INFINITY : 0;
-        for (int f = 0; f < computer.faces.size(); ++f) {
-            const btConvexHullComputer::Edge* e = &computer.edges[computer.faces[f]];
-            const btVector3& a = computer.vertices[e->getSourceVertex()];
-            const btConvexHullComputer::Edge* e2 = e->getNextEdgeOfFace();
-            const btVector3& b = computer.vertices[e2->getSourceVertex()];
-            const btVector3& d = computer.vertices[e2->getNextEdgeOfFace()->getSourceVertex()];
-            btVector3 n = (b - a).cross(d - a);
-            if (n.length2() < 1e-18f) continue;
-            n.normalize();
-            if (n.dot(centroid - a) > 0) n = -n;
-            faceNormals[static_cast<size_t>(f)] = n;
-            c.hullPlanes.emplace_back(n.x(), n.y(), n.z(), -n.dot(a));
-            innerRadius = std::min(innerRadius, n.dot(a - centroid));
-        }
-        // Bullet adds the margin outside the points: moved in by it, the surface stays at the mesh (its
-        // edges rounded by the margin), and bodies built face to face start touching instead of
-        // overlapping by twice the margin (a penetration search per pair, far dearer than a touch).
-        auto shape = std::make_unique<btConvexHullShape>();
-        for (const btVector3& p : InsetCorners(computer, faceNormals, innerRadius, kHullMargin)) shape->addPoint(p, false);
-        shape->recalcLocalAabb();
-        shape->setMargin(kHullMargin);
-        c.shape = std::move(shape);
+        BuildHull(c, *found, hullScale);
         return;
     }
     ColliderMeshPart single;

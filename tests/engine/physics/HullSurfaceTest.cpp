@@ -109,3 +109,32 @@ TEST(HullSurface, FaceToFacePiecesStartTouchingWithoutPushingApart) {
     }
     EXPECT_GT(contacts, 0);  // touching all the same
 }
+
+// Found ahead, at the collider's scale or at none, a hull meets rays where one found on entry does; the
+// corner nearest the ray is rounded by the margin alike.
+TEST(HullSurface, AHullFoundAheadAtAnyScaleMeetsRaysLikeOneFoundOnEntry) {
+    const Vector3 scale{2, 1, 3};
+    struct Case {
+        const char* name;
+        bool ahead;
+        Vector3 aheadScale;
+    };
+    const Case cases[] = {{"on entry", false, Vector3::one}, {"ahead, unscaled", true, Vector3::one},
+                          {"ahead, at the collider's scale", true, scale}};
+    const Vector3 from[] = {{0.2f, 5, 0.1f}, {5, 0.3f, -0.2f}, {4, 4, 4}, {-3, -0.2f, -5}};
+    float distances[3][4];
+    for (int k = 0; k < 3; ++k) {
+        World world;
+        auto mesh = std::make_shared<PhysicsMesh>(*Tetra(1.0f));
+        mesh->positions.push_back({0.2f, 0.2f, 0.2f});  // inside: not a corner
+        if (cases[k].ahead) mesh->FindHull(cases[k].aheadScale);
+        Hull("Hull", Vector3::zero, mesh, scale);
+        for (int r = 0; r < 4; ++r) {
+            RaycastHit hit;
+            ASSERT_TRUE(PhysicsOf().Raycast(Ray(from[r], Vector3{0.3f, 0.2f, 0.4f} - from[r]), hit)) << cases[k].name;
+            distances[k][r] = hit.distance;
+        }
+    }
+    for (int k = 1; k < 3; ++k)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(distances[k][r], distances[0][r], 1e-4f) << cases[k].name << ", ray " << r;
+}
