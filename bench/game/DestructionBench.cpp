@@ -64,6 +64,19 @@
 //                            launched against what is left of the building, meet its collider (without
 //                            the collider that step is 9). With 4 steps of 500 the first steps were
 //                            25 20 21 30 and the mean rose to 9.
+// 5 Jan 2027: fragment hulls moved in by their margin (packed fragments start touching, not 2 cm into each
+// other and the hole's faces), the outer edge of an 8-step wave spread over up to two more steps, and hulls
+// found with their faces at load (no hull search as a fragment goes out). One core (taskset), the old and
+// new builds in turn, three runs each, load average 12, ms:
+//   Blast2000 steps          before 7.3 to 7.6 mean, 5.9 to 6.3 median, 30 to 32 worst, 14 to 17 over 8;
+//                            first steps 16 8 8 10 12 12 14 31 13 10
+//                            after 7.4 to 7.7 mean, 6.0 to 7.0 median, 15 to 17.5 worst, 14 to 16 over 8;
+//                            first steps 14 6 6 7 9 10 10 14 15 15 (the wave's last three steps carry
+//                            its outer edge). The release frame 25 to 27 both.
+//   Where the old worst step went (perf): a third in fragment-against-triangle tests, most of it
+//   penetration searches: 300 of the last stage's fragments met the hole's faces, 390 contacts at the
+//   margin's 1 cm and 310 deeper than 5 cm (a carved fragment's hull spans cells that stay).
+//   Rocket/Flats128          5.8 before, 5.4 after; LevelLoad Flats 139 to 142 before, 145 after.
 
 #include "DestructionPlayer.h"
 #include "GameRun.h"

@@ -19,9 +19,20 @@ struct PhysicsMesh {
     // The corners of the positions' convex hull, when found ahead (FindHull, while a level loads): a
     // collider that uses the mesh as a hull builds it from these few points. Empty: from every position.
     std::vector<Vector3> hullCorners;
+    // With the corners: the hull's faces, and the faces each corner lies on (corner i's are
+    // hullCornerFaces[hullCornerFaceStarts[i] .. hullCornerFaceStarts[i + 1]]), so the collider needs no
+    // hull search of its own. Empty: it searches the corners.
+    struct HullFace {
+        Vector3 normal;  // unit, outward
+        float offset = 0.0f;  // normal . p + offset is 0 on the face, negative inside
+    };
+    std::vector<HullFace> hullFaces = {};
+    std::vector<uint32_t> hullCornerFaces = {};
+    std::vector<uint32_t> hullCornerFaceStarts = {};
 
-    // Fills hullCorners from positions (empty when they have no hull).
-    void FindHull();
+    // Fills the hull's corners and faces from positions (empty when they have no hull), for a collider
+    // built at this scale (its transform's lossy scale): the hull it would find itself.
+    void FindHull(const Vector3& scale = Vector3::one);
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
     // Empty when the data can build a collider; otherwise what is wrong with it, for the log.
     std::string Problem() const;

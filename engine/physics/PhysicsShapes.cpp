@@ -11,6 +11,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -25,6 +26,85 @@ Vector3 AbsVector(const Vector3& v) {
 }
 float MaxComponent(const Vector3& v) {
     return Mathf::Max(v.x, Mathf::Max(v.y, v.z));
+}
+
+// The smallest move t with n.t >= inset for each of a corner's outward face normals (a pointed corner
+// always has one; at most three of its faces bind it). False when none is found.
+bool CornerMove(const btVector3* normals, int count, btScalar inset, btVector3& move) {
+    constexpr btScalar kSlack = 1e-6f;
+    btScalar best = SIMD_INFINITY;
+    auto consider = [&](const btVector3& t) {
+        btScalar size = t.length2();
+        if (size >= best) return;
+        for (int l = 0; l < count; ++l)
+            if (normals[l].dot(t) < inset - kSlack) return;
+        best = size;
+        move = t;
+    };
+    for (int i = 0; i < count; ++i) {
+        consider(normals[i] * inset);
+        for (int j = i + 1; j < count; ++j) {
+            const btScalar c = normals[i].dot(normals[j]);
+            if (c > 1 - 1e-6f || c < -1 + 1e-6f) continue;
+            consider((normals[i] + normals[j]) * (inset / (1 + c)));
+            for (int k = j + 1; k < count; ++k) {
+                const btVector3 jk = normals[j].cross(normals[k]);
+                const btScalar det = normals[i].dot(jk);
+                if (btFabs(det) < 1e-6f) continue;
+                // The point on all three planes n.t = inset.
+                consider((jk + normals[k].cross(normals[i]) + normals[i].cross(normals[j])) * (inset / det));
+            }
+        }
+    }
+    return best < SIMD_INFINITY;
+}
+
+// A convex hull from a hull's corners and faces (PhysicsMesh::FindHull), scaled. Bullet adds the margin
+// outside the points, so each corner moves in just far enough that every face it lies on goes in by the
+// margin: the surface stays at the mesh (edges rounded by the margin), and bodies built face to face start
+// touching instead of overlapping by twice the margin (a penetration search per pair, far dearer than a
+// touch). A hull thinner than four margins keeps its corners, and so does a corner too sharp to move that
+// far inside (those stand out by the margin). The collider's planes are the mesh's own faces.
+void BuildHull(ColliderRecord& c, const PhysicsMesh& mesh, const Vector3& scale) {
+    const size_t corners = mesh.hullCorners.size();
+    std::vector<btVector3> points;
+    points.reserve(corners);
+    btVector3 centroid(0, 0, 0);
+    for (const Vector3& p : mesh.hullCorners) {
+        points.push_back(ToBt(Vector3::Scale(p, scale)));
+        centroid += points.back();
+    }
+    centroid /= static_cast<btScalar>(corners);
+    // A plane n.p + d = 0 is (n / s).q + d = 0 for the scaled points q = s p.
+    std::vector<btVector3> normals(mesh.hullFaces.size(), btVector3(0, 0, 0));
+    btScalar innerRadius = mesh.hullFaces.empty() ? 0 : SIMD_INFINITY;
+    for (size_t f = 0; f < mesh.hullFaces.size(); ++f) {
+        const PhysicsMesh::HullFace& face = mesh.hullFaces[f];
+        const btVector3 m(face.normal.x / scale.x, face.normal.y / scale.y, face.normal.z / scale.z);
+        const btScalar length = m.length();
+        if (!(length > 1e-12f) || !std::isfinite(length)) continue;
+        normals[f] = m / length;
+        const btScalar offset = face.offset / length;
+        c.hullPlanes.emplace_back(normals[f].x(), normals[f].y(), normals[f].z(), offset);
+        innerRadius = std::min(innerRadius, -(normals[f].dot(centroid) + offset));
+    }
+    if (innerRadius >= 4 * kHullMargin && mesh.hullCornerFaceStarts.size() == corners + 1) {
+        std::vector<btVector3> around;
+        for (size_t v = 0; v < corners; ++v) {
+            around.clear();
+            for (uint32_t k = mesh.hullCornerFaceStarts[v]; k < mesh.hullCornerFaceStarts[v + 1]; ++k)
+                if (!normals[mesh.hullCornerFaces[k]].isZero()) around.push_back(normals[mesh.hullCornerFaces[k]]);
+            btVector3 move(0, 0, 0);
+            if (around.size() >= 3 && CornerMove(around.data(), static_cast<int>(around.size()), kHullMargin, move) &&
+                move.length() <= 0.5f * innerRadius)
+                points[v] -= move;
+        }
+    }
+    auto shape = std::make_unique<btConvexHullShape>();
+    for (const btVector3& p : points) shape->addPoint(p, false);
+    shape->recalcLocalAabb();
+    shape->setMargin(kHullMargin);
+    c.shape = std::move(shape);
 }
 
 }  // namespace
@@ -137,44 +217,28 @@ void Physics::Impl::BuildMesh(ColliderRecord& c, MeshCollider& collider, bool hu
     c.volume = std::max(1e-9, static_cast<double>(size.x) * size.y * size.z);
     c.innerRadius = 0.25f * std::min({size.x, size.y, size.z});
     if (hull) {
-        std::vector<float> coords;
-        int points = 0;
-        for (const PhysicsMesh* part : parts) {
-            const std::vector<Vector3>& from = part->hullCorners.empty() ? part->positions : part->hullCorners;
-            for (const Vector3& p : from) {
-                Vector3 q = Vector3::Scale(p, scale);
-                coords.insert(coords.end(), {q.x, q.y, q.z});
+        // The hull found ahead when the mesh is one part that carries it (and the scale keeps it whole);
+        // otherwise searched now over every part's points, scaled.
+        const PhysicsMesh* found = nullptr;
+        Vector3 hullScale = scale;
+        PhysicsMesh searched;
+        const bool flattened = Mathf::Abs(scale.x) < 1e-8f || Mathf::Abs(scale.y) < 1e-8f || Mathf::Abs(scale.z) < 1e-8f;
+        if (parts.size() == 1 && !parts[0]->hullFaces.empty() && !flattened) {
+            found = parts[0];
+        } else {
+            for (const PhysicsMesh* part : parts) {
+                const std::vector<Vector3>& from = part->hullCorners.empty() ? part->positions : part->hullCorners;
+                for (const Vector3& p : from) searched.positions.push_back(Vector3::Scale(p, scale));
             }
-            points += static_cast<int>(from.size());
+            searched.FindHull();
+            found = &searched;
+            hullScale = Vector3::one;
         }
-        btConvexHullComputer computer;
-        computer.compute(coords.data(), 3 * sizeof(float), points, 0.0f, 0.0f);
-        if (computer.vertices.size() == 0) {
+        if (found->hullCorners.empty()) {
             Log::Error("MeshCollider '{}': mesh refused: its points have no hull", collider.Name());
             return;
         }
-        auto shape = std::make_unique<btConvexHullShape>();
-        btVector3 centroid(0, 0, 0);
-        for (int i = 0; i < computer.vertices.size(); ++i) {
-            shape->addPoint(computer.vertices[i], false);
-            centroid += computer.vertices[i];
-        }
-        shape->recalcLocalAabb();
-        shape->setMargin(kHullMargin);
-        centroid /= static_cast<btScalar>(computer.vertices.size());
-        for (int f = 0; f < computer.faces.size(); ++f) {
-            const btConvexHullComputer::Edge* e = &computer.edges[computer.faces[f]];
-            const btVector3& a = computer.vertices[e->getSourceVertex()];
-            const btConvexHullComputer::Edge* e2 = e->getNextEdgeOfFace();
-            const btVector3& b = computer.vertices[e2->getSourceVertex()];
-            const btVector3& d = computer.vertices[e2->getNextEdgeOfFace()->getSourceVertex()];
-            btVector3 n = (b - a).cross(d - a);
-            if (n.length2() < 1e-18f) continue;
-            n.normalize();
-            if (n.dot(centroid - a) > 0) n = -n;
-            c.hullPlanes.emplace_back(n.x(), n.y(), n.z(), -n.dot(a));
-        }
-        c.shape = std::move(shape);
+        BuildHull(c, *found, hullScale);
         return;
     }
     ColliderMeshPart single;

@@ -68,7 +68,7 @@ engine::GameObject* FragmentBody::AttachMesh(engine::GameObject& body, const Vox
     child->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     auto* collider = child->AddComponent<engine::MeshCollider>();
     collider->SetConvex(true);
-    collider->SetMesh(RuntimeMesh::ToPhysicsMesh(*shown, true));
+    collider->SetMesh(RuntimeMesh::ToPhysicsMesh(*shown, true, t.LossyScale()));
     return child;
 }
 

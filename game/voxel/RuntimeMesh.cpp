@@ -28,11 +28,12 @@ std::shared_ptr<engine::Mesh> RuntimeMesh::ToMesh(const VoxelMeshData& data, con
     return mesh;
 }
 
-engine::SharedPhysicsMesh RuntimeMesh::ToPhysicsMesh(const engine::Mesh& mesh, bool findHull) {
+engine::SharedPhysicsMesh RuntimeMesh::ToPhysicsMesh(const engine::Mesh& mesh, bool findHull,
+                                                    const engine::Vector3& hullScale) {
     auto physics = std::make_shared<engine::PhysicsMesh>();
     physics->positions = mesh.Vertices();
     physics->indices = mesh.Triangles();
-    if (findHull) physics->FindHull();
+    if (findHull) physics->FindHull(hullScale);
     return physics;
 }
 

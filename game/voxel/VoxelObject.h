@@ -245,6 +245,8 @@ private:
                          const engine::Vector3& normal);
     struct ReleaseWave;
     engine::Routine LaunchInStages(std::shared_ptr<ReleaseWave> wave);
+    // Whether a fragment taken out lies next to a cell still in the grid.
+    bool TouchesKeptCell(const VoxelFragment& fragment) const;
     // Sends out the next stage of a wave (all that is left with everything); false once it is all out.
     bool LaunchStage(ReleaseWave& wave, bool everything);
     // Reset with removeFragments: the type's broken-off parts go back, or away.

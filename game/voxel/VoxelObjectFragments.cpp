@@ -42,6 +42,12 @@ constexpr int kReleasePassSpread = 6;
 // cell still leaves the grid at the hit, so the rebuild and the destroyed share see the whole blast.
 constexpr int kReleaseStageBodies = 250;
 constexpr int kReleaseMaxStages = 8;
+// A fragment next to a cell that stays is the dear one: its hull (the hull of a carved, often hollow
+// shape) reaches into what is left of the building, and its first steps meet the hole's faces. In a wave
+// already at its longest it takes this many bodies' room in a stage, so the blast's outer edge goes out
+// over up to two more steps (200 ms in all) instead of all in the last one.
+constexpr int kOuterFragmentWeight = 5;
+constexpr int kReleaseOuterStages = 2;
 
 }  // namespace
 
@@ -202,7 +208,8 @@ void VoxelObject::ReleaseNearestFragments(float strength, const Vector3& point, 
 struct VoxelObject::ReleaseWave {
     std::vector<engine::Ref<VoxelFragment>> fragments;
     size_t next = 0;
-    int perStage = 1;
+    std::vector<size_t> stageEnds;  // where each stage stops in fragments
+    size_t stage = 0;
     Vector3 normal;
     uint32_t group = 0;
     int released = 0;
@@ -228,7 +235,34 @@ void VoxelObject::ReleaseInStages(const std::vector<VoxelFragment*>& fragments, 
     for (auto& [d, ref] : order) wave->fragments.push_back(std::move(ref));
     const int total = static_cast<int>(wave->fragments.size());
     const int stages = ReleaseStageCount(total);
-    wave->perStage = (total + stages - 1) / stages;
+    const int perStage = (total + stages - 1) / stages;
+    for (size_t i = perStage; i < wave->fragments.size(); i += size_t(perStage)) wave->stageEnds.push_back(i);
+    wave->stageEnds.push_back(wave->fragments.size());
+    if (stages == kReleaseMaxStages) {
+        // Nearest first still; a stage is full at perStage bodies' room. The outer edge weighs less where
+        // it is too wide to fit the longest wave at its full weight.
+        std::vector<bool> outer;
+        outer.reserve(wave->fragments.size());
+        for (const auto& ref : wave->fragments) outer.push_back(TouchesKeptCell(*ref.Get()));
+        std::vector<size_t> weighted;
+        for (int w = kOuterFragmentWeight; w > 1; --w) {
+            weighted.clear();
+            int room = 0;
+            for (size_t i = 0; i < outer.size(); ++i) {
+                const int weight = outer[i] ? w : 1;
+                if (room > 0 && room + weight > perStage) {
+                    weighted.push_back(i);
+                    room = 0;
+                }
+                room += weight;
+            }
+            weighted.push_back(wave->fragments.size());
+            if (weighted.size() <= size_t(kReleaseMaxStages + kReleaseOuterStages)) {
+                wave->stageEnds = std::move(weighted);
+                break;
+            }
+        }
+    }
     wave->normal = normal;
     wave->group = group;
     _waves.push_back(wave);
@@ -237,8 +271,8 @@ void VoxelObject::ReleaseInStages(const std::vector<VoxelFragment*>& fragments, 
 
 
 bool VoxelObject::LaunchStage(ReleaseWave& wave, bool everything) {
-    const size_t end = everything ? wave.fragments.size()
-                                  : std::min(wave.fragments.size(), wave.next + size_t(wave.perStage));
+    const size_t end = everything || wave.stage >= wave.stageEnds.size() ? wave.fragments.size()
+                                                                          : wave.stageEnds[wave.stage++];
     for (; wave.next < end; ++wave.next)
         // One destroyed meanwhile is gone.
         if (VoxelFragment* f = wave.fragments[wave.next].Get()) LaunchFragment(*f, wave.normal, wave.group, wave.released++);
@@ -253,6 +287,22 @@ engine::Routine VoxelObject::LaunchInStages(std::shared_ptr<ReleaseWave> wave) {
 int VoxelObject::ReleaseStageCount(int fragments) {
     if (fragments <= kReleaseStageBodies) return 1;
     return std::min(kReleaseMaxStages, (fragments + kReleaseStageBodies - 1) / kReleaseStageBodies);
+}
+
+bool VoxelObject::TouchesKeptCell(const VoxelFragment& fragment) const {
+    const int cells = _data.CellCount();
+    for (int index : fragment.fragment) {
+        if (index < 0 || index >= cells) continue;
+        const Int3 c = _data.To3D(index);
+        for (int axis = 0; axis < 3; ++axis)
+            for (int step : {-1, 1}) {
+                Int3 n = c;
+                n[axis] += step;
+                if (n[axis] >= 0 && n[axis] < _data.Size[axis] && _data.Blocks->IsActive(_data.To1D(n.x, n.y, n.z)))
+                    return true;
+            }
+    }
+    return false;
 }
 
 void VoxelObject::TakeFragment(VoxelFragment& fragment) {

@@ -1,6 +1,7 @@
 // A rocket's blast on the house drawn with GL in a hidden window: the fragments a moment after the hit,
 // while they still pass through each other, and again once they meet; and a blast big enough to go out
-// over more than one step, as it starts and once out. Written as PNGs to look at.
+// over more than one step, as it starts and once out; and about 2,000 fragments of the flats. Written as
+// PNGs to look at.
 
 #include "DestructionPlayer.h"
 #include "GameRun.h"
@@ -107,4 +108,31 @@ TEST(BlastScreens, ABigBlastOnTheHouseGoesOutAsOneWave) {
     EXPECT_GT(cells, 0);
     run.Frames(6);
     run.Screenshot("blast_house_wave_out");
+}
+
+// About 2,000 fragments of the flats in one blast: the wave as it starts, once its edge is out, and once
+// the pieces fall.
+TEST(BlastScreens, AWideBlastOnTheFlatsGoesOutAsOneWave) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    test::GameRun run(window.get());
+    run.Save("DestructionLevel", 3);
+    run.LaunchToLevel();
+    test::DestructionPlayer player(run);
+    player.EnterFromStartScreen();
+    player.StartLevel();
+    run.Frames(1);
+    Shardwell::VoxelObject* flats = DestructionLevel::GameManager::instance->Buildings().front().Get();
+    ASSERT_TRUE(flats);
+    const int cells = flats->GetVoxelCount();
+    flats->AddDestruction(1750.0f, FrontMiddle(*flats), engine::Vector3::back, 20.0f);
+    ASSERT_TRUE(run.RunUntil([&] { return CountReleased(run).bodies > 0; }, 10));
+    EXPECT_TRUE(flats->FragmentReleaseRunning());
+    run.Screenshot("blast_flats_wave_going_out");
+    ASSERT_TRUE(run.RunUntil([&] { return !flats->FragmentReleaseRunning(); }, 30));
+    EXPECT_GT(CountReleased(run).bodies, 1500);
+    EXPECT_LT(flats->GetVoxelCount(), cells);
+    run.Screenshot("blast_flats_wave_out");
+    run.Seconds(0.5f);
+    run.Screenshot("blast_flats_wave_falling");
 }

@@ -162,6 +162,15 @@ TEST(Colliders, MeshReplacedAfterARebuildAndBadMeshesRefused) {
         {"no positions", {{}, {}, {}}},
         {"needs triangles", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {}, {}}},
         {"hull corner 1 is not finite", {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}, {{0, 0, 0}, {nan, 0, 0}}}},
+        // A hull's faces found ahead, with its corners.
+        {"hull face 0 is not finite",
+         {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}, {{0, 0, 0}}, {{{nan, 0, 0}, 0}}, {0}, {0, 1}}},
+        {"hull corner face 0 is 3, past the 1 faces",
+         {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}, {{0, 0, 0}}, {{{0, 1, 0}, 0}}, {3}, {0, 1}}},
+        {"3 hull corner face starts for 1 corners and 1 corner faces",
+         {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}, {{0, 0, 0}}, {{{0, 1, 0}, 0}}, {0}, {0, 1, 1}}},
+        {"hull corner 1's faces end before they start",
+         {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}, {{0, 0, 0}, {1, 0, 0}}, {{{0, 1, 0}, 0}}, {0}, {0, 2, 1}}},
     };
     for (const Case& c : cases) {
         LogCapture log;

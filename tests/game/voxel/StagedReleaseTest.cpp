@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,4 +153,72 @@ TEST_F(StagedReleaseTest, ABuildingRemovedMidWaveSendsTheRestAtOnce) {
         ASSERT_TRUE(f.Get());
         EXPECT_TRUE(f->GetGameObject().ActiveSelf());
     }
+}
+
+// The widest blasts: the fragments next to cells that stay cost the most in their first steps (their
+// hulls meet what is left), so they are spread over the wave's last steps instead of filling the last.
+TEST_F(StagedReleaseTest, AWideBlastSpreadsItsOuterEdgeOverItsLastSteps) {
+    constexpr int kWide = 14;  // 2,744 cells, each its own fragment; 2,000 go
+    const std::string wide = WriteVox("wide", {SolidModel(kWide, kWide, kWide)});
+    std::string text;
+    for (int i = 0; i < kWide * kWide * kWide; ++i) text += std::to_string(i) + ";";
+    WriteText("Buildings/wide_0.txt", text);
+    const int total = 2000;
+    VoxelObject* b = Building("Wide", wide, [&](VoxelObject& v) {
+        v.destructionType = VoxelObject::DestructionType::PreCalculatedFragments;
+        v.destructionPFS->useJobFragmentation = false;
+        v.destructionPFS->fragmentsPerStrength = float(total);
+        v.destructionGS->maxVoxelDistance = 100.0f;
+        v.destructionGS->minCollisionMag = 0.05f;
+    });
+    const Vector3 hit = b->GridToScene({0, 0, 0});
+    // Distances as built, before anything moves.
+    std::vector<std::pair<const VoxelFragment*, float>> before;
+    for (const auto& ref : b->Fragments()) before.emplace_back(ref.Get(), (ref->GetTransform().Position() - hit).Magnitude());
+    b->AddDestruction(1.0f, hit, Vector3::up);
+    ASSERT_EQ(b->GetVoxelCount(), kWide * kWide * kWide - total);
+    auto staysNextTo = [&](const VoxelFragment& f) {
+        const auto& grid = b->Data();
+        const Int3 c = grid.To3D(f.fragment[0]);
+        for (int axis = 0; axis < 3; ++axis)
+            for (int step : {-1, 1}) {
+                Int3 n = c;
+                n[axis] += step;
+                if (n[axis] >= 0 && n[axis] < kWide && (*grid.Blocks)[grid.To1D(n.x, n.y, n.z)].active) return true;
+            }
+        return false;
+    };
+    int outerAll = 0;
+    for (const auto& [f, d] : before)
+        if (!f->GetTransform().Parent() && staysNextTo(*f)) ++outerAll;
+    ASSERT_GT(outerAll, 150);  // most of a plain stage
+    std::vector<bool> out(before.size(), false);
+    float farthestSoFar = 0;
+    int steps = 0, outerMost = 0, released = 0;
+    for (bool first = true; first || b->FragmentReleaseRunning(); first = false, ++steps) {
+        if (!first) world.Step(engine::Time::fixedDeltaTime);
+        int now = 0, outer = 0;
+        float nearestNew = std::numeric_limits<float>::infinity(), farthestNew = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            const VoxelFragment* f = before[i].first;
+            if (out[i] || !f->GetGameObject().ActiveSelf() || f->GetTransform().Parent()) continue;
+            out[i] = true;
+            ++now;
+            outer += staysNextTo(*f) ? 1 : 0;
+            nearestNew = std::min(nearestNew, before[i].second);
+            farthestNew = std::max(farthestNew, before[i].second);
+        }
+        SCOPED_TRACE(steps);
+        EXPECT_LE(now, 250);
+        if (now > 0) {
+            EXPECT_GE(nearestNew + 1e-4f, farthestSoFar);  // nearest first
+        }
+        farthestSoFar = std::max(farthestSoFar, farthestNew);
+        outerMost = std::max(outerMost, outer);
+        released += now;
+    }
+    EXPECT_EQ(released, total);
+    EXPECT_LE(steps, 10);
+    // The plain split sends most of them in its last step; spread, each takes at least two bodies' room.
+    EXPECT_LE(outerMost, 125);
 }
