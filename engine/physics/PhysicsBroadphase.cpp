@@ -85,6 +85,11 @@ void PhysicsBroadphase::SetGroup(btBroadphaseProxy* absproxy, uint32_t group) {
         proxy->stage = m_stageCurrent;
         ListAppend(proxy, m_stageRoots[m_stageCurrent]);
     } else {
+        // A world that has had a blast pairs what moved in one pass over the trees each step, rather
+        // than a search from the root for each moved body: with a blast's fragments packed together
+        // once they meet again that is the cheaper of the two, and a world that never had a group keeps
+        // the search and its pair order.
+        m_deferedcollide = true;
         Group* g = GroupFor(group);
         proxy->leaf = g->tree.insert(volume, proxy);
         proxy->stage = kMemberStage;

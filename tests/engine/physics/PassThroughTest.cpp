@@ -197,3 +197,45 @@ TEST(PassThrough, MembersLeavingMidGroupLeaveTheRestWorking) {
     StepPhysics(world, 5);
     EXPECT_NEAR(bodies[1]->Position().y, 0.5f, 0.05f);
 }
+
+// Once a world has had a group its broadphase pairs moved bodies in one pass per step: what meets what,
+// and when, stays as in a world that never had one.
+TEST(PassThrough, AWorldThatHadAGroupMeetsThingsAsBefore) {
+    struct Outcome {
+        std::vector<std::string> journal;
+        Vector3 ball, pushed, thrown;
+    };
+    auto play = [](bool hadGroup) {
+        World world;
+        ContactJournal().clear();
+        Floor(0.0f);
+        // The same two pieces either way, far off; only whether they were ever grouped differs.
+        const uint32_t group = PhysicsOf().NewPassThroughGroup();
+        for (float x : {30.0f, 31.5f}) {
+            Rigidbody* piece = Box("Piece", {x, 0.5f, 30.0f}, Vector3::one, BodyKind::Dynamic)->AttachedRigidbody();
+            if (hadGroup) piece->SetPassThrough(group, 2);
+        }
+        StepPhysics(world, 3);
+        SphereCollider* ball = Sphere("Ball", {0, 3, 0}, 0.5f, BodyKind::Dynamic);
+        BoxCollider* pushed = Box("Pushed", {5, 0.5f, 0}, Vector3::one, BodyKind::Dynamic);
+        BoxCollider* thrown = Box("Thrown", {2, 0.5f, 0}, Vector3::one, BodyKind::Dynamic);
+        BoxCollider* zone = Box("Zone", {0, 0.5f, 8}, {2, 1, 2}, BodyKind::None, true);
+        Listen(ball);
+        Listen(pushed);
+        Listen(zone);
+        StepPhysics(world, 20);
+        thrown->AttachedRigidbody()->SetVelocity({8, 0, 0});
+        StepPhysics(world, 20);
+        ball->GetTransform().SetPosition({0, 0.5f, 8});  // moved between steps into the trigger
+        StepPhysics(world, 3);
+        return Outcome{ContactJournal(), ball->AttachedRigidbody()->Position(), pushed->AttachedRigidbody()->Position(),
+                       thrown->AttachedRigidbody()->Position()};
+    };
+    const Outcome before = play(false), after = play(true);
+    EXPECT_EQ(after.journal, before.journal);
+    for (auto [a, b] : {std::pair{after.ball, before.ball}, {after.pushed, before.pushed}, {after.thrown, before.thrown}})
+        EXPECT_LT((a - b).Magnitude(), 1e-4f);
+    EXPECT_NEAR(before.ball.y, 0.5f, 0.05f);
+    EXPECT_GT(before.pushed.x, 5.2f);
+    EXPECT_NE(std::find(before.journal.begin(), before.journal.end(), "Zone.TriggerEnter(Ball)"), before.journal.end());
+}
