@@ -70,13 +70,15 @@ struct Physics::Impl::WakeCallback : btBroadphaseAabbCallback {
     }
 };
 
-// Bodies resting on something that moves or goes away must not sleep on in mid-air.
+// Bodies resting on something that moves or goes away must not sleep on in mid-air. Bodies passing
+// through it rest on nothing of it: a blast's next fragment leaves its packed group alone.
 void Physics::Impl::WakeAround(const btCollisionObject& o) {
     btVector3 min, max;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
     btVector3 pad(0.05f, 0.05f, 0.05f);
     WakeCallback cb;
-    broadphase.aabbTest(min - pad, max + pad, cb);
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    broadphase.AabbTestOutside(min - pad, max + pad, cb, proxy ? broadphase.GroupOf(proxy) : 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -180,10 +180,16 @@ void PhysicsBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
 
 void PhysicsBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                  btBroadphaseAabbCallback& callback) {
+    AabbTestOutside(aabbMin, aabbMax, callback, 0);
+}
+
+void PhysicsBroadphase::AabbTestOutside(const btVector3& aabbMin, const btVector3& aabbMax,
+                                        btBroadphaseAabbCallback& callback, uint32_t skip) {
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
     BoxLeaves leaves(callback);
     const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    for (auto& g : _groups) g->tree.collideTV(g->tree.m_root, box, leaves);
+    for (auto& g : _groups)
+        if (skip == 0 || g->id != skip) g->tree.collideTV(g->tree.m_root, box, leaves);
 }
 
 void PhysicsBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {

@@ -39,6 +39,9 @@ public:
                  const btVector3& aabbMax = btVector3(0, 0, 0)) override;
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // aabbTest leaving out group `skip`'s members (0 leaves out none).
+    void AabbTestOutside(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback,
+                         uint32_t skip);
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
 
 private:

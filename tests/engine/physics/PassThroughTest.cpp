@@ -239,3 +239,24 @@ TEST(PassThrough, AWorldThatHadAGroupMeetsThingsAsBefore) {
     EXPECT_GT(before.pushed.x, 5.2f);
     EXPECT_NE(std::find(before.journal.begin(), before.journal.end(), "Zone.TriggerEnter(Ball)"), before.journal.end());
 }
+
+// A body arriving wakes what sleeps around it, but not the bodies of its own group, which pass through it.
+TEST(PassThrough, AnArrivingMemberWakesAllButItsOwnGroup) {
+    World world;
+    Floor(0.0f);
+    const uint32_t group = PhysicsOf().NewPassThroughGroup();
+    Rigidbody* member = Box("Member", {0, 0.5f, 0}, Vector3::one, BodyKind::Dynamic)->AttachedRigidbody();
+    Rigidbody* outsider = Box("Outsider", {1.2f, 0.5f, 0}, Vector3::one, BodyKind::Dynamic)->AttachedRigidbody();
+    member->SetPassThrough(group, 200);
+    StepPhysics(world, 2);
+    member->Sleep();
+    outsider->Sleep();
+    StepPhysics(world);
+    ASSERT_TRUE(member->IsSleeping());
+    ASSERT_TRUE(outsider->IsSleeping());
+    BoxCollider* arriving = Box("Arriving", {0.6f, 0.5f, 0}, {0.3f, 1, 1}, BodyKind::Dynamic);
+    arriving->AttachedRigidbody()->SetPassThrough(group, 200);
+    StepPhysics(world);
+    EXPECT_TRUE(member->IsSleeping());
+    EXPECT_FALSE(outsider->IsSleeping());
+}
