@@ -27,6 +27,10 @@ Physics::Impl::Impl(Physics& owner)
       world(&dispatcher, &broadphase, &solver, &config),
       matrixVersion(Layers::MatrixVersion()) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.SetGroupQuery([](const void* clientObject) -> uint32_t {
+        auto* o = static_cast<const btCollisionObject*>(clientObject);
+        return o->getUserIndex() == kBodyObject ? static_cast<const BodyRecord*>(o->getUserPointer())->passGroup : 0u;
+    });
     world.setGravity(ToBt(owner._gravity));
     world.getSolverInfo().m_numIterations = 10;  // Bullet's default; the ragdoll chain rests stably at it
     gCalculateCombinedFrictionCallback = &AverageFriction;

@@ -126,7 +126,12 @@ btBroadphaseProxy* PhysicsBroadphase::createProxy(const btVector3& aabbMin, cons
                                                   btDispatcher* dispatcher) {
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
                                                              collisionFilterMask, dispatcher);
-    if (!_groups.empty()) CollideMoved(static_cast<btDbvtProxy*>(proxy)->leaf, nullptr, false);
+    if (_groups.empty()) return proxy;
+    const Group* own = nullptr;
+    if (const uint32_t id = _groupOf ? _groupOf(userPtr) : 0u; id != 0)
+        for (auto& g : _groups)
+            if (g->id == id) own = g.get();
+    CollideMoved(static_cast<btDbvtProxy*>(proxy)->leaf, own, false);
     return proxy;
 }
 

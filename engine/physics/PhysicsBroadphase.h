@@ -21,6 +21,11 @@ public:
     PhysicsBroadphase(const PhysicsBroadphase&) = delete;
     PhysicsBroadphase& operator=(const PhysicsBroadphase&) = delete;
 
+    // The group a new proxy's object is about to join (0: none): its members need not be searched for
+    // the new proxy's pairs, as the filter would drop every one of them.
+    using GroupQuery = uint32_t (*)(const void* clientObject);
+    void SetGroupQuery(GroupQuery query) { _groupOf = query; }
+
     // Puts a proxy in group `group`'s tree (0: back with everything else). Pairs it has are left as
     // they are: who may pair with whom is the pair filter's to say.
     void SetGroup(btBroadphaseProxy* proxy, uint32_t group);
@@ -55,6 +60,7 @@ private:
     // Pairs a leaf whose fat bounds just grew with what overlaps it in every tree but `skip`'s.
     void CollideMoved(btDbvtNode* leaf, const Group* skip, bool baseTrees);
 
+    GroupQuery _groupOf = nullptr;
     std::vector<std::unique_ptr<Group>> _groups;
     std::unordered_map<const btBroadphaseProxy*, Group*> _members;
     btAlignedObjectArray<const btDbvtNode*> _rayStack;

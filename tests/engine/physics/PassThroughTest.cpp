@@ -125,15 +125,17 @@ TEST(PassThrough, AGroupedBodyMovingMeetsAllButItsOwnGroup) {
 // A collider or body made where grouped bodies rest meets them at once, without waiting for them to move
 // (a building's rebuilt collider under fragments still passing through each other).
 TEST(PassThrough, WhatIsMadeWhereAGroupRestsMeetsItsMembers) {
+    enum class Joins { None, Same, Other };
     struct Case {
         const char* name;
         BodyKind kind;
-        bool sameGroup;
+        Joins joins;
         bool meets;
     };
-    for (const Case c : {Case{"static collider", BodyKind::None, false, true},
-                         Case{"ungrouped body", BodyKind::Dynamic, false, true},
-                         Case{"body of the same group", BodyKind::Dynamic, true, false}}) {
+    for (const Case c : {Case{"static collider", BodyKind::None, Joins::None, true},
+                         Case{"ungrouped body", BodyKind::Dynamic, Joins::None, true},
+                         Case{"body of the same group", BodyKind::Dynamic, Joins::Same, false},
+                         Case{"body of another group", BodyKind::Dynamic, Joins::Other, true}}) {
         SCOPED_TRACE(c.name);
         World world;
         BoxCollider* member = Box("Member", {0, 0, 0}, Vector3::one, BodyKind::Dynamic, false, false);
@@ -144,7 +146,9 @@ TEST(PassThrough, WhatIsMadeWhereAGroupRestsMeetsItsMembers) {
         neighbour->AttachedRigidbody()->SetPassThrough(group, 100);
         StepPhysics(world, 4);
         BoxCollider* made = Box("Made", {0.5f, 0, 0}, Vector3::one, c.kind, false, false);
-        if (c.sameGroup) made->AttachedRigidbody()->SetPassThrough(group, 100);
+        if (c.joins != Joins::None)
+            made->AttachedRigidbody()->SetPassThrough(c.joins == Joins::Same ? group : PhysicsOf().NewPassThroughGroup(),
+                                                      100);
         StepPhysics(world, 2);
         EXPECT_EQ(!log->collisions.empty(), c.meets);
         EXPECT_EQ(member->AttachedRigidbody()->Position().x < -1e-4f, c.meets);
