@@ -1,6 +1,7 @@
 #include "PhysicsScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/MeshCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -263,4 +264,27 @@ TEST(PassThrough, AnArrivingMemberWakesAllButItsOwnGroup) {
     StepPhysics(world);
     EXPECT_TRUE(member->IsSleeping());
     EXPECT_FALSE(outsider->IsSleeping());
+}
+
+// A building's collider chunks rebuilt under fragments still passing through each other: the new chunk
+// meets the fragments resting in it on the next step.
+TEST(PassThrough, AChunkRebuiltUnderRestingMembersMeetsThem) {
+    World world;
+    auto tile = [](float y) {
+        auto mesh = std::make_shared<PhysicsMesh>();
+        mesh->positions = {{-1, y, -1}, {-1, y, 1}, {1, y, 1}, {1, y, -1}};
+        mesh->indices = {0, 1, 2, 0, 2, 3};
+        return mesh;
+    };
+    auto* building = Place("Building", {0, 0, 0})->AddComponent<MeshCollider>();
+    building->SetMeshChunks({tile(-3.0f)});
+    Overlapping pair;
+    const uint32_t group = PhysicsOf().NewPassThroughGroup();
+    pair.a->SetPassThrough(group, 100);
+    pair.b->SetPassThrough(group, 100);
+    StepPhysics(world, 3);
+    ASSERT_TRUE(pair.log->collisions.empty());
+    building->SetMeshChunks({tile(-0.2f)});  // now through the middle of both boxes
+    StepPhysics(world, 2);
+    EXPECT_FALSE(pair.log->collisions.empty());
 }
