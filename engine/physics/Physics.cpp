@@ -27,6 +27,10 @@ Physics::Impl::Impl(Physics& owner)
       world(&dispatcher, &broadphase, &solver, &config),
       matrixVersion(Layers::MatrixVersion()) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.SetGroupQuery([](const void* clientObject) -> uint32_t {
+        auto* o = static_cast<const btCollisionObject*>(clientObject);
+        return o->getUserIndex() == kBodyObject ? static_cast<const BodyRecord*>(o->getUserPointer())->passGroup : 0u;
+    });
     world.setGravity(ToBt(owner._gravity));
     world.getSolverInfo().m_numIterations = 10;  // Bullet's default; the ragdoll chain rests stably at it
     gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -70,13 +74,15 @@ struct Physics::Impl::WakeCallback : btBroadphaseAabbCallback {
     }
 };
 
-// Bodies resting on something that moves or goes away must not sleep on in mid-air.
+// Bodies resting on something that moves or goes away must not sleep on in mid-air. Bodies passing
+// through it rest on nothing of it: a blast's next fragment leaves its packed group alone.
 void Physics::Impl::WakeAround(const btCollisionObject& o) {
     btVector3 min, max;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
     btVector3 pad(0.05f, 0.05f, 0.05f);
     WakeCallback cb;
-    broadphase.aabbTest(min - pad, max + pad, cb);
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    broadphase.AabbTestOutside(min - pad, max + pad, cb, proxy ? broadphase.GroupOf(proxy) : 0u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -123,8 +123,14 @@ void Physics::Impl::SetPassThrough(BodyRecord& b, uint32_t group, int steps) {
     b.passGroup = steps > 0 ? group : 0;
     b.passSteps = b.passGroup != 0 ? steps : 0;
     if (b.passGroup == was) return;
+    GroupProxy(b);
     RepairPairs(*b.rb);
     for (ColliderRecord* c : b.objects) RepairPairs(*c->object);
+}
+
+// Only the body's own object: trigger and mesh objects riding along are few and stay with the rest.
+void Physics::Impl::GroupProxy(BodyRecord& b) {
+    if (btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle()) broadphase.SetGroup(proxy, b.passGroup);
 }
 
 // Called before each step: a group whose steps have run out pairs again in that step.
@@ -198,6 +204,7 @@ void Physics::AddBody(Rigidbody& body) {
     body._record = &b;
     _impl->ApplyBodyMode(b);
     _impl->world.addRigidBody(b.rb.get());
+    _impl->GroupProxy(b);
     _impl->ApplyBodyMode(b);
     _impl->bodies.push_back(std::move(rec));
     // Colliders below it may have been static or part of a body higher up.
@@ -248,6 +255,7 @@ void Physics::BodySettingsChanged(Rigidbody& body) {
             rec->rb->setInterpolationWorldTransform(rec->rb->getCenterOfMassTransform());
         }
         impl.world.addRigidBody(rec->rb.get());
+        impl.GroupProxy(*rec);
         impl.ApplyBodyMode(*rec);
         // Concave meshes change how they ride along; trigger objects change which pairs they take.
         for (ColliderRecord* c : rec->children) c->resolve = true;

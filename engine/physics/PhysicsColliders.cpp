@@ -130,7 +130,10 @@ void Physics::Impl::MoveBodyObjects(BodyRecord& b) {
 }
 
 void Physics::Impl::RefreshPairs(btCollisionObject& o) {
-    if (o.getBroadphaseHandle()) world.refreshBroadphaseProxy(&o);
+    if (!o.getBroadphaseHandle()) return;
+    world.refreshBroadphaseProxy(&o);
+    // The proxy is a new one: a body passing through goes back into its group's tree.
+    if (o.getUserIndex() == kBodyObject) GroupProxy(*static_cast<BodyRecord*>(o.getUserPointer()));
 }
 
 void Physics::Impl::RefreshBodyPairs(BodyRecord& b) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBroadphase.h"
 #include "engine/physics/PhysicsMesh.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -249,7 +250,7 @@ struct Physics::Impl {
     Physics& physics;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    PhysicsBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     physics_detail::PairFilter filter;
@@ -318,6 +319,7 @@ struct Physics::Impl {
     void ForgetPairs(uint64_t id);
     void RepairPairs(btCollisionObject& o);
     void SetPassThrough(BodyRecord& b, uint32_t group, int steps);
+    void GroupProxy(BodyRecord& b);
     void CountPassThrough();
     void UpdateCollider(ColliderRecord& c, bool moved);
 
