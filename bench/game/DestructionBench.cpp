@@ -89,6 +89,7 @@
 #include "game/voxel/VoxelObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/StreamingAssets.h"
@@ -102,6 +103,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 using namespace Shardwell;
 using engine::Vector3;
@@ -245,13 +248,41 @@ void RocketHit(benchmark::State& state) {
     engine::JobSystem::SetInlineMode(false);
 }
 
+// Times the physics step alone: one is added before the physics and one after, and the world runs
+// their fixed steps in that order around it. The frame also runs the hit's worker jobs inline (one
+// core), which in play run beside it.
+struct StepClock : engine::Subsystem {
+    StepClock* start = nullptr;
+    Clock::time_point at;
+    std::vector<double> steps;
+    void FixedStep(float) override {
+        if (!start) at = Clock::now();
+        else steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start->at).count());
+    }
+};
+
+void StepCounters(benchmark::State& state, const std::string& prefix, const std::string& over, std::vector<double> steps) {
+    double sum = 0;
+    for (double s : steps) sum += s;
+    state.counters[prefix + "_mean_ms"] = sum / double(steps.size());
+    state.counters[prefix + "_max_ms"] = *std::max_element(steps.begin(), steps.end());
+    for (int i = 0; i < 10; ++i) state.counters[prefix + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
+    state.counters[over] =
+        double(std::count_if(steps.begin(), steps.end(), [](double s) { return s > 8.0; }));
+    std::sort(steps.begin(), steps.end());
+    state.counters[prefix + "_median_ms"] = steps[steps.size() / 2];
+}
+
 // collider false: the building keeps no collider, to show what the fragments cost among themselves.
 void Blast2000(benchmark::State& state, bool collider) {
     engine::JobSystem::SetInlineMode(true);
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world;
+        auto* before = world.AddSubsystem<StepClock>();
         world.AddSubsystem<engine::Physics>();
+        auto* after = world.AddSubsystem<StepClock>();
+        after->start = before;
         VoxelObject* b = LevelFlats();
         b->createCollider = collider;
         Settle(world, *b);
@@ -264,6 +295,7 @@ void Blast2000(benchmark::State& state, bool collider) {
         // Frames one fixed step long, so each timed frame is exactly one physics step (and the
         // staged release's next stage with it).
         std::vector<double> steps;
+        after->steps.clear();
         for (int i = 0; i < 50; ++i) {
             const auto t0 = Clock::now();
             world.Step(engine::Time::fixedDeltaTime);
@@ -274,16 +306,10 @@ void Blast2000(benchmark::State& state, bool collider) {
                                          return f.Get() && !f->GetGameObject().ActiveInHierarchy();
                                      }));
         state.counters["bodies_before"] = bodies;
-        double sum = 0;
-        for (double s : steps) sum += s;
-        state.counters["step_mean_ms"] = sum / double(steps.size());
-        state.counters["step_max_ms"] = *std::max_element(steps.begin(), steps.end());
         // The steps fall from the packed start to a few ms as the fragments fly apart: the median says
-        // more than the mean about a typical step.
-        for (int i = 0; i < 10; ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = steps[size_t(i)];
-        state.counters["steps_over_8ms"] = double(std::count_if(steps.begin(), steps.end(), [](double s) { return s > 8.0; }));
-        std::sort(steps.begin(), steps.end());
-        state.counters["step_median_ms"] = steps[steps.size() / 2];
+        // more than the mean about a typical step. "step" is the whole frame, "physics" its step alone.
+        StepCounters(state, "step", "steps_over_8ms", steps);
+        StepCounters(state, "physics", "physics_over_8ms", after->steps);
         state.ResumeTiming();
     }
     engine::JobSystem::SetInlineMode(false);
