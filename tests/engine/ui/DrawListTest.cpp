@@ -188,3 +188,38 @@ TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world canvas on a layer its camera leaves out is left out with the meshes there: neither drawn nor
+// hit, and back once on a layer the camera draws.
+TEST(DrawList, AWorldCanvasOnALayerItsCameraLeavesOutIsNeitherDrawnNorHit) {
+    test::UiWorld ui;
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    constexpr int kHidden = 9;
+    camera->cullingMask = LayerMask(~LayerMask::FromLayer(kHidden).value);
+    GameObject* barObject = GameObject::Create("Health Bar");
+    barObject->GetTransform().SetPosition({0, 0, 10});
+    auto* canvas = barObject->AddComponent<Canvas>();
+    canvas->renderMode = CanvasRenderMode::WorldSpace;
+    barObject->AddComponent<UiRaycaster>();
+    canvas->GetComponent<UiRect>()->sizeDelta = {2, 0.5f};
+    GameObject::Create("Bar", &barObject->GetTransform())->AddComponent<UiImage>()->GetUiRect().Stretch();
+    struct Case {
+        int layer;
+        bool seen;
+    };
+    for (Case c : {Case{0, true}, Case{kHidden, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.layer);
+        barObject->SetLayer(c.layer);
+        UiDrawList list;
+        ui.ui->BuildDrawList(list);
+        EXPECT_EQ(list.commands.empty(), !c.seen);
+        EXPECT_EQ(ui.ui->IsPointerOverUi(Vector2{270, 480}), c.seen);
+        EXPECT_EQ(canvas->ViewCamera(), c.seen ? camera : nullptr);
+    }
+}
+
+}  // namespace
