@@ -143,8 +143,14 @@ TEST(DrawList, TextDrawsFromTheFontAtlas) {
     EXPECT_NEAR(sumX / list.commands[1].indexCount, 270.0f, 6.0f);
 }
 
-TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
-    test::UiWorld ui;
+// The main camera at the origin and a 2 x 0.5 world canvas ten units ahead of it, filled by one image.
+struct WorldBar {
+    Camera* camera;
+    GameObject* object;
+    Canvas* canvas;
+};
+
+WorldBar MakeWorldBar() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
@@ -155,8 +161,13 @@ TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
     canvas->renderMode = CanvasRenderMode::WorldSpace;
     barObject->AddComponent<UiRaycaster>();
     canvas->GetComponent<UiRect>()->sizeDelta = {2, 0.5f};
-    auto* bar = GameObject::Create("Bar", &barObject->GetTransform())->AddComponent<UiImage>();
-    bar->GetUiRect().Stretch();
+    GameObject::Create("Bar", &barObject->GetTransform())->AddComponent<UiImage>()->GetUiRect().Stretch();
+    return {camera, barObject, canvas};
+}
+
+TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
+    test::UiWorld ui;
+    GameObject* barObject = MakeWorldBar().object;
     UiDrawList list;
     ui.ui->BuildDrawList(list);
     ASSERT_EQ(list.commands.size(), 1u);
@@ -195,18 +206,9 @@ namespace {
 // hit, and back once on a layer the camera draws.
 TEST(DrawList, AWorldCanvasOnALayerItsCameraLeavesOutIsNeitherDrawnNorHit) {
     test::UiWorld ui;
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    auto* camera = cam->AddComponent<Camera>();
+    auto [camera, barObject, canvas] = MakeWorldBar();
     constexpr int kHidden = 9;
     camera->cullingMask = LayerMask(~LayerMask::FromLayer(kHidden).value);
-    GameObject* barObject = GameObject::Create("Health Bar");
-    barObject->GetTransform().SetPosition({0, 0, 10});
-    auto* canvas = barObject->AddComponent<Canvas>();
-    canvas->renderMode = CanvasRenderMode::WorldSpace;
-    barObject->AddComponent<UiRaycaster>();
-    canvas->GetComponent<UiRect>()->sizeDelta = {2, 0.5f};
-    GameObject::Create("Bar", &barObject->GetTransform())->AddComponent<UiImage>()->GetUiRect().Stretch();
     struct Case {
         int layer;
         bool seen;
