@@ -69,8 +69,9 @@ float Canvas::ScaleFactor() const {
 
 Camera* Canvas::ViewCamera() const {
     if (IsOverlay()) return nullptr;
-    if (Camera* c = worldCamera.Get(); c && c->IsActiveAndEnabled()) return c;
-    return Camera::Main();
+    Camera* c = worldCamera.Get();
+    if (!c || !c->IsActiveAndEnabled()) c = Camera::Main();
+    return c && c->DrawsLayer(GetGameObject().Layer()) ? c : nullptr;
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -59,7 +59,9 @@ public:
     // Screen pixels per reference unit (overlay); 1 for world-space canvases.
     float ScaleFactor() const;
     static float ScaleFactorFor(Vector2 screen, Vector2 reference, float matchWidthOrHeight);
-    // The camera of a world-space canvas; nullptr for an overlay, or when there is no camera.
+    // The camera of a world-space canvas; nullptr for an overlay, when there is no camera, or when the
+    // camera leaves out the canvas's layer (as it leaves out meshes there: a hidden character's bar hides
+    // with it).
     Camera* ViewCamera() const;
     bool IsRootCanvas() const;
 

@@ -10,13 +10,16 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/Image.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/ExecutionPlayer.h"
 #include "game/Scripts/Entities/ExecutionPrefab.h"
 #include "game/Scripts/Entities/GrenadeEnemy.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/UI/HealthBillboardManager.h"
 #include "game/foundation/GameLayers.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,39 @@ TEST(Finisher, AnExecuteLevelKillReachesTheCounterTwoFramesAfterTheVictimGoes) {
     EXPECT_EQ(countedAt, goneAt + 2);
     EXPECT_EQ(hero.GetGameObject().Layer(), Vantora::GameLayers::kPlayer);
     EXPECT_FALSE(hero.IsExecuting);
+}
+
+// The hero hides on its own layer while its double plays; its health bar, a world-space canvas over it,
+// hides with it (it floated alone over the floor) and is back with the hero when the finisher ends.
+TEST(Finisher, TheHeroesHealthBarHidesWithTheHeroUntilTheFinisherEnds) {
+    test::GameRun run;
+    test::StartRegular(run, 1);
+    run.Frames(30);
+    run.TouchPlayfield();
+    run.Frames(2);
+    Player& hero = run.Hero();
+    auto* bar = hero.GetComponentInChildren<HealthBillboardManager>(true);
+    ASSERT_NE(bar, nullptr);
+    auto* canvas = bar->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    bar->SetVisible();
+    EXPECT_EQ(canvas->ViewCamera(), engine::Camera::Main()) << "shown over the hero in play";
+    Enemy* enemy = NearestEnemy(run);
+    ASSERT_NE(enemy, nullptr);
+    hero.HandleExecution(enemy);
+    ASSERT_TRUE(run.RunUntil([&] { return hero.GetGameObject().Layer() == Vantora::GameLayers::kUICamera; }, 60));
+    int hiddenFrames = 0;
+    while (hero.IsExecuting && hiddenFrames < 60 * 10) {
+        if (hero.GetGameObject().Layer() == Vantora::GameLayers::kUICamera) {
+            bar->SetVisible();
+            EXPECT_EQ(canvas->ViewCamera(), nullptr) << "drawn over the hidden hero, frame " << hiddenFrames;
+        }
+        run.Frames(1);
+        ++hiddenFrames;
+    }
+    ASSERT_FALSE(hero.IsExecuting);
+    ASSERT_TRUE(run.RunUntil([&] { return hero.GetGameObject().Layer() == Vantora::GameLayers::kPlayer; }, 10));
+    EXPECT_EQ(canvas->ViewCamera(), engine::Camera::Main()) << "back over the hero";
 }
 
 // Pictures of a finisher a fifth of a second in, mid-move and a fifth of a second after its doubles have

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -28,6 +29,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -188,6 +190,49 @@ TEST(FramingScreens, EachPowerBarView) {
     }
 }
 
+// Halfway along the camera's way back from a finisher or the boss's framing, drawn for the eye: the hero
+// it comes back to is on the screen and stands out of the floor.
+TEST(FramingScreens, TheGlideBackFromAFinisherHalfwayShowsTheHero) {
+    auto window = test::OpenHiddenWindow();
+    RAZOR_REQUIRE_WINDOW(window);
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    for (const auto& [name, file] : {Case{"Level 8", "level_8"}, Case{"Tutorial 3", "tutorial_3"}}) {
+        SCOPED_TRACE(name);
+        const test::ListedLevel* level = nullptr;
+        for (const test::ListedLevel& l : test::LevelList::All())
+            if (l.name == name) level = &l;
+        ASSERT_NE(level, nullptr);
+        test::GameRun run(window.get());
+        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, level->tutorial);
+        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, level->level);
+        run.LaunchToLevel();
+        int shots = 0;
+        bool halfway = false;
+        test::ScriptedPlayer::Options options;
+        options.everyFrame = [&] {
+            CameraController* c = CameraController::instance.Get();
+            bool past = c && c->GlidingBack() && c->GlideBackLeft() <= 0.5f;
+            if (!past || halfway || shots >= 2) {
+                halfway = past;
+                return;
+            }
+            halfway = true;
+            Player& hero = run.Hero();
+            if (StateManager::currentState != State::Game || hero.IsDead) return;
+            engine::Image shot = run.Screenshot(fmt::format("framing_glide_back_{}_{}", file, ++shots));
+            Vector3 feet = hero.GetTransform().Position();
+            test::ExpectBodyStandsOut(shot, feet, feet + Vector3{1.6f, 0, 0}, "the hero");
+        };
+        test::ScriptedPlayer player(run, options);
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, test::LevelEnd::Won) << result.note;
+        EXPECT_GT(shots, 0) << "no glide back";
+    }
+}
+
 // The follow view keeps the hero inside the screen wherever it runs: along either side wall and back,
 // with the stick held (the view glides after it).
 TEST(Framing, TheFollowViewKeepsTheHeroInsideTheScreenAlongTheWalls) {
@@ -219,6 +264,31 @@ TEST(Framing, TheFollowViewKeepsTheHeroInsideTheScreenAlongTheWalls) {
 
 namespace {
 
+// Level 1 started, its hero landed; its first enemy.
+Enemy* StartLevel1Landed(test::GameRun& run) {
+    test::StartRegular(run, test::LevelList::RegularNumber("Level 1"));
+    Player& hero = run.Hero();
+    if (!run.RunUntil([&] { return hero.IsOnGround; }, 120)) return nullptr;
+    return run.world.FindObjectOfType<Enemy>();
+}
+
+// The stick, pressed at `middle`, pushed toward the enemy until the hero starts its finisher; where it
+// was pushed to.
+std::optional<engine::Vector2> PushTowardUntilAFinisher(test::GameRun& run, const Enemy& enemy,
+                                                        engine::Vector2 middle) {
+    Player& hero = run.Hero();
+    engine::Vector2 at = middle;
+    bool started = run.RunUntil([&] {
+        Vector3 to = enemy.GetTransform().Position() - hero.GetTransform().Position();
+        engine::Vector2 push{to.x, to.z};
+        at = middle + push.Normalized() * 200.0f;
+        engine::Input::InjectPointerMove(at);
+        return hero.IsExecuting;
+    }, 60 * 8);
+    if (!started) return std::nullopt;
+    return at;
+}
+
 int StickImagesShown(test::GameRun& run) {
     int shown = 0;
     if (engine::GameObject* stick = run.Find("Canvas/Joystick"))
@@ -233,22 +303,15 @@ int StickImagesShown(test::GameRun& run) {
 // and is back under the thumb once the hero can run again.
 TEST(Framing, TheHeldStickStepsAsideWhileAFinisherPlays) {
     test::GameRun run;
-    test::StartRegular(run, test::LevelList::RegularNumber("Level 1"));
-    Player& hero = run.Hero();
-    ASSERT_TRUE(run.RunUntil([&] { return hero.IsOnGround; }, 120));
-    Enemy* enemy = run.world.FindObjectOfType<Enemy>();
+    Enemy* enemy = StartLevel1Landed(run);
     ASSERT_NE(enemy, nullptr);
+    Player& hero = run.Hero();
     engine::Vector2 middle{270, 300};
     engine::Input::InjectPointerDown(middle);
     run.Frames(2);
     EXPECT_GT(StickImagesShown(run), 0) << "held, the stick shows";
     // Stick held toward the enemy until the finisher starts.
-    ASSERT_TRUE(run.RunUntil([&] {
-        Vector3 to = enemy->GetTransform().Position() - hero.GetTransform().Position();
-        engine::Vector2 push{to.x, to.z};
-        engine::Input::InjectPointerMove(middle + push.Normalized() * 200.0f);
-        return hero.IsExecuting;
-    }, 60 * 8)) << "no finisher";
+    ASSERT_TRUE(PushTowardUntilAFinisher(run, *enemy, middle)) << "no finisher";
     run.Frames(2);
     EXPECT_EQ(StickImagesShown(run), 0) << "the stick is drawn over the finisher";
     ASSERT_TRUE(run.RunUntil([&] { return !hero.IsExecuting && !hero.IsBusy; }, 60 * 10));
@@ -259,11 +322,41 @@ TEST(Framing, TheHeldStickStepsAsideWhileAFinisherPlays) {
     EXPECT_EQ(StickImagesShown(run), 0) << "let go, it hides";
 }
 
+// The hero hides while its double plays the finisher: a stick held through it must not run the hidden
+// hero off (into the next enemy or the boss), since the finisher's end puts it back where the double
+// stood, beside the camera's way back. Once the finisher is over the held stick runs it again.
+TEST(Framing, AStickHeldThroughAFinisherRunsTheHeroOnlyAfterIt) {
+    test::GameRun run;
+    Enemy* enemy = StartLevel1Landed(run);
+    ASSERT_NE(enemy, nullptr);
+    Player& hero = run.Hero();
+    engine::Rigidbody* body = hero.GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    engine::Vector2 middle{270, 300};
+    engine::Input::InjectPointerDown(middle);
+    run.Frames(2);
+    std::optional<engine::Vector2> pushed = PushTowardUntilAFinisher(run, *enemy, middle);
+    ASSERT_TRUE(pushed) << "no finisher";
+    float fastest = 0.0f;
+    int frames = 0;
+    while (hero.IsExecuting && frames++ < 60 * 10) {
+        run.Frames(1);
+        Vector3 v = body->Velocity();
+        fastest = std::max(fastest, engine::Vector2{v.x, v.z}.Magnitude());
+    }
+    EXPECT_FALSE(hero.IsExecuting);
+    EXPECT_LT(fastest, 0.05f) << "the hidden hero ran during the finisher";
+    EXPECT_TRUE(run.RunUntil([&] {
+        Vector3 v = body->Velocity();
+        return engine::Vector2{v.x, v.z}.Magnitude() > 1.0f;
+    }, 60)) << "the held stick runs the hero again";
+    engine::Input::InjectPointerUp(*pushed);
+}
+
 // Every level played through: outside finishers and the power bar the whole hero stays on the screen,
-// but for the camera's glide back from a finisher (a few frames). A view locked over the level's middle
-// would leave a hero by a side wall half off the narrow portrait screen.
+// also while the camera glides back from a finisher, the boss's framing or the power bar's view. A view
+// locked over the level's middle would leave a hero by a side wall half off the narrow portrait screen.
 TEST(Framing, TheWholeHeroStaysOnScreenInEveryLevel) {
-    constexpr int kGlideFrames = 12;
     for (const test::ListedLevel& level : test::LevelList::All()) {
         SCOPED_TRACE(level.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
@@ -291,6 +384,6 @@ TEST(Framing, TheWholeHeroStaysOnScreenInEveryLevel) {
         test::ScriptedPlayer player(run, options);
         test::LevelResult result = player.Play();
         EXPECT_EQ(result.end, test::LevelEnd::Won) << result.note;
-        EXPECT_LE(longest, kGlideFrames) << worst;
+        EXPECT_EQ(longest, 0) << worst;
     }
 }

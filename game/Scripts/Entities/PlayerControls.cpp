@@ -155,7 +155,9 @@ void Player::PathStep() {
 
 void Player::JoystickStep() {
     if (!IsOnGround) return;  // nothing is written while airborne
-    float s = movementSpeed * _speedMultiplier;
+    // A held stick waits out a finisher: the hidden hero would run off and be put back where its double
+    // stood when it ends.
+    float s = IsExecuting ? 0.0f : movementSpeed * _speedMultiplier;
     Vector3 v{Joystick::Value.x * s, 0.0f, Joystick::Value.y * s};
     engine::Rigidbody* rb = _rb.Get();
     float vy = rb ? rb->Velocity().y : 0.0f;

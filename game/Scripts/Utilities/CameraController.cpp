@@ -111,7 +111,10 @@ Vector3 CameraController::FollowPosition() const {
 
 void CameraController::LateUpdate() {
     if (engine::Input::GetMouseButtonDown(0)) _inputDetected = true;
-    if (Freeze) return;
+    if (Freeze) {
+        _glidingBack = false;  // a revive glides back from where the camera stood
+        return;
+    }
 
     if (!isSubCamera && InMoveMode && !MoveModeDisabled && !InExecutionMode && !MinigameInProgress)
         _targetPos = FollowPosition();
@@ -121,7 +124,15 @@ void CameraController::LateUpdate() {
     float dt = barHeld ? engine::Time::unscaledDeltaTime : engine::Time::deltaTime;
     engine::Transform& t = GetTransform();
     Vector3 position = t.LocalPosition();
-    t.SetLocalPosition(position + (_targetPos - position) * engine::Mathf::Clamp01(dt * positionTweenSpeed));
+    float kPosition = engine::Mathf::Clamp01(dt * positionTweenSpeed);
+    t.SetLocalPosition(position + (_targetPos - position) * kPosition);
+
+    if (_glidingBack && (InExecutionMode || MinigameInProgress || !_target)) _glidingBack = false;
+    if (_glidingBack) {
+        GlideBack(kPosition);
+        if (_recoilAngle > 0.0f) _recoilAngle -= kRecoilDecay * dt;
+        return;
+    }
 
     // Angle by angle, each the shorter way round: the angles read back in [0, 360), so a plain blend from
     // 0 to a view turned 40 degrees left (320) would swing the camera through the sky the long way.
@@ -136,9 +147,52 @@ void CameraController::LateUpdate() {
     if (_recoilAngle > 0.0f) _recoilAngle -= kRecoilDecay * dt;
 }
 
+// On the hero view's centre line, level with the hero: where its look point ends, so aiming there is
+// the view's own rotation.
+Vector3 CameraController::AimPoint() const {
+    Vector3 forward = engine::Quaternion::Euler(_targetRot) * Vector3::forward;
+    Vector3 subject = _target ? _target->Position() : _targetPos + forward;
+    return _targetPos + forward * std::max(Vector3::Dot(subject - _targetPos, forward), 1.0f);
+}
+
+void CameraController::StartGlideBack(const Vector3& lookedAt) {
+    if (!_target) return;
+    // From the point on the current centre line nearest to what the framing looked at: the first aim is
+    // the rotation the camera has, so the glide starts without a jump.
+    const engine::Transform& t = GetTransform();
+    Vector3 eye = t.LocalPosition();
+    Vector3 forward = t.LocalRotation() * Vector3::forward;
+    _lookPoint = eye + forward * std::max(Vector3::Dot(lookedAt - eye, forward), 1.0f);
+    _glideBackLeft = 1.0f;
+    _glidingBack = true;
+}
+
+// Position and look point share one glide fraction, so with still targets the line of sight sweeps
+// straight from the framing's to the view's own: every angle turns the short way, no further than the
+// gap between the two, and the roll stays 0.
+void CameraController::GlideBack(float k) {
+    engine::Transform& t = GetTransform();
+    _lookPoint += (AimPoint() - _lookPoint) * k;
+    _glideBackLeft *= 1.0f - k;
+    Vector3 sight = _lookPoint - t.LocalPosition();
+    float flat = std::sqrt(sight.x * sight.x + sight.z * sight.z);
+    if (flat > 1e-4f || std::fabs(sight.y) > 1e-4f) {
+        float pitch = engine::Mathf::Atan2(-sight.y, flat) * engine::Mathf::Rad2Deg;
+        float yaw = flat > 1e-4f ? engine::Mathf::Atan2(sight.x, sight.z) * engine::Mathf::Rad2Deg
+                                 : t.LocalEulerAngles().y;
+        t.SetLocalEulerAngles({engine::Mathf::Repeat(pitch, 360.0f), engine::Mathf::Repeat(yaw, 360.0f), 0.0f});
+    }
+    if (_glideBackLeft <= kGlideBackArrived) _glidingBack = false;
+}
+
 void CameraController::ToggleMoveCamera(bool isMoving) {
     engine::Transform* hero = _target.Get();
     if (!hero) return;  // a preview camera, or a scene without a hero
+    // Leaving a framing by any way (its end, the stick, a camera switched off in the middle of one).
+    if (_framed && !MinigameInProgress) {
+        _framed = false;
+        StartGlideBack(_framedPoint);
+    }
     InExecutionMode = false;
     PlayerStumbling = false;
     InMoveMode = isMoving;
@@ -175,8 +229,10 @@ engine::Routine CameraController::HandleExecutionCamera(engine::Ref<engine::Tran
     ExecutingBoss = true;
     while ((InMoveMode || ExecutingBoss) && player && enemy) {
         InExecutionMode = true;
+        _framed = true;
+        _framedPoint = ExecutionPoint(*player, *enemy);
         _targetRot = executionRotation;
-        _targetPos = _executionOffset + ExecutionPoint(*player, *enemy);
+        _targetPos = _executionOffset + _framedPoint;
         co_await engine::NextFrame();
     }
     InMoveMode = false;
@@ -206,7 +262,11 @@ engine::Routine CameraController::HandleMinigameCamera() {
     // The bar holds game time at 0 until the tap; only running time counts toward the time-out.
     float waited = 0.0f;
     while (!_minigameEnding && waited < kMinigameTimeout) {
-        if (engine::Transform* target = MinigameTarget.Get()) _targetPos = target->Position() + offset;
+        if (engine::Transform* target = MinigameTarget.Get()) {
+            _framed = true;
+            _framedPoint = target->Position();
+            _targetPos = _framedPoint + offset;
+        }
         co_await engine::NextFrame();
         if (engine::Time::timeScale > 0.0f) waited += engine::Time::unscaledDeltaTime;
     }

@@ -3,6 +3,11 @@
 // operation only sets a target position and rotation, and once per frame, after all updates, the camera
 // glides toward them by positionTweenSpeed and rotationTweenSpeed per second of scaled time.
 //
+// The glide back from a finisher, boss or minigame framing is the exception: angles gliding on their own
+// while the position moves would swing the view off the hero, so a look point glides with the position,
+// from the point the framing looked at to the hero view's aim point, and the camera aims at it (no roll)
+// until the position has arrived; then the view's own angles hold as at rest.
+//
 // Views: the draw view (a still overview while the hero stands or a path is drawn), the follow view
 // (behind the moving hero, looking ahead), the finisher framing (between the hero double and its victim),
 // the minigame framing (on the thrown enemy) and the frozen camera after the hero's death.
@@ -27,6 +32,9 @@ class CameraController : public engine::Behaviour {
     // Rotations come back from the engine in [0, 360) and each angle glides on its own, so a recoil
     // decays at this many degrees per second of scaled time.
     static constexpr float kRecoilDecay = 200.0f;
+    // The glide back has arrived once this share of the position's way is left (the hero view's target
+    // moves with a running hero, so its distance alone never gets there).
+    static constexpr float kGlideBackArrived = 0.01f;
     // The minigame framing ends by itself after this much real time of running game time, for a throw
     // whose ragdoll never touches scenery.
     static constexpr float kMinigameTimeout = 3.0f;
@@ -101,12 +109,18 @@ class CameraController : public engine::Behaviour {
     engine::Vector3 TargetRotation() const { return _targetRot; }
     float RecoilAngle() const { return _recoilAngle; }
     bool InputDetected() const { return _inputDetected; }
+    bool GlidingBack() const { return _glidingBack; }
+    engine::Vector3 LookPoint() const { return _lookPoint; }
+    float GlideBackLeft() const { return _glidingBack ? _glideBackLeft : 0.0f; }
     engine::Transform* Target() const { return _target.Get(); }
 
   private:
     engine::Vector3 ZPush() const;
     engine::Vector3 FollowPosition() const;
     engine::Vector3 ExecutionPoint(const engine::Transform& player, const engine::Transform& enemy) const;
+    engine::Vector3 AimPoint() const;
+    void StartGlideBack(const engine::Vector3& lookedAt);
+    void GlideBack(float k);
     void EndSlowMotion();
 
     engine::Ref<engine::Transform> _target;
@@ -116,6 +130,11 @@ class CameraController : public engine::Behaviour {
     engine::Vector3 _executionOffset;
     engine::Vector3 _fixedDrawPos;
     float _recoilAngle = 0.0f;
+    bool _framed = false;  // a finisher or minigame framing held the camera, looking at _framedPoint
+    engine::Vector3 _framedPoint;
+    bool _glidingBack = false;
+    engine::Vector3 _lookPoint;
+    float _glideBackLeft = 0.0f;  // share of the position's way still to go
     bool _minigameEnding = false;
     bool _minigameThrown = false;  // the hit of this minigame has thrown its ragdoll
     bool _inputDetected = false;

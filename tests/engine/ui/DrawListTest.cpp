@@ -143,8 +143,14 @@ TEST(DrawList, TextDrawsFromTheFontAtlas) {
     EXPECT_NEAR(sumX / list.commands[1].indexCount, 270.0f, 6.0f);
 }
 
-TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
-    test::UiWorld ui;
+// The main camera at the origin and a 2 x 0.5 world canvas ten units ahead of it, filled by one image.
+struct WorldBar {
+    Camera* camera;
+    GameObject* object;
+    Canvas* canvas;
+};
+
+WorldBar MakeWorldBar() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
@@ -155,8 +161,13 @@ TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
     canvas->renderMode = CanvasRenderMode::WorldSpace;
     barObject->AddComponent<UiRaycaster>();
     canvas->GetComponent<UiRect>()->sizeDelta = {2, 0.5f};
-    auto* bar = GameObject::Create("Bar", &barObject->GetTransform())->AddComponent<UiImage>();
-    bar->GetUiRect().Stretch();
+    GameObject::Create("Bar", &barObject->GetTransform())->AddComponent<UiImage>()->GetUiRect().Stretch();
+    return {camera, barObject, canvas};
+}
+
+TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
+    test::UiWorld ui;
+    GameObject* barObject = MakeWorldBar().object;
     UiDrawList list;
     ui.ui->BuildDrawList(list);
     ASSERT_EQ(list.commands.size(), 1u);
@@ -185,6 +196,32 @@ TEST(DrawList, WorldCanvasesAreProjectedThroughTheirCamera) {
     barObject->GetTransform().SetPosition({0, 0, -10});
     ui.ui->BuildDrawList(list);
     EXPECT_TRUE(list.commands.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A world canvas on a layer its camera leaves out is left out with the meshes there: neither drawn nor
+// hit, and back once on a layer the camera draws.
+TEST(DrawList, AWorldCanvasOnALayerItsCameraLeavesOutIsNeitherDrawnNorHit) {
+    test::UiWorld ui;
+    auto [camera, barObject, canvas] = MakeWorldBar();
+    constexpr int kHidden = 9;
+    camera->cullingMask = LayerMask(~LayerMask::FromLayer(kHidden).value);
+    struct Case {
+        int layer;
+        bool seen;
+    };
+    for (Case c : {Case{0, true}, Case{kHidden, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.layer);
+        barObject->SetLayer(c.layer);
+        UiDrawList list;
+        ui.ui->BuildDrawList(list);
+        EXPECT_EQ(list.commands.empty(), !c.seen);
+        EXPECT_EQ(ui.ui->IsPointerOverUi(Vector2{270, 480}), c.seen);
+        EXPECT_EQ(canvas->ViewCamera(), c.seen ? camera : nullptr);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "HeroTestSupport.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/math/Mathf.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/Scripts/Utilities/CameraOverride.h"
@@ -103,6 +104,56 @@ TEST_F(CameraTest, TheFinisherFramingEndsWithItsVictimInTheViewTheStickAsksFor) 
         EXPECT_EQ(camera->InMoveMode, stick.y != 0) << "follow view while the stick is held";
         Joystick::Value = Vector2::zero;
         camera->ToggleZoom(false);
+        camera->ExecutingBoss = false;
+    }
+}
+
+// On the way back from a finisher the camera looks along the line to a look point that glides with the
+// position, from what the finisher looked at to the hero view's centre line, with no roll; once the
+// position has arrived the view's own angles take over and it comes to rest in them.
+TEST_F(CameraTest, TheGlideBackFromAFinisherAimsAtAGlidingLookPointUntilThePositionHasArrived) {
+    for (Vector2 stick : {Vector2{0, 1}, Vector2{0, 0}}) {
+        SCOPED_TRACE(stick.y);
+        engine::GameObject* victim = engine::GameObject::Create("Victim");
+        victim->GetTransform().SetPosition({5, 0, -4});
+        camera->ToggleMoveCamera(true);
+        camera->StartExecutionCamera(&hero->GetTransform(), &victim->GetTransform());
+        scene.Seconds(3.0f);
+        const Vector3 framed{3, 0, -7};
+        Joystick::Value = stick;
+        engine::Destroy(victim);
+        for (int f = 0; f < 5 && camera->InExecutionMode; ++f) scene.Frames(1);
+        ASSERT_TRUE(camera->GlidingBack());
+        Vector3 rest = stick.y != 0 ? camera->Offsets().movingRotation : camera->Offsets().drawingRotation;
+        Vector3 viewForward = engine::Quaternion::Euler(rest) * Vector3::forward;
+        Vector3 aim = camera->TargetPosition() +
+                      viewForward * Vector3::Dot(hero->GetTransform().Position() - camera->TargetPosition(), viewForward);
+        float k = test::FlowWorld::kFrame * camera->positionTweenSpeed;
+        float lastToAim = Vector3::Distance(camera->LookPoint(), aim);
+        EXPECT_LT(Vector3::Distance(camera->LookPoint(), framed), 1.5f) << "it starts at what the finisher framed";
+        int frames = 0;
+        while (camera->GlidingBack() && frames < 600) {
+            engine::Transform& t = camera->GetTransform();
+            Vector3 before = t.LocalPosition();
+            scene.Frames(1);
+            ++frames;
+            ExpectNear(t.LocalPosition(), before + (camera->TargetPosition() - before) * k);
+            if (!camera->GlidingBack()) break;
+            Vector3 sight = (camera->LookPoint() - t.Position()).Normalized();
+            EXPECT_GT(Vector3::Dot(t.Forward(), sight), 0.99999f) << "aimed at the look point, frame " << frames;
+            EXPECT_NEAR(engine::Mathf::DeltaAngle(0.0f, t.LocalEulerAngles().z), 0.0f, 1e-3f) << "no roll";
+            float toAim = Vector3::Distance(camera->LookPoint(), aim);
+            EXPECT_LT(toAim, lastToAim) << "the look point glides toward the view's aim";
+            lastToAim = toAim;
+        }
+        // 1 % of the way left at 1/15 a frame: about 70 frames.
+        EXPECT_GT(frames, 50);
+        EXPECT_LT(frames, 90);
+        scene.Seconds(3.0f);
+        Vector3 angles = camera->GetTransform().LocalEulerAngles();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(engine::Mathf::DeltaAngle(angles[axis], rest[axis]), 0.0f, 0.05f) << "at rest, axis " << axis;
+        Joystick::Value = Vector2::zero;
         camera->ExecutingBoss = false;
     }
 }
