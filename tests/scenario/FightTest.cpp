@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/ExecutionEnemy.h"
@@ -41,6 +43,20 @@ using Vantora::StateManager;
 using Vantora::UI::LevelManager;
 
 const std::string kCounter = "Canvas/Safe Area/In-Game Screen/Enemy Counter Frame/Enemy Counter";
+
+// The highest point drawn by the renderers on the body's own object: its flesh as the next frame shows it
+// (what its hands hold rides on objects below).
+float DrawnTop(engine::GameObject& body) {
+    float top = -1e9f;
+    for (engine::Renderer* r : body.GetComponents<engine::Renderer>()) {
+        if (!r->IsDrawable()) continue;
+        engine::Matrix4x4 model;
+        const engine::Mesh* mesh = r->PrepareDraw(engine::RenderView{}, model);
+        if (!mesh) continue;
+        for (const Vector3& v : mesh->Vertices()) top = std::max(top, model.MultiplyPoint3x4(v).y);
+    }
+    return top;
+}
 
 TEST(Fight, TheFightLevelsAreWonWithTheCounterReadingKilledOverTotal) {
     struct Case {
@@ -93,7 +109,7 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
 // do. Only a body pinned to an electric wall hangs upright. Six seconds after, once no new body has fallen
 // for three seconds, every bone of a lying body has gone to sleep, so a level's frame does not grow with
 // its kills (the pieces of a slice kill are left out: the pieces of a body cut twice can keep each other
-// awake). The level's last kills are followed behind the end screen until they too are looked at, and a
+// awake). What a body draws lies where its bones do. The level's last kills are followed behind the end screen until they too are looked at, and a
 // finisher's victim double lies where the finisher left it.
 TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
     constexpr float kSettle = 3.0f, kRest = 6.0f, kQuiet = 3.0f;
@@ -149,6 +165,10 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
                 }
                 EXPECT_LT(low, 1.0f) << r->GetGameObject().Name() << " floats above the floor";
                 EXPECT_LT(high - low, 0.8f) << r->GetGameObject().Name() << " stands upright";
+                // What is drawn lies with the bones: a slice piece's flesh too, not a still copy of the
+                // pose at the cut standing where the body was cut.
+                EXPECT_LT(DrawnTop(r->GetGameObject()) - floor, high + 0.5f)
+                    << r->GetGameObject().Name() << " is drawn standing above its fallen bones";
             }
         };
         ScriptedPlayer player(run, {.everyFrame = watch});

@@ -1,0 +1,75 @@
+// A skinned body cut by a plane: each piece keeps its part of the body on its own bones, so a piece goes
+// limp with them rather than standing where the cut left it.
+
+#include "RigFixture.h"
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSlicer.h"
+#include "engine/rig/SkinnedMeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace engine;
+
+class SkinnedCut : public test::RigFixture {
+  protected:
+    // The lowest and highest point the body draws, in world space.
+    static std::pair<float, float> DrawnHeights(SkinnedMeshRenderer& body) {
+        float low = 1e9f, high = -1e9f;
+        for (const Vector3& v : body.BakeMesh().Vertices()) {
+            low = std::min(low, v.y);
+            high = std::max(high, v.y);
+        }
+        return {low, high};
+    }
+};
+
+TEST_F(SkinnedCut, EachPieceDrawsItsSideOnTheBonesAndFollowsThemDown) {
+    GameObject* hero = Spawn("Hero");
+    ASSERT_NE(hero, nullptr);
+    hero->GetComponent<Animator>()->SetEnabled(false);  // the bind pose, standing
+    auto* whole = hero->GetComponent<SkinnedMeshRenderer>();
+    const size_t colours = whole->BakeMesh().Colors().size();
+    const float cut = Bone(*hero, "Chest").Position().y;
+    auto [upper, lower] = MeshSlicer::SliceObject(*hero, Plane(Vector3::up, Vector3{0, cut, 0}));
+    ASSERT_TRUE(upper && lower);
+
+    struct Case {
+        GameObject* piece;
+        bool above;  // the side of the cut it keeps
+    };
+    for (const Case& c : {Case{upper, true}, Case{lower, false}}) {
+        SCOPED_TRACE(c.piece->Name());
+        auto* body = c.piece->GetComponent<SkinnedMeshRenderer>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsDrawable()) << "the body draws on as a skinned body";
+        EXPECT_EQ(c.piece->GetComponent<MeshRenderer>(), nullptr) << "no still copy beside it";
+        EXPECT_NE(body->SharedMesh().get(), whole->SharedMesh().get()) << "its own part of the body";
+        EXPECT_TRUE(body->SharedMesh()->Parts().empty());
+        EXPECT_EQ(body->BakeMesh().Colors().size(), size_t(body->SharedMesh()->VertexCount()));
+        EXPECT_GT(colours, 0u);
+        auto [low, high] = DrawnHeights(*body);
+        if (c.above) {
+            EXPECT_NEAR(low, cut, 0.02f);
+            EXPECT_GT(high, cut + 0.3f) << "the head is above the chest";
+        } else {
+            EXPECT_NEAR(high, cut, 0.02f);
+            EXPECT_LT(low, 0.1f) << "the legs reach the ground";
+        }
+
+        // Laid flat about its hips, the piece draws lying: every point within a hip's height of the ground.
+        Transform& hips = Bone(*c.piece, "Hips");
+        float hipHeight = hips.Position().y;
+        hips.SetRotation(Quaternion::Euler(90, 0, 0) * hips.Rotation());
+        auto [lowLaid, highLaid] = DrawnHeights(*body);
+        EXPECT_LT(highLaid - lowLaid, 0.6f) << "lies flat with its bones";
+        EXPECT_NEAR((highLaid + lowLaid) * 0.5f, hipHeight, 0.35f);
+    }
+}
+
+}  // namespace
