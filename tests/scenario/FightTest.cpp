@@ -30,6 +30,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,102 +110,112 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
 // do. Only a body pinned to an electric wall hangs upright. Six seconds after, once no new body has fallen
 // for three seconds, every bone of a lying body has gone to sleep, so a level's frame does not grow with
 // its kills (the pieces of a slice kill are left out: the pieces of a body cut twice can keep each other
-// awake). What a body draws lies where its bones do. The level's last kills are followed behind the end screen until they too are looked at, and a
-// finisher's victim double lies where the finisher left it.
+// awake). What a body draws lies where its bones do. The level's last kills are followed behind the end
+// screen until they too are looked at, and a finisher's victim double lies where the finisher left it. All
+// of it holds at fixed frames and at a window's frame lengths, several fixed steps a frame or none.
 TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
     constexpr float kSettle = 3.0f, kRest = 6.0f, kQuiet = 3.0f;
-    int checked = 0, pieces = 0, rested = 0, sleeping = 0;
-    std::vector<std::string> awake;
-    for (const test::ListedLevel& c : test::LevelList::All()) {
-        SCOPED_TRACE(c.name);
-        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-        run.Save(LevelManager::PREFS_LEVEL, c.level);
-        run.LaunchToLevel();
-        const float floor = run.Hero().GetTransform().Position().y;
-        struct Body {
-            engine::Ref<EnemyRagdoll> ragdoll;
-            float age = 0.0f;
-            bool checked = false;
-            bool restChecked = false;
-        };
-        std::vector<Body> bodies;
-        float quiet = 0.0f;  // since the last new body
-        auto watch = [&] {
-            quiet += engine::Time::deltaTime;
-            for (EnemyRagdoll* r : run.world.FindObjectsOfType<EnemyRagdoll>())
-                if (std::none_of(bodies.begin(), bodies.end(), [&](const Body& b) { return b.ragdoll.Get() == r; })) {
-                    bodies.push_back({r});
-                    quiet = 0.0f;
+    struct Pace {
+        const char* name;
+        std::optional<unsigned> seed;  // frame lengths as a window's vary; none: every frame 1/60 s
+    };
+    for (const Pace& pace : {Pace{"fixed frames", std::nullopt}, Pace{"a window's frames", 20u}}) {
+        SCOPED_TRACE(pace.name);
+        int checked = 0, pieces = 0, rested = 0, sleeping = 0;
+        std::vector<std::string> awake;
+        for (const test::ListedLevel& c : test::LevelList::All()) {
+            SCOPED_TRACE(c.name);
+            test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+            run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
+            run.Save(LevelManager::PREFS_LEVEL, c.level);
+            if (pace.seed) run.VaryFrameLengths(*pace.seed);
+            run.LaunchToLevel();
+            const float floor = run.Hero().GetTransform().Position().y;
+            struct Body {
+                engine::Ref<EnemyRagdoll> ragdoll;
+                float age = 0.0f;
+                bool checked = false;
+                bool restChecked = false;
+            };
+            std::vector<Body> bodies;
+            float quiet = 0.0f;  // since the last new body
+            auto watch = [&] {
+                quiet += engine::Time::deltaTime;
+                for (EnemyRagdoll* r : run.world.FindObjectsOfType<EnemyRagdoll>())
+                    if (std::none_of(bodies.begin(), bodies.end(), [&](const Body& b) { return b.ragdoll.Get() == r; })) {
+                        bodies.push_back({r});
+                        quiet = 0.0f;
+                    }
+                for (Body& b : bodies) {
+                    EnemyRagdoll* r = b.ragdoll.Get();
+                    if (!r) continue;
+                    b.age += engine::Time::deltaTime;
+                    if (b.checked && !b.restChecked && b.age >= kRest && quiet >= kQuiet && r->Initialized() &&
+                        !r->IsOnElectricWall()) {
+                        b.restChecked = true;
+                        ++rested;
+                        bool asleep = true;
+                        for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true))
+                            asleep = asleep && (bone->IsKinematic() || bone->IsSleeping());
+                        if (asleep)
+                            ++sleeping;
+                        else
+                            awake.push_back(c.name + ": " + r->GetGameObject().Name());
+                    }
+                    if (b.checked || b.age < kSettle) continue;
+                    b.checked = true;
+                    ++checked;
+                    pieces += !r->Initialized();
+                    if (r->IsOnElectricWall()) continue;
+                    float low = 1e9f, high = -1e9f;
+                    for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+                        low = std::min(low, bone->GetTransform().Position().y - floor);
+                        high = std::max(high, bone->GetTransform().Position().y - floor);
+                    }
+                    EXPECT_LT(low, 1.0f) << r->GetGameObject().Name() << " floats above the floor";
+                    EXPECT_LT(high - low, 0.8f) << r->GetGameObject().Name() << " stands upright";
+                    // What is drawn lies with the bones: a slice piece's flesh too, not a still copy of the
+                    // pose at the cut standing where the body was cut.
+                    EXPECT_LT(DrawnTop(r->GetGameObject()) - floor, high + 0.5f)
+                        << r->GetGameObject().Name() << " is drawn standing above its fallen bones";
                 }
-            for (Body& b : bodies) {
-                EnemyRagdoll* r = b.ragdoll.Get();
-                if (!r) continue;
-                b.age += engine::Time::deltaTime;
-                if (b.checked && !b.restChecked && b.age >= kRest && quiet >= kQuiet && r->Initialized() &&
-                    !r->IsOnElectricWall()) {
-                    b.restChecked = true;
-                    ++rested;
-                    bool asleep = true;
-                    for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true))
-                        asleep = asleep && (bone->IsKinematic() || bone->IsSleeping());
-                    if (asleep)
-                        ++sleeping;
-                    else
-                        awake.push_back(c.name + ": " + r->GetGameObject().Name());
-                }
-                if (b.checked || b.age < kSettle) continue;
-                b.checked = true;
-                ++checked;
-                pieces += !r->Initialized();
-                if (r->IsOnElectricWall()) continue;
-                float low = 1e9f, high = -1e9f;
-                for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
-                    low = std::min(low, bone->GetTransform().Position().y - floor);
-                    high = std::max(high, bone->GetTransform().Position().y - floor);
-                }
-                EXPECT_LT(low, 1.0f) << r->GetGameObject().Name() << " floats above the floor";
-                EXPECT_LT(high - low, 0.8f) << r->GetGameObject().Name() << " stands upright";
-                // What is drawn lies with the bones: a slice piece's flesh too, not a still copy of the
-                // pose at the cut standing where the body was cut.
-                EXPECT_LT(DrawnTop(r->GetGameObject()) - floor, high + 0.5f)
-                    << r->GetGameObject().Name() << " is drawn standing above its fallen bones";
+            };
+            ScriptedPlayer player(run, {.everyFrame = watch});
+            test::LevelResult result = player.Play();
+            EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+            // The last kill falls just before the level ends: its body is looked at behind the end screen.
+            for (float waited = 0.0f; waited < kSettle + 2.0f * test::GameRun::kFrame;
+                 waited += engine::Time::unscaledDeltaTime) {
+                run.Frames(1);
+                watch();
             }
-        };
-        ScriptedPlayer player(run, {.everyFrame = watch});
-        test::LevelResult result = player.Play();
-        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
-        // The last kill falls just before the level ends: its body is looked at behind the end screen.
-        for (int frame = 0; frame < static_cast<int>(kSettle * 60.0f) + 2; ++frame) {
-            run.Frames(1);
-            watch();
+            // A finisher's victim double stays where the finisher laid it once the hero is back.
+            if (run.world.FindObjectsOfType<ExecutionPlayer>().empty())
+                for (ExecutionEnemy* victim : run.world.FindObjectsOfType<ExecutionEnemy>()) {
+                    engine::Transform* hips = victim->GetTransform().Find("Hips");
+                    ASSERT_NE(hips, nullptr) << victim->GetGameObject().Name();
+                    float low = 1e9f, high = -1e9f;
+                    // The rig only: the blood emitters hang above it wherever it lies.
+                    for (engine::Transform* bone : hips->GetGameObject().GetComponentsInChildren<engine::Transform>(true)) {
+                        low = std::min(low, bone->Position().y - floor);
+                        high = std::max(high, bone->Position().y - floor);
+                    }
+                    EXPECT_LT(high - low, 0.8f) << victim->GetGameObject().Name() << " (finisher's victim) stands upright";
+                }
+            for (const Body& b : bodies) {
+                if (b.ragdoll) {
+                    EXPECT_TRUE(b.checked) << b.ragdoll->GetGameObject().Name() << " was never looked at";
+                }
+            }
         }
-        // A finisher's victim double stays where the finisher laid it once the hero is back.
-        if (run.world.FindObjectsOfType<ExecutionPlayer>().empty())
-            for (ExecutionEnemy* victim : run.world.FindObjectsOfType<ExecutionEnemy>()) {
-                engine::Transform* hips = victim->GetTransform().Find("Hips");
-                ASSERT_NE(hips, nullptr) << victim->GetGameObject().Name();
-                float low = 1e9f, high = -1e9f;
-                // The rig only: the blood emitters hang above it wherever it lies.
-                for (engine::Transform* bone : hips->GetGameObject().GetComponentsInChildren<engine::Transform>(true)) {
-                    low = std::min(low, bone->Position().y - floor);
-                    high = std::max(high, bone->Position().y - floor);
-                }
-                EXPECT_LT(high - low, 0.8f) << victim->GetGameObject().Name() << " (finisher's victim) stands upright";
-            }
-        for (const Body& b : bodies) {
-            if (b.ragdoll) {
-                EXPECT_TRUE(b.checked) << b.ragdoll->GetGameObject().Name() << " was never looked at";
-            }
-        }
+        EXPECT_GT(checked, 10) << "bodies looked at";
+        EXPECT_GT(pieces, 0) << "slice pieces among them";
+        EXPECT_GT(rested, 5) << "bodies looked at after they came to rest";
+        // A body in a big pile may still wait on a neighbour, and a Defend wave's chasers walk through the
+        // fallen (moving bodies wake what they touch); the rest, four in five at least, are asleep. Before
+        // bodies slept under their own gravity about two in three were.
+        EXPECT_GE(sleeping * 10, rested * 8) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
     }
-    EXPECT_GT(checked, 10) << "bodies looked at";
-    EXPECT_GT(pieces, 0) << "slice pieces among them";
-    EXPECT_GT(rested, 5) << "bodies looked at after they came to rest";
-    // A body in a big pile may still wait on a neighbour, and a Defend wave's chasers walk through the
-    // fallen (moving bodies wake what they touch); the rest, four in five at least, are asleep. Before
-    // bodies slept under their own gravity about two in three were.
-    EXPECT_GE(sleeping * 10, rested * 8) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
 }
 
 TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {
