@@ -117,6 +117,7 @@ void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::share
 
 // The bones' own gravity in place of the world's: like the world's it skips a sleeping bone and does not
 // wake it, so a body that has come to rest stays asleep and a level does not pay for every kill it has seen.
+// Taking it over wakes the bones, which are fresh copies awake anyway.
 std::vector<engine::Ref<engine::Rigidbody>> EnemyRagdoll::TakeOverGravity() {
     std::vector<engine::Ref<engine::Rigidbody>> bones;
     for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) {

@@ -3,6 +3,7 @@
 
 #include "RigFixture.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshSlicer.h"
@@ -34,6 +35,8 @@ TEST_F(SkinnedCut, EachPieceDrawsItsSideOnTheBonesAndFollowsThemDown) {
     ASSERT_NE(hero, nullptr);
     hero->GetComponent<Animator>()->SetEnabled(false);  // the bind pose, standing
     auto* whole = hero->GetComponent<SkinnedMeshRenderer>();
+    auto red = Material::Create(Shader::Lit(), Color::red, "Red");
+    whole->SetSharedMaterial(red);  // an enemy's colour, set at run time
     const size_t colours = whole->BakeMesh().Colors().size();
     const float cut = Bone(*hero, "Chest").Position().y;
     auto [upper, lower] = MeshSlicer::SliceObject(*hero, Plane(Vector3::up, Vector3{0, cut, 0}));
@@ -48,6 +51,7 @@ TEST_F(SkinnedCut, EachPieceDrawsItsSideOnTheBonesAndFollowsThemDown) {
         auto* body = c.piece->GetComponent<SkinnedMeshRenderer>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->IsDrawable()) << "the body draws on as a skinned body";
+        EXPECT_EQ(body->SharedMaterial(), red);
         EXPECT_EQ(c.piece->GetComponent<MeshRenderer>(), nullptr) << "no still copy beside it";
         EXPECT_NE(body->SharedMesh().get(), whole->SharedMesh().get()) << "its own part of the body";
         EXPECT_TRUE(body->SharedMesh()->Parts().empty());
