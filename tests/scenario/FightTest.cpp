@@ -20,6 +20,7 @@
 #include "game/Scripts/Entities/ExecutionPlayer.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/UpgradeManager.h"
 #include "game/Scripts/Objects/CollectibleItem.h"
 #include "game/Scripts/Objects/Container.h"
 #include "game/foundation/States/StateManager.h"
@@ -112,16 +113,21 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
 // its kills (the pieces of a slice kill are left out: the pieces of a body cut twice can keep each other
 // awake). What a body draws lies where its bones do. The level's last kills are followed behind the end
 // screen until they too are looked at, and a finisher's victim double lies where the finisher left it. All
-// of it holds at fixed frames and at a window's frame lengths, several fixed steps a frame or none.
+// of it holds at fixed frames, at a window's frame lengths (several fixed steps a frame or none) and with
+// the pistols bought, whose shots make most of the kills.
 TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
     constexpr float kSettle = 3.0f, kRest = 6.0f, kQuiet = 3.0f;
     struct Pace {
         const char* name;
         std::optional<unsigned> seed;  // frame lengths as a window's vary; none: every frame 1/60 s
+        bool pistols = false;          // the upgrade bought: the hero shoots as well
     };
-    for (const Pace& pace : {Pace{"fixed frames", std::nullopt}, Pace{"a window's frames", 20u}}) {
+    std::vector<int> armedKills;  // per pace
+    for (const Pace& pace : {Pace{"fixed frames", std::nullopt}, Pace{"a window's frames", 20u},
+                             Pace{"pistols", std::nullopt, true}}) {
         SCOPED_TRACE(pace.name);
         int checked = 0, pieces = 0, rested = 0, sleeping = 0;
+        int armed = 0;  // kills with the pistols in the hero's hands
         std::vector<std::string> awake;
         for (const test::ListedLevel& c : test::LevelList::All()) {
             SCOPED_TRACE(c.name);
@@ -129,6 +135,7 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
             run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
             run.Save(LevelManager::PREFS_LEVEL, c.level);
             if (pace.seed) run.VaryFrameLengths(*pace.seed);
+            if (pace.pistols) run.Save(UpgradeManager::PREFS_PISTOL_UPGRADE, 1);
             run.LaunchToLevel();
             const float floor = run.Hero().GetTransform().Position().y;
             struct Body {
@@ -162,6 +169,7 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
                         else
                             awake.push_back(c.name + ": " + r->GetGameObject().Name());
                     }
+                    if (b.age == engine::Time::deltaTime) armed += run.Hero().IsUsingPistols;
                     if (b.checked || b.age < kSettle) continue;
                     b.checked = true;
                     ++checked;
@@ -208,6 +216,7 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
                 }
             }
         }
+        armedKills.push_back(armed);
         EXPECT_GT(checked, 10) << "bodies looked at";
         EXPECT_GT(pieces, 0) << "slice pieces among them";
         EXPECT_GT(rested, 5) << "bodies looked at after they came to rest";
@@ -216,6 +225,8 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
         // bodies slept under their own gravity about two in three were.
         EXPECT_GE(sleeping * 10, rested * 8) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
     }
+    ASSERT_EQ(armedKills.size(), 3u);
+    EXPECT_GT(armedKills[2], armedKills[0]) << "the upgrade puts the pistols in the hero's hands for more kills";
 }
 
 TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {
