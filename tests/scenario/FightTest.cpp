@@ -106,7 +106,8 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
     }
 }
 
-// Three seconds of game time after a kill, its body and every piece a slice made of it lie on something:
+// Every level played through and every body followed. Three seconds of game time after a kill, its body
+// and every piece a slice made of it lie on something:
 // no bone floats above the floor, and the bones no longer stand one above the other as a standing body's
 // do. Only a body pinned to an electric wall hangs upright. Six seconds after, once no new body has fallen
 // for three seconds, every bone of a lying body has gone to sleep, so a level's frame does not grow with
@@ -115,118 +116,133 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
 // screen until they too are looked at, and a finisher's victim double lies where the finisher left it. All
 // of it holds at fixed frames, at a window's frame lengths (several fixed steps a frame or none) and with
 // the pistols bought, whose shots make most of the kills.
-TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
+struct Pace {
+    std::optional<unsigned> seed;  // frame lengths as a window's vary; none: every frame 1/60 s
+    bool pistols = false;          // the upgrade bought: the hero shoots as well
+};
+
+struct Fallen {
+    int bodies = 0;
+    int armed = 0;  // of them, fallen with the pistols in the hero's hands
+};
+
+void FollowEveryBodyOfTheLevels(const Pace& pace, Fallen& fallen) {
     constexpr float kSettle = 3.0f, kRest = 6.0f, kQuiet = 3.0f;
-    struct Pace {
-        const char* name;
-        std::optional<unsigned> seed;  // frame lengths as a window's vary; none: every frame 1/60 s
-        bool pistols = false;          // the upgrade bought: the hero shoots as well
-    };
-    std::vector<int> armedKills;  // per pace
-    for (const Pace& pace : {Pace{"fixed frames", std::nullopt}, Pace{"a window's frames", 20u},
-                             Pace{"pistols", std::nullopt, true}}) {
-        SCOPED_TRACE(pace.name);
-        int checked = 0, pieces = 0, rested = 0, sleeping = 0;
-        int armed = 0;  // kills with the pistols in the hero's hands
-        std::vector<std::string> awake;
-        for (const test::ListedLevel& c : test::LevelList::All()) {
-            SCOPED_TRACE(c.name);
-            test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-            run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-            run.Save(LevelManager::PREFS_LEVEL, c.level);
-            if (pace.seed) run.VaryFrameLengths(*pace.seed);
-            if (pace.pistols) run.Save(UpgradeManager::PREFS_PISTOL_UPGRADE, 1);
-            run.LaunchToLevel();
-            const float floor = run.Hero().GetTransform().Position().y;
-            struct Body {
-                engine::Ref<EnemyRagdoll> ragdoll;
-                float age = 0.0f;
-                bool checked = false;
-                bool restChecked = false;
-            };
-            std::vector<Body> bodies;
-            float quiet = 0.0f;  // since the last new body
-            auto watch = [&] {
-                quiet += engine::Time::deltaTime;
-                for (EnemyRagdoll* r : run.world.FindObjectsOfType<EnemyRagdoll>())
-                    if (std::none_of(bodies.begin(), bodies.end(), [&](const Body& b) { return b.ragdoll.Get() == r; })) {
-                        bodies.push_back({r});
-                        quiet = 0.0f;
-                    }
-                for (Body& b : bodies) {
-                    EnemyRagdoll* r = b.ragdoll.Get();
-                    if (!r) continue;
-                    b.age += engine::Time::deltaTime;
-                    if (b.checked && !b.restChecked && b.age >= kRest && quiet >= kQuiet && r->Initialized() &&
-                        !r->IsOnElectricWall()) {
-                        b.restChecked = true;
-                        ++rested;
-                        bool asleep = true;
-                        for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true))
-                            asleep = asleep && (bone->IsKinematic() || bone->IsSleeping());
-                        if (asleep)
-                            ++sleeping;
-                        else
-                            awake.push_back(c.name + ": " + r->GetGameObject().Name());
-                    }
-                    if (b.age == engine::Time::deltaTime) armed += run.Hero().IsUsingPistols;
-                    if (b.checked || b.age < kSettle) continue;
-                    b.checked = true;
-                    ++checked;
-                    pieces += !r->Initialized();
-                    if (r->IsOnElectricWall()) continue;
-                    float low = 1e9f, high = -1e9f;
-                    for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
-                        low = std::min(low, bone->GetTransform().Position().y - floor);
-                        high = std::max(high, bone->GetTransform().Position().y - floor);
-                    }
-                    EXPECT_LT(low, 1.0f) << r->GetGameObject().Name() << " floats above the floor";
-                    EXPECT_LT(high - low, 0.8f) << r->GetGameObject().Name() << " stands upright";
-                    // What is drawn lies with the bones: a slice piece's flesh too, not a still copy of the
-                    // pose at the cut standing where the body was cut.
-                    EXPECT_LT(DrawnTop(r->GetGameObject()) - floor, high + 0.5f)
-                        << r->GetGameObject().Name() << " is drawn standing above its fallen bones";
+    int checked = 0, pieces = 0, rested = 0, sleeping = 0;
+    std::vector<std::string> awake;
+    for (const test::ListedLevel& c : test::LevelList::All()) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
+        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        if (pace.seed) run.VaryFrameLengths(*pace.seed);
+        if (pace.pistols) run.Save(UpgradeManager::PREFS_PISTOL_UPGRADE, 1);
+        run.LaunchToLevel();
+        const float floor = run.Hero().GetTransform().Position().y;
+        struct Body {
+            engine::Ref<EnemyRagdoll> ragdoll;
+            float age = 0.0f;
+            bool checked = false;
+            bool restChecked = false;
+        };
+        std::vector<Body> bodies;
+        float quiet = 0.0f;  // since the last new body
+        auto watch = [&] {
+            quiet += engine::Time::deltaTime;
+            for (EnemyRagdoll* r : run.world.FindObjectsOfType<EnemyRagdoll>())
+                if (std::none_of(bodies.begin(), bodies.end(), [&](const Body& b) { return b.ragdoll.Get() == r; })) {
+                    bodies.push_back({r});
+                    quiet = 0.0f;
                 }
-            };
-            ScriptedPlayer player(run, {.everyFrame = watch});
-            test::LevelResult result = player.Play();
-            EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
-            // The last kill falls just before the level ends: its body is looked at behind the end screen.
-            for (float waited = 0.0f; waited < kSettle + 2.0f * test::GameRun::kFrame;
-                 waited += engine::Time::unscaledDeltaTime) {
-                run.Frames(1);
-                watch();
+            for (Body& b : bodies) {
+                EnemyRagdoll* r = b.ragdoll.Get();
+                if (!r) continue;
+                b.age += engine::Time::deltaTime;
+                if (b.checked && !b.restChecked && b.age >= kRest && quiet >= kQuiet && r->Initialized() &&
+                    !r->IsOnElectricWall()) {
+                    b.restChecked = true;
+                    ++rested;
+                    bool asleep = true;
+                    for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true))
+                        asleep = asleep && (bone->IsKinematic() || bone->IsSleeping());
+                    if (asleep)
+                        ++sleeping;
+                    else
+                        awake.push_back(c.name + ": " + r->GetGameObject().Name());
+                }
+                if (b.age == engine::Time::deltaTime) {
+                    ++fallen.bodies;
+                    fallen.armed += run.Hero().IsUsingPistols;
+                }
+                if (b.checked || b.age < kSettle) continue;
+                b.checked = true;
+                ++checked;
+                pieces += !r->Initialized();
+                if (r->IsOnElectricWall()) continue;
+                float low = 1e9f, high = -1e9f;
+                for (engine::Rigidbody* bone : r->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+                    low = std::min(low, bone->GetTransform().Position().y - floor);
+                    high = std::max(high, bone->GetTransform().Position().y - floor);
+                }
+                EXPECT_LT(low, 1.0f) << r->GetGameObject().Name() << " floats above the floor";
+                EXPECT_LT(high - low, 0.8f) << r->GetGameObject().Name() << " stands upright";
+                // What is drawn lies with the bones: a slice piece's flesh too, not a still copy of the
+                // pose at the cut standing where the body was cut.
+                EXPECT_LT(DrawnTop(r->GetGameObject()) - floor, high + 0.5f)
+                    << r->GetGameObject().Name() << " is drawn standing above its fallen bones";
             }
-            // A finisher's victim double stays where the finisher laid it once the hero is back.
-            if (run.world.FindObjectsOfType<ExecutionPlayer>().empty())
-                for (ExecutionEnemy* victim : run.world.FindObjectsOfType<ExecutionEnemy>()) {
-                    engine::Transform* hips = victim->GetTransform().Find("Hips");
-                    ASSERT_NE(hips, nullptr) << victim->GetGameObject().Name();
-                    float low = 1e9f, high = -1e9f;
-                    // The rig only: the blood emitters hang above it wherever it lies.
-                    for (engine::Transform* bone : hips->GetGameObject().GetComponentsInChildren<engine::Transform>(true)) {
-                        low = std::min(low, bone->Position().y - floor);
-                        high = std::max(high, bone->Position().y - floor);
-                    }
-                    EXPECT_LT(high - low, 0.8f) << victim->GetGameObject().Name() << " (finisher's victim) stands upright";
+        };
+        ScriptedPlayer player(run, {.everyFrame = watch});
+        test::LevelResult result = player.Play();
+        EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
+        // The last kill falls just before the level ends: its body is looked at behind the end screen.
+        for (float waited = 0.0f; waited < kSettle + 2.0f * test::GameRun::kFrame;
+             waited += engine::Time::unscaledDeltaTime) {
+            run.Frames(1);
+            watch();
+        }
+        // A finisher's victim double stays where the finisher laid it once the hero is back.
+        if (run.world.FindObjectsOfType<ExecutionPlayer>().empty())
+            for (ExecutionEnemy* victim : run.world.FindObjectsOfType<ExecutionEnemy>()) {
+                engine::Transform* hips = victim->GetTransform().Find("Hips");
+                ASSERT_NE(hips, nullptr) << victim->GetGameObject().Name();
+                float low = 1e9f, high = -1e9f;
+                // The rig only: the blood emitters hang above it wherever it lies.
+                for (engine::Transform* bone : hips->GetGameObject().GetComponentsInChildren<engine::Transform>(true)) {
+                    low = std::min(low, bone->Position().y - floor);
+                    high = std::max(high, bone->Position().y - floor);
                 }
-            for (const Body& b : bodies) {
-                if (b.ragdoll) {
-                    EXPECT_TRUE(b.checked) << b.ragdoll->GetGameObject().Name() << " was never looked at";
-                }
+                EXPECT_LT(high - low, 0.8f) << victim->GetGameObject().Name() << " (finisher's victim) stands upright";
+            }
+        for (const Body& b : bodies) {
+            if (b.ragdoll) {
+                EXPECT_TRUE(b.checked) << b.ragdoll->GetGameObject().Name() << " was never looked at";
             }
         }
-        armedKills.push_back(armed);
-        EXPECT_GT(checked, 10) << "bodies looked at";
-        EXPECT_GT(pieces, 0) << "slice pieces among them";
-        EXPECT_GT(rested, 5) << "bodies looked at after they came to rest";
-        // A body in a big pile may still wait on a neighbour, and a Defend wave's chasers walk through the
-        // fallen (moving bodies wake what they touch); the rest, four in five at least, are asleep. Before
-        // bodies slept under their own gravity about two in three were.
-        EXPECT_GE(sleeping * 10, rested * 8) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
     }
-    ASSERT_EQ(armedKills.size(), 3u);
-    EXPECT_GT(armedKills[2], armedKills[0]) << "the upgrade puts the pistols in the hero's hands for more kills";
+    EXPECT_GT(checked, 10) << "bodies looked at";
+    EXPECT_GT(pieces, 0) << "slice pieces among them";
+    EXPECT_GT(rested, 5) << "bodies looked at after they came to rest";
+    // A body in a big pile may still wait on a neighbour, and a Defend wave's chasers walk through the
+    // fallen (moving bodies wake what they touch); the rest, four in five at least, are asleep. Before
+    // bodies slept under their own gravity about two in three were.
+    EXPECT_GE(sleeping * 10, rested * 8) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
+}
+
+TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
+    Fallen fallen;
+    FollowEveryBodyOfTheLevels({}, fallen);
+}
+
+TEST(Fight, NoDeadEnemyStaysStandingAtAWindowsFrameLengths) {
+    Fallen fallen;
+    FollowEveryBodyOfTheLevels({.seed = 20u}, fallen);
+}
+
+TEST(Fight, NoDeadEnemyStaysStandingWithThePistolsBought) {
+    Fallen fallen;
+    FollowEveryBodyOfTheLevels({.seed = std::nullopt, .pistols = true}, fallen);
+    EXPECT_GT(fallen.armed * 2, fallen.bodies) << "most bodies fall to the pistols";
 }
 
 TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {
