@@ -178,21 +178,19 @@ bool SkinnedMeshRenderer::TakeCut(const Mesh& part) {
     const SkinnedMesh* mesh = _mesh.Get();
     if (!mesh || !part.HasBoneIndices() || _bones.size() != mesh->BoneNames().size()) return false;
     const auto& bones = part.BoneIndices();
-    std::vector<Matrix4x4> toWorld;
+    std::vector<Matrix4x4> toBone;
     for (const auto& b : _bones) {
         if (!b.Get()) return false;
-        toWorld.push_back(b.Get()->LocalToWorldMatrix());
+        toBone.push_back(b.Get()->WorldToLocalMatrix());
     }
-    std::vector<Matrix4x4> toBone;
-    for (const Matrix4x4& m : toWorld) toBone.push_back(m.Inverse());
     size_t n = part.Vertices().size();
     std::vector<Vector3> positions(n), normals(n);
     for (size_t i = 0; i < n; ++i) {
         if (bones[i] >= toBone.size()) return false;
         positions[i] = toBone[bones[i]].MultiplyPoint3x4(part.Vertices()[i]);
-        // Back through the inverse of the normals' matrix (the bone's own, inverted and transposed).
+        // Skin carries normals by the bone's matrix, so they go back by its inverse.
         Vector3 normal = part.HasNormals() ? part.Normals()[i] : Vector3::up;
-        normals[i] = toWorld[bones[i]].Transpose().MultiplyVector(normal).Normalized();
+        normals[i] = toBone[bones[i]].MultiplyVector(normal).Normalized();
     }
     std::vector<Color> colors = part.HasColors() ? part.Colors() : std::vector<Color>(n, Color::white);
     auto cut = SkinnedMesh::FromTriangles(part.Name(), mesh->BoneNames(), std::move(positions), std::move(normals),

@@ -37,26 +37,37 @@ TEST_F(SkinnedCut, EachPieceDrawsItsSideOnTheBonesAndFollowsThemDown) {
     auto* whole = hero->GetComponent<SkinnedMeshRenderer>();
     auto red = Material::Create(Shader::Lit(), Color::red, "Red");
     whole->SetSharedMaterial(red);  // an enemy's colour, set at run time
-    const size_t colours = whole->BakeMesh().Colors().size();
     const float cut = Bone(*hero, "Chest").Position().y;
     auto [upper, lower] = MeshSlicer::SliceObject(*hero, Plane(Vector3::up, Vector3{0, cut, 0}));
     ASSERT_TRUE(upper && lower);
 
+    // The original stays until the frame's end: its pose, cut again here, is what each piece draws now.
+    Matrix4x4 model;
+    MeshSlice asCut = MeshSlicer::Slice(*whole->PrepareCut(model), Plane(Vector3::up, Vector3{0, cut, 0}));
+    ASSERT_TRUE(asCut.Crossed());
+
     struct Case {
         GameObject* piece;
         bool above;  // the side of the cut it keeps
+        const Mesh* part;
     };
-    for (const Case& c : {Case{upper, true}, Case{lower, false}}) {
+    for (const Case& c : {Case{upper, true, asCut.positive.get()}, Case{lower, false, asCut.negative.get()}}) {
         SCOPED_TRACE(c.piece->Name());
         auto* body = c.piece->GetComponent<SkinnedMeshRenderer>();
         ASSERT_NE(body, nullptr);
+        const Mesh& drawn = body->BakeMesh();
+        ASSERT_EQ(drawn.VertexCount(), c.part->VertexCount());
+        EXPECT_EQ(drawn.Triangles(), c.part->Triangles());
+        for (int i = 0; i < drawn.VertexCount(); ++i) {
+            ASSERT_LT((drawn.Vertices()[i] - c.part->Vertices()[i]).Magnitude(), 1e-4f) << "vertex " << i;
+            ASSERT_LT((drawn.Normals()[i] - c.part->Normals()[i]).Magnitude(), 1e-3f) << "normal " << i;
+            ASSERT_EQ(drawn.Colors()[i], c.part->Colors()[i]) << "colour " << i;
+        }
         EXPECT_TRUE(body->IsDrawable()) << "the body draws on as a skinned body";
         EXPECT_EQ(body->SharedMaterial(), red);
         EXPECT_EQ(c.piece->GetComponent<MeshRenderer>(), nullptr) << "no still copy beside it";
         EXPECT_NE(body->SharedMesh().get(), whole->SharedMesh().get()) << "its own part of the body";
         EXPECT_TRUE(body->SharedMesh()->Parts().empty());
-        EXPECT_EQ(body->BakeMesh().Colors().size(), size_t(body->SharedMesh()->VertexCount()));
-        EXPECT_GT(colours, 0u);
         auto [low, high] = DrawnHeights(*body);
         if (c.above) {
             EXPECT_NEAR(low, cut, 0.02f);
