@@ -43,7 +43,8 @@ struct Vertex {
 // A point on an edge between two bones rides on the nearer end's.
 Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
     return {Vector3::LerpUnclamped(a.position, b.position, t), Vector3::LerpUnclamped(a.normal, b.normal, t).Normalized(),
-            Color::LerpUnclamped(a.color, b.color, t), Vector2::LerpUnclamped(a.uv, b.uv, t), t < 0.5f ? a.bone : b.bone};
+            Color::LerpUnclamped(a.color, b.color, t), Vector2::LerpUnclamped(a.uv, b.uv, t),
+            t < 0.5f ? a.bone : b.bone};
 }
 
 // One piece under construction.

@@ -9,9 +9,9 @@
 // SliceObject copies the whole object twice, named "(1/2)" + name (positive side) and "(2/2)" + name,
 // keeps in each copy the part of every crossed mesh on its side, and destroys the original at the
 // end of the frame. Renderers other than MeshRenderer (skinned bodies) are cut as they are posed
-// now (Renderer::PrepareCut): a copy that can draws its part on as its own (Renderer::TakeCut; a skinned
-// body keeps it on its bones, each cut point riding the bone of the nearer end of its edge); any other
-// copy is switched off and its part becomes a still MeshFilter/MeshRenderer on the same object. Lines,
+// now (Renderer::PrepareCut): a copy that can go on drawing its part takes it as its own (Renderer::TakeCut;
+// a skinned body keeps it on its bones, each cut point riding the bone of the nearer end of its edge); any
+// other copy is switched off and its part becomes a still MeshFilter/MeshRenderer on the same object. Lines,
 // trails, particles and sprites are not cut. Copies are made by the installed
 // cloner; without one, by Instantiate when a component registry is installed (every component through
 // its field table, references inside the tree pointed at the copy's own parts, everything else at its

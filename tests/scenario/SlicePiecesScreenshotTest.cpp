@@ -40,7 +40,7 @@ TEST(SlicePiecesScreens, JustCutAndThreeSecondsLater) {
         for (EnemyRagdoll* piece : run.world.FindObjectsOfType<EnemyRagdoll>())
             for (engine::Renderer* body : piece->GetComponents<engine::Renderer>()) {
                 engine::Matrix4x4 model;
-                const engine::Mesh* mesh = body->IsDrawable() ? body->PrepareDraw(engine::RenderView{}, model) : nullptr;
+                const engine::Mesh* mesh = body->IsDrawable() ? body->PrepareDraw({}, model) : nullptr;
                 if (!mesh) continue;
                 for (const Vector3& v : mesh->Vertices()) y = std::max(y, model.MultiplyPoint3x4(v).y - floor);
             }
@@ -51,7 +51,8 @@ TEST(SlicePiecesScreens, JustCutAndThreeSecondsLater) {
         float after;  // seconds since the kill
     };
     float elapsed = 0.0f;
-    for (const Shot& s : {Shot{"slice_pieces_just_cut", 1.0f / 60.0f}, Shot{"slice_pieces_three_seconds_later", 3.0f}}) {
+    for (const Shot& s :
+         {Shot{"slice_pieces_just_cut", 1.0f / 60.0f}, Shot{"slice_pieces_three_seconds_later", 3.0f}}) {
         SCOPED_TRACE(s.name);
         run.Seconds(s.after - elapsed - 1.0f / 60.0f);
         run.DrawFrame();
