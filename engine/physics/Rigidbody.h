@@ -82,7 +82,8 @@ class Rigidbody final : public Behaviour {
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool use);
     // Pulls this body in place of the world's gravity, which UseGravity turns on and off. Like the
-    // world's it skips a sleeping body and does not wake it, so a body pulled this way can come to rest.
+    // world's it skips a sleeping body and does not wake it, so a body pulled this way can come to rest;
+    // setting it wakes the body, as every change of a dynamic body's settings does.
     const std::optional<Vector3>& OwnGravity() const { return _ownGravity; }
     void SetOwnGravity(const std::optional<Vector3>& acceleration);
     bool IsKinematic() const { return _isKinematic; }

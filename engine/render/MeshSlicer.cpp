@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -36,11 +37,14 @@ struct Vertex {
     Vector3 normal;
     Color color = Color::white;
     Vector2 uv;
+    uint16_t bone = 0;
 };
 
+// A point on an edge between two bones rides on the nearer end's.
 Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
     return {Vector3::LerpUnclamped(a.position, b.position, t), Vector3::LerpUnclamped(a.normal, b.normal, t).Normalized(),
-            Color::LerpUnclamped(a.color, b.color, t), Vector2::LerpUnclamped(a.uv, b.uv, t)};
+            Color::LerpUnclamped(a.color, b.color, t), Vector2::LerpUnclamped(a.uv, b.uv, t),
+            t < 0.5f ? a.bone : b.bone};
 }
 
 // One piece under construction.
@@ -111,6 +115,7 @@ void Cap(Piece& piece, const std::vector<Segment>& segments, const Vector3& outw
         }
         centre.position /= static_cast<float>(members.size());
         centre.color = colour / static_cast<float>(members.size());
+        centre.bone = segments[members.front()].a.bone;
         uint32_t c = piece.Add(capVertex(centre));
         for (int i : members) {
             uint32_t a = piece.Add(capVertex(segments[i].a));
@@ -130,14 +135,18 @@ std::shared_ptr<Mesh> Finish(Piece& piece, const Mesh& source, bool withNormals,
     std::vector<Vector3> positions, normals;
     std::vector<Color> colors;
     std::vector<Vector2> uvs;
+    std::vector<uint16_t> bones;
     for (const Vertex& v : piece.vertices) {
         positions.push_back(v.position);
         normals.push_back(v.normal);
         colors.push_back(v.color);
         uvs.push_back(v.uv);
+        bones.push_back(v.bone);
     }
+
     if (positions.size() > 65535) mesh->SetIndexFormat(IndexFormat::UInt32);
     mesh->SetVertices(std::move(positions));
+    if (source.HasBoneIndices()) mesh->SetBoneIndices(std::move(bones));
     if (withNormals) mesh->SetNormals(std::move(normals));
     if (withColors) mesh->SetColors(std::move(colors));
     if (withUVs) mesh->SetUVs(std::move(uvs));
@@ -242,6 +251,7 @@ MeshSlice MeshSlicer::Slice(const Mesh& mesh, const Plane& plane) {
         if (withNormals) source[i].normal = mesh.Normals()[i];
         if (withColors) source[i].color = mesh.Colors()[i];
         if (withUVs) source[i].uv = mesh.UVs()[i];
+        if (mesh.HasBoneIndices()) source[i].bone = mesh.BoneIndices()[i];
         distance[i] = plane.GetDistanceToPoint(positions[i]);
     }
     Piece pieces[2];  // 0 positive, 1 negative
@@ -327,7 +337,7 @@ std::pair<GameObject*, GameObject*> MeshSlicer::SliceObject(GameObject& target, 
             MeshFilter* f = r->GetComponent<MeshFilter>();
             mesh = f ? f->SharedMesh().get() : nullptr;
         } else {
-            mesh = r->PrepareDraw(RenderView{}, model);
+            mesh = r->PrepareCut(model);
         }
         if (!mesh || mesh->TriangleCount() == 0) continue;
         Plane local = LocalPlane(worldPlane, model);
@@ -363,9 +373,13 @@ std::pair<GameObject*, GameObject*> MeshSlicer::SliceObject(GameObject& target, 
                     if (auto* filter = to.GetComponent<MeshFilter>()) filter->SetMesh(kept);
                     continue;
                 }
-                // Another kind of renderer (a skinned body): its copy is switched off and the cut part
-                // becomes a still mesh in the object's own space.
-                for (Component* other : SameKind(to, *c.renderer))
+                // Another kind of renderer (a skinned body): its copy draws the cut part on, or else is
+                // switched off and the part becomes a still mesh in the object's own space.
+                std::vector<Component*> copies = SameKind(to, *c.renderer), originals = SameKind(from, *c.renderer);
+                size_t at = std::find(originals.begin(), originals.end(), c.renderer) - originals.begin();
+                auto* copy = at < copies.size() ? dynamic_cast<Renderer*>(copies[at]) : nullptr;
+                if (kept && copy && copy->TakeCut(*kept)) continue;
+                for (Component* other : copies)
                     if (auto* b = dynamic_cast<Behaviour*>(other)) b->SetEnabled(false);
                 if (!kept) continue;
                 auto still = std::make_shared<Mesh>(*kept);

@@ -1,7 +1,7 @@
 #pragma once
 // Cuts meshes, and objects made of them, by a plane into two closed pieces (the slice-kill stand-in).
 //
-// Slice splits every triangle the plane crosses, carrying normals, colours and UVs along the cut
+// Slice splits every triangle the plane crosses, carrying normals, colours, UVs and bones along the cut
 // edges, and closes each piece with a cap over the cut: the cap is a fan from the middle of each
 // connected cut outline, exact for convex cross-sections (the primitive parts characters are built
 // from) and approximate for others. The positive piece is the side the plane's normal points to.
@@ -9,8 +9,10 @@
 // SliceObject copies the whole object twice, named "(1/2)" + name (positive side) and "(2/2)" + name,
 // keeps in each copy the part of every crossed mesh on its side, and destroys the original at the
 // end of the frame. Renderers other than MeshRenderer (skinned bodies) are cut as they are posed
-// now: in the copies they are switched off and their part becomes a still MeshFilter/MeshRenderer
-// on the same object. Lines, trails, particles and sprites are not cut. Copies are made by the installed
+// now (Renderer::PrepareCut): a copy that can go on drawing its part takes it as its own (Renderer::TakeCut;
+// a skinned body keeps it on its bones, each cut point riding the bone of the nearer end of its edge); any
+// other copy is switched off and its part becomes a still MeshFilter/MeshRenderer on the same object. Lines,
+// trails, particles and sprites are not cut. Copies are made by the installed
 // cloner; without one, by Instantiate when a component registry is installed (every component through
 // its field table, references inside the tree pointed at the copy's own parts, everything else at its
 // defaults); without either, hierarchy, poses, layers, tags, MeshFilters, MeshRenderers and

@@ -81,6 +81,12 @@ public:
     // (culled once by WorldBounds, one model matrix), in place of PrepareDraw's. Adding nothing (the
     // default) draws PrepareDraw's mesh.
     virtual void PrepareDrawParts(const RenderView& view, Matrix4x4& model, std::vector<const Mesh*>& parts);
+    // For a cut (MeshSlicer): the geometry as PrepareDraw gives it. A renderer that can go on drawing a
+    // part of it as its own (a skinned body) names each vertex's bone in it (Mesh::BoneIndices).
+    virtual const Mesh* PrepareCut(Matrix4x4& model) { return PrepareDraw(RenderView{}, model); }
+    // Draws `part`, a cut of PrepareCut's geometry in the same space with the bones carried along, in
+    // place of its own from now on. False (the default) when it cannot: the slicer leaves a still copy.
+    virtual bool TakeCut(const Mesh& part) { return false; }
 
     // Every renderer alive, in creation order (the render pass filters by IsDrawable).
     static const std::vector<Renderer*>& All();

@@ -1,5 +1,6 @@
 #include "engine/rig/SkinnedMesh.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/render/Mesh.h"
 
@@ -148,6 +149,36 @@ std::optional<PartShape> SkinnedMesh::ShapeNamed(std::string_view name) {
     for (PartShape s : {PartShape::Box, PartShape::Sphere, PartShape::Capsule, PartShape::Cylinder, PartShape::Cone})
         if (name == ShapeName(s)) return s;
     return std::nullopt;
+}
+
+std::shared_ptr<SkinnedMesh> SkinnedMesh::FromTriangles(std::string name, std::vector<std::string> boneNames,
+                                                        std::vector<Vector3> positions, std::vector<Vector3> normals,
+                                                        std::vector<Color> colors, std::vector<uint16_t> vertexBones,
+                                                        std::vector<uint32_t> indices) {
+    size_t n = positions.size();
+    bool fits = normals.size() == n && colors.size() == n && vertexBones.size() == n && indices.size() % 3 == 0;
+    for (uint16_t b : vertexBones) fits = fits && b < boneNames.size();
+    for (uint32_t i : indices) fits = fits && i < n;
+    if (!fits) {
+        Log::Error("SkinnedMesh '{}': triangles, vertex attributes and bones do not match; no body made", name);
+        return nullptr;
+    }
+    auto mesh = std::make_shared<SkinnedMesh>(std::move(name));
+    mesh->_boneNames = std::move(boneNames);
+    mesh->_boneBounds.assign(mesh->_boneNames.size(), std::nullopt);
+    for (size_t i = 0; i < n; ++i) {
+        std::optional<Bounds>& bounds = mesh->_boneBounds[vertexBones[i]];
+        if (bounds)
+            bounds->Encapsulate(positions[i]);
+        else
+            bounds = Bounds(positions[i], Vector3::zero);
+    }
+    mesh->_positions = std::move(positions);
+    mesh->_normals = std::move(normals);
+    mesh->_colors = std::move(colors);
+    mesh->_vertexBones = std::move(vertexBones);
+    mesh->_indices = std::move(indices);
+    return mesh;
 }
 
 int SkinnedMesh::BoneIndex(std::string_view name) const {

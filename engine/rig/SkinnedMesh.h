@@ -45,6 +45,13 @@ public:
     // (it simply draws flat).
     void AddPart(const MeshPart& part);
     const std::vector<MeshPart>& Parts() const { return _parts; }
+    // A body of triangles already in their bones' spaces, each vertex naming its bone by its place in
+    // `boneNames` (a cut of another body); it has no parts. Null, with an error, when the lengths differ
+    // or a vertex names no bone.
+    static std::shared_ptr<SkinnedMesh> FromTriangles(std::string name, std::vector<std::string> boneNames,
+                                                      std::vector<Vector3> positions, std::vector<Vector3> normals,
+                                                      std::vector<Color> colors, std::vector<uint16_t> vertexBones,
+                                                      std::vector<uint32_t> indices);
 
     // Bone names in the order vertices index them ("" for the root bone).
     const std::vector<std::string>& BoneNames() const { return _boneNames; }

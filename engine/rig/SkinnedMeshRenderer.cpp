@@ -165,4 +165,39 @@ const Mesh& SkinnedMeshRenderer::BakeMesh() {
     return *_posed;
 }
 
+const Mesh* SkinnedMeshRenderer::PrepareCut(Matrix4x4& model) {
+    if (!Skin()) return nullptr;
+    model = Matrix4x4::identity;
+    _cutSource = std::make_shared<Mesh>(*_posed);
+    _cutSource->SetBoneIndices(_mesh.Get()->VertexBones());
+    return _cutSource.get();
+}
+
+bool SkinnedMeshRenderer::TakeCut(const Mesh& part) {
+    Bind();
+    const SkinnedMesh* mesh = _mesh.Get();
+    if (!mesh || !part.HasBoneIndices() || _bones.size() != mesh->BoneNames().size()) return false;
+    const auto& bones = part.BoneIndices();
+    std::vector<Matrix4x4> toBone;
+    for (const auto& b : _bones) {
+        if (!b.Get()) return false;
+        toBone.push_back(b.Get()->WorldToLocalMatrix());
+    }
+    size_t n = part.Vertices().size();
+    std::vector<Vector3> positions(n), normals(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (bones[i] >= toBone.size()) return false;
+        positions[i] = toBone[bones[i]].MultiplyPoint3x4(part.Vertices()[i]);
+        // Skin carries normals by the bone's matrix, so they go back by its inverse.
+        Vector3 normal = part.HasNormals() ? part.Normals()[i] : Vector3::up;
+        normals[i] = toBone[bones[i]].MultiplyVector(normal).Normalized();
+    }
+    std::vector<Color> colors = part.HasColors() ? part.Colors() : std::vector<Color>(n, Color::white);
+    auto cut = SkinnedMesh::FromTriangles(part.Name(), mesh->BoneNames(), std::move(positions), std::move(normals),
+                                          std::move(colors), bones, part.Triangles());
+    if (!cut) return false;
+    SetSharedMesh(std::move(cut));
+    return true;
+}
+
 }  // namespace engine

@@ -46,6 +46,10 @@ public:
     bool HasTrianglesToDraw(const RenderView& view) override;
     // The mesh in the bones' current pose, in world space (what the next draw shows).
     const Mesh& BakeMesh();
+    // A cut keeps riding the bones: the posed mesh with each vertex's bone, and a part of it taken back
+    // into the bones' spaces as this renderer's own body, so the pieces of a cut body go limp with them.
+    const Mesh* PrepareCut(Matrix4x4& model) override;
+    bool TakeCut(const Mesh& part) override;
 
     // The vertex-colour material bodies start with.
     static std::shared_ptr<Material> DefaultMaterial();
@@ -63,6 +67,7 @@ private:
     uint64_t _posedMesh = 0;
     std::vector<Matrix4x4> _posedMatrices;
     std::vector<Matrix4x4> _gpuBones;
+    std::shared_ptr<Mesh> _cutSource;
 };
 
 }  // namespace engine

@@ -12,12 +12,15 @@
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/Scripts/Entities/ExecutionEnemy.h"
 #include "game/Scripts/Entities/ExecutionPlayer.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/UpgradeManager.h"
 #include "game/Scripts/Objects/CollectibleItem.h"
 #include "game/Scripts/Objects/Container.h"
 #include "game/foundation/States/StateManager.h"
@@ -28,6 +31,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,20 @@ using Vantora::StateManager;
 using Vantora::UI::LevelManager;
 
 const std::string kCounter = "Canvas/Safe Area/In-Game Screen/Enemy Counter Frame/Enemy Counter";
+
+// The highest point drawn by the renderers on the body's own object: its flesh as the next frame shows it
+// (what its hands hold rides on objects below).
+float DrawnTop(engine::GameObject& body) {
+    float top = -1e9f;
+    for (engine::Renderer* r : body.GetComponents<engine::Renderer>()) {
+        if (!r->IsDrawable()) continue;
+        engine::Matrix4x4 model;
+        const engine::Mesh* mesh = r->PrepareDraw(engine::RenderView{}, model);
+        if (!mesh) continue;
+        for (const Vector3& v : mesh->Vertices()) top = std::max(top, model.MultiplyPoint3x4(v).y);
+    }
+    return top;
+}
 
 TEST(Fight, TheFightLevelsAreWonWithTheCounterReadingKilledOverTotal) {
     struct Case {
@@ -88,14 +106,27 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
     }
 }
 
-// Three seconds of game time after a kill, its body and every piece a slice made of it lie on something:
+// Every level played through and every body followed. Three seconds of game time after a kill, its body
+// and every piece a slice made of it lie on something:
 // no bone floats above the floor, and the bones no longer stand one above the other as a standing body's
 // do. Only a body pinned to an electric wall hangs upright. Six seconds after, once no new body has fallen
 // for three seconds, every bone of a lying body has gone to sleep, so a level's frame does not grow with
 // its kills (the pieces of a slice kill are left out: the pieces of a body cut twice can keep each other
-// awake). The level's last kills are followed behind the end screen until they too are looked at, and a
-// finisher's victim double lies where the finisher left it.
-TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
+// awake). What a body draws lies where its bones do. The level's last kills are followed behind the end
+// screen until they too are looked at, and a finisher's victim double lies where the finisher left it. All
+// of it holds at fixed frames, at a window's frame lengths (several fixed steps a frame or none) and with
+// the pistols bought, whose shots make most of the kills.
+struct Pace {
+    std::optional<unsigned> seed;  // frame lengths as a window's vary; none: every frame 1/60 s
+    bool pistols = false;          // the upgrade bought: the hero shoots as well
+};
+
+struct Fallen {
+    int bodies = 0;
+    int armed = 0;  // of them, fallen with the pistols in the hero's hands
+};
+
+void FollowEveryBodyOfTheLevels(const Pace& pace, Fallen& fallen) {
     constexpr float kSettle = 3.0f, kRest = 6.0f, kQuiet = 3.0f;
     int checked = 0, pieces = 0, rested = 0, sleeping = 0;
     std::vector<std::string> awake;
@@ -104,6 +135,8 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
         run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
         run.Save(LevelManager::PREFS_LEVEL, c.level);
+        if (pace.seed) run.VaryFrameLengths(*pace.seed);
+        if (pace.pistols) run.Save(UpgradeManager::PREFS_PISTOL_UPGRADE, 1);
         run.LaunchToLevel();
         const float floor = run.Hero().GetTransform().Position().y;
         struct Body {
@@ -137,6 +170,10 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
                     else
                         awake.push_back(c.name + ": " + r->GetGameObject().Name());
                 }
+                if (b.age == engine::Time::deltaTime) {
+                    ++fallen.bodies;
+                    fallen.armed += run.Hero().IsUsingPistols;
+                }
                 if (b.checked || b.age < kSettle) continue;
                 b.checked = true;
                 ++checked;
@@ -149,13 +186,18 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
                 }
                 EXPECT_LT(low, 1.0f) << r->GetGameObject().Name() << " floats above the floor";
                 EXPECT_LT(high - low, 0.8f) << r->GetGameObject().Name() << " stands upright";
+                // What is drawn lies with the bones: a slice piece's flesh too, not a still copy of the
+                // pose at the cut standing where the body was cut.
+                EXPECT_LT(DrawnTop(r->GetGameObject()) - floor, high + 0.5f)
+                    << r->GetGameObject().Name() << " is drawn standing above its fallen bones";
             }
         };
         ScriptedPlayer player(run, {.everyFrame = watch});
         test::LevelResult result = player.Play();
         EXPECT_EQ(result.end, LevelEnd::Won) << result.note;
         // The last kill falls just before the level ends: its body is looked at behind the end screen.
-        for (int frame = 0; frame < static_cast<int>(kSettle * 60.0f) + 2; ++frame) {
+        for (float waited = 0.0f; waited < kSettle + 2.0f * test::GameRun::kFrame;
+             waited += engine::Time::unscaledDeltaTime) {
             run.Frames(1);
             watch();
         }
@@ -185,6 +227,22 @@ TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
     // fallen (moving bodies wake what they touch); the rest, four in five at least, are asleep. Before
     // bodies slept under their own gravity about two in three were.
     EXPECT_GE(sleeping * 10, rested * 8) << sleeping << " of " << rested << " asleep; awake: " << fmt::format("{}", fmt::join(awake, ", "));
+}
+
+TEST(Fight, NoDeadEnemyStaysStandingAfterAnyKillOfTheLevels) {
+    Fallen fallen;
+    FollowEveryBodyOfTheLevels({}, fallen);
+}
+
+TEST(Fight, NoDeadEnemyStaysStandingAtAWindowsFrameLengths) {
+    Fallen fallen;
+    FollowEveryBodyOfTheLevels({.seed = 20u}, fallen);
+}
+
+TEST(Fight, NoDeadEnemyStaysStandingWithThePistolsBought) {
+    Fallen fallen;
+    FollowEveryBodyOfTheLevels({.seed = std::nullopt, .pistols = true}, fallen);
+    EXPECT_GT(fallen.armed * 2, fallen.bodies) << "most bodies fall to the pistols";
 }
 
 TEST(Fight, ALossIsAnsweredByARevivePlayingOnOrByARetryOfTheSameLevel) {

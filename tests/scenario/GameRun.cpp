@@ -139,9 +139,20 @@ void GameRun::Launch() {
     ASSERT_TRUE(session->LoadScene(0)) << session->LastError();
 }
 
+void GameRun::VaryFrameLengths(unsigned seed) { _frameLengths.emplace(seed); }
+
+float GameRun::NextFrameLength() {
+    if (!_frameLengths) return kFrame;
+    constexpr float kLengths[] = {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 144.0f};
+    constexpr float kHitch = 0.1f;
+    std::mt19937& draw = *_frameLengths;
+    if (draw() % 40 == 0) return kHitch;
+    return kLengths[draw() % std::size(kLengths)];
+}
+
 void GameRun::Frames(int count) {
     for (int i = 0; i < count; ++i) {
-        world.Step(kFrame);
+        world.Step(NextFrameLength());
         ASSERT_FALSE(session->Failed()) << session->LastError();
     }
 }
@@ -149,7 +160,7 @@ void GameRun::Frames(int count) {
 bool GameRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
-        world.Step(kFrame);
+        world.Step(NextFrameLength());
         if (session->Failed()) {
             ADD_FAILURE() << session->LastError();
             return false;

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,11 @@ class GameRun : private FreshProcess {
     // Copies the preference file as it stands on disk, with its write-ahead log, into `folder`: what this
     // process leaves behind if it ends now, quit first or not (killed). Returns the copy's path.
     std::filesystem::path CopyPreferences(const std::filesystem::path& folder) const;
+
+    // Frame lengths as a real window gives them from here on: a seeded run of 1/30, 1/60 and 1/144 s frames
+    // with now and then a 0.1 s hitch, so a frame runs several fixed steps or none. Until asked, every
+    // frame is kFrame long.
+    void VaryFrameLengths(unsigned seed);
 
     // Opens the start-up scene.
     void Launch();
@@ -150,9 +157,12 @@ class GameRun : private FreshProcess {
     engine::RenderSystem* render;
 
   private:
+    float NextFrameLength();
     void WalkHeroTo(const engine::Vector3& position);
     // Runs the hero into `target` with the level's own controls and waits out the fight it starts.
     void FightUntilGone(engine::GameObject& target);
+
+    std::optional<std::mt19937> _frameLengths;  // none: every frame kFrame long
 };
 
 }  // namespace test

@@ -117,6 +117,7 @@ void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::share
 
 // The bones' own gravity in place of the world's: like the world's it skips a sleeping bone and does not
 // wake it, so a body that has come to rest stays asleep and a level does not pay for every kill it has seen.
+// Taking it over wakes the bones, which are fresh copies awake anyway.
 std::vector<engine::Ref<engine::Rigidbody>> EnemyRagdoll::TakeOverGravity() {
     std::vector<engine::Ref<engine::Rigidbody>> bones;
     for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) {
@@ -173,8 +174,9 @@ void EnemyRagdoll::CutWith(size_t index) {
 void EnemyRagdoll::FixedUpdate() {
     // The bones fall under their own gravity (taken over in Init, or in Start for a piece); a body on
     // an electric wall has none and twitches instead.
-    if (!_initialized || !_isOnElectricWall || _rbs.empty()) return;
-    engine::Rigidbody* bone = _rbs[engine::Random::Range(0, static_cast<int>(_rbs.size()))].Get();
+    const std::vector<engine::Ref<engine::Rigidbody>>& bones = OwnBones();
+    if (!_isOnElectricWall || bones.empty()) return;
+    engine::Rigidbody* bone = bones[engine::Random::Range(0, static_cast<int>(bones.size()))].Get();
     // Whole numbers from [-1, 1): each component is -1 or 0.
     float x = static_cast<float>(engine::Random::Range(-1, 1));
     float z = static_cast<float>(engine::Random::Range(-1, 1));
@@ -183,10 +185,11 @@ void EnemyRagdoll::FixedUpdate() {
 
 void EnemyRagdoll::HitElectricWall(const engine::TemplateRef& electricFX) {
     if (_isOnElectricWall) return;
-    for (size_t i = 0; i < _rbs.size(); i += 2)
-        if (engine::Rigidbody* body = _rbs[i].Get(); body && electricFX) engine::Instantiate(electricFX, &body->GetTransform());
+    const std::vector<engine::Ref<engine::Rigidbody>>& bones = OwnBones();
+    for (size_t i = 0; i < bones.size(); i += 2)
+        if (engine::Rigidbody* body = bones[i].Get(); body && electricFX) engine::Instantiate(electricFX, &body->GetTransform());
     _isOnElectricWall = true;
-    for (const engine::Ref<engine::Rigidbody>& ref : _rbs)
+    for (const engine::Ref<engine::Rigidbody>& ref : bones)
         if (engine::Rigidbody* body = ref.Get()) body->SetOwnGravity(std::nullopt);
     Show(bloodParticles, false);
     if (engine::Rigidbody* point = ForcePointBody()) {

@@ -5,7 +5,8 @@
 // copy at its first frame with its two cutting planes: the whole body, then the first piece. The pieces
 // carry copies of this component that were never initialised; they run that second cut and fall under
 // the same gravity.
-// Landing on an electric wall pins the body and makes it twitch for good. Nothing destroys a ragdoll.
+// Landing on an electric wall pins the body, or a piece of it, and makes it twitch for good. Nothing
+// destroys a ragdoll.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -76,6 +77,8 @@ class EnemyRagdoll : public engine::Behaviour {
     std::vector<engine::Ref<engine::Rigidbody>> TakeOverGravity();
     // The n-th cutting plane in hierarchy order (0 = first), cutting now.
     void CutWith(size_t index);
+    // The bones this body pulls and pins: the whole body's, or a piece's.
+    const std::vector<engine::Ref<engine::Rigidbody>>& OwnBones() const { return _initialized ? _rbs : _pieceBones; }
 
     std::vector<engine::Ref<engine::Rigidbody>> _rbs;
     // A piece of a cut keeps the original's state out (it is never initialised) but falls all the same.

@@ -93,6 +93,40 @@ TEST(MeshSlicer, CutEdgesCarryVertexColours) {
     EXPECT_TRUE(halfway) << "a cut halfway up blends the two colours";
 }
 
+TEST(MeshSlicer, CutPointsRideTheBoneOfTheNearerEnd) {
+    struct Case {
+        float height;  // of the cut, in a cube from -0.5 to 0.5 whose top rides bone 1 and bottom bone 0
+        uint16_t bone;
+    };
+    for (const Case& c : {Case{0.25f, 1}, Case{-0.25f, 0}}) {
+        SCOPED_TRACE(c.height);
+        auto cube = Primitives::New(PrimitiveType::Cube, Color::red);
+        std::vector<uint16_t> bones;
+        for (const Vector3& v : cube->Vertices()) bones.push_back(v.y > 0 ? 1 : 0);
+        cube->SetBoneIndices(bones);
+        MeshSlice slice = MeshSlicer::Slice(*cube, Plane(Vector3::up, Vector3{0, c.height, 0}));
+        ASSERT_TRUE(slice.Crossed());
+        for (const auto& piece : {slice.positive, slice.negative}) {
+            ASSERT_TRUE(piece->HasBoneIndices());
+            int onCut = 0;
+            for (size_t i = 0; i < piece->Vertices().size(); ++i) {
+                float y = piece->Vertices()[i].y;
+                if (std::abs(y - c.height) < 1e-5f) {
+                    ++onCut;
+                    EXPECT_EQ(piece->BoneIndices()[i], c.bone) << "a point of the cut or its cap";
+                } else {
+                    EXPECT_EQ(piece->BoneIndices()[i], y > 0 ? 1 : 0) << "a corner keeps its own";
+                }
+            }
+            EXPECT_GT(onCut, 0);
+        }
+    }
+    // Without bones the pieces have none either.
+    MeshSlice plain = MeshSlicer::Slice(*Primitives::Cube(), Plane(Vector3::up, Vector3::zero));
+    ASSERT_TRUE(plain.Crossed());
+    EXPECT_FALSE(plain.positive->HasBoneIndices());
+}
+
 // A body of primitive parts cut twice: the whole, then its first piece.
 TEST(MeshSlicer, CuttingPlanesCutObjectsIntoNamedCopies) {
     World world;

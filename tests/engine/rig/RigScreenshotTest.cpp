@@ -184,12 +184,18 @@ TEST_F(RigScreenshot, BodiesPosedOnTheGpuMatchTheirCpuPose) {
     auto [upper, lower] = MeshSlicer::SliceObject(*hero, Plane(Vector3::up, Vector3{0, cut, 0}));
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(lower, nullptr);
+    // What each piece draws, as the next frame shows it (a cut body keeps drawing on its bones).
     auto pieceBounds = [](GameObject* piece) {
         std::optional<Bounds> all;
-        for (MeshRenderer* r : piece->GetComponentsInChildren<MeshRenderer>()) {
+        for (Renderer* r : piece->GetComponentsInChildren<Renderer>()) {
             if (!r->IsDrawable()) continue;
-            Bounds b = r->WorldBounds();
-            if (all) all->Encapsulate(b); else all = b;
+            Matrix4x4 model;
+            const Mesh* mesh = r->PrepareDraw(RenderView{}, model);
+            if (!mesh) continue;
+            for (const Vector3& v : mesh->Vertices()) {
+                Vector3 p = model.MultiplyPoint3x4(v);
+                if (all) all->Encapsulate(p); else all = Bounds(p, Vector3::zero);
+            }
         }
         return all.value_or(Bounds{});
     };

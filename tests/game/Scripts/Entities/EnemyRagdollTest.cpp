@@ -297,6 +297,38 @@ TEST_F(EnemyRagdollTest, AnElectricWallPinsTheBodyOnceAndItTwitchesWithoutFallin
     EXPECT_LT(std::abs(MeanVelocity(*r).y), 1.0f);
 }
 
+// A piece of a slice kill that lands on the wall is pinned like a whole body: sparks on its bones, no
+// gravity, its hips held and its bones twitching (not its hips frozen in the air with the rest hanging).
+TEST_F(EnemyRagdollTest, ASlicePieceOnAnElectricWallIsPinnedAndTwitchesLikeAWholeBody) {
+    EnemyRagdoll* r = Make({0, 10, 0});
+    r->electricityVibration = 50.0f;
+    r->Init({0, 0, 1}, 1.0f, nullptr, true, false, false);
+    scene.Frames(3);
+    EnemyRagdoll* piece = nullptr;
+    for (EnemyRagdoll* p : scene.world.FindObjectsOfType<EnemyRagdoll>())
+        if (p->GetGameObject().Name().rfind("(2/2)", 0) == 0 && p->GetGameObject().Name().find("(1/2)") == std::string::npos)
+            piece = p;
+    ASSERT_NE(piece, nullptr);
+    piece->HitElectricWall(scene.library.LoadTemplate("templates/level/Electric FX.json"));
+    EXPECT_TRUE(piece->IsOnElectricWall());
+    EXPECT_GT(CountNamed(piece->GetGameObject(), "Electric FX(Clone)"), 0);
+    EXPECT_TRUE(piece->ForcePointBody()->IsKinematic());
+    std::vector<engine::Rigidbody*> loose;
+    for (engine::Rigidbody* b : piece->GetComponentsInChildren<engine::Rigidbody>(true)) {
+        EXPECT_FALSE(b->OwnGravity().has_value()) << b->GetGameObject().Name();
+        if (!b->IsKinematic()) loose.push_back(b);
+    }
+    ASSERT_FALSE(loose.empty());
+    int twitches = 0;
+    for (int step = 0; step < 30; ++step) {
+        std::vector<Vector3> before;
+        for (engine::Rigidbody* b : loose) before.push_back(b->Velocity());
+        piece->FixedUpdate();
+        for (size_t i = 0; i < loose.size(); ++i) twitches += (loose[i]->Velocity() - before[i]).Magnitude() > 1.0f;
+    }
+    EXPECT_GT(twitches, 0);
+}
+
 // Both ragdolls of every look carry what a death needs, so a kill in any level type finds it.
 TEST_F(EnemyRagdollTest, EveryLooksTwoRagdollsCarryTheirBonesBloodAndPlanes) {
     float x = 0.0f;
