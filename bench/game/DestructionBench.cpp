@@ -187,6 +187,7 @@ VoxelObject* LevelFlats() {
     b->isResetable = true;
     b->collapse = true;
     b->destructionType = VoxelObject::DestructionType::PreCalculatedFragments;
+    b->fragmentBoxes = true;
     b->generationType = VoxelObject::GenerationType::Fast;
     b->destructionGS->maxVoxelDistance = 3.0f;
     b->destructionGS->collisionStrength = 4.0f;
