@@ -77,6 +77,17 @@
 //   penetration searches: 300 of the last stage's fragments met the hole's faces, 390 contacts at the
 //   margin's 1 cm and 310 deeper than 5 cm (a carved fragment's hull spans cells that stay).
 //   Rocket/Flats128          5.8 before, 5.4 after; LevelLoad Flats 139 to 142 before, 145 after.
+// 5 Jan 2027, carved fragments as one or two boxes inside their cells (fragmentBoxes), four runs in turn,
+// one core (taskset), load average 5.8 to 6.5, ms:
+//   Blast2000 steps          before 7.7 to 8.0 mean, 6.4 to 6.6 median, 16.4 to 18.6 worst, 17 to 18 over 8;
+//                            first steps 15 6 7 8 9 10 11 15 17 16
+//                            after 5.5 to 5.7 mean, 4.5 to 4.9 median, 13.9 to 14.7 worst, 6 to 8 over 8;
+//                            first steps 14 5 5 7 8 8 8 9 10 9 (the worst is now the first step; the wave's
+//                            last steps fell from 15-17 to 9-10). The release frame 26 to 28 both.
+//   LevelLoad Flats          150 to 157 before, 91 to 99 after (most fragments need no hull search now)
+//   Tried: every box of the cover (5 to 8 a fragment) 10 mean, worse than the hull; boxes merged down to
+//   four or two (they reach past the cells again) 9 to 11; a hull of the exposed faces' centres 7.1 to 7.7;
+//   one box (52 % of the cells) 4.3 mean and 1 over 8, three boxes (79 %) 6.5 and 12 over.
 
 #include "DestructionPlayer.h"
 #include "GameRun.h"
@@ -190,6 +201,7 @@ VoxelObject* LevelFlats() {
     b->isResetable = true;
     b->collapse = true;
     b->destructionType = VoxelObject::DestructionType::PreCalculatedFragments;
+    b->fragmentBoxes = true;
     b->generationType = VoxelObject::GenerationType::Fast;
     b->destructionGS->maxVoxelDistance = 3.0f;
     b->destructionGS->collisionStrength = 4.0f;

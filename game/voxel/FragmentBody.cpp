@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -56,8 +57,59 @@ VoxelData FragmentBody::Grid(std::span<PlacedVoxel> data, Int3& length) {
     return grid;
 }
 
+std::vector<FragmentBody::CellBox> FragmentBody::CoverBoxes(const VoxelData& grid, int maxBoxes) {
+    std::vector<CellBox> boxes;
+    if (!grid.IsValid() || grid.CellCount() > kMaxBoxSearchCells) return boxes;
+    const Int3 n = grid.Size;
+    std::vector<char> free(size_t(grid.CellCount()));
+    for (int i = 0; i < grid.CellCount(); ++i) free[size_t(i)] = (*grid.Blocks)[i].active ? 1 : 0;
+    // Free cells in [0, x) x [0, y) x [0, z), so any box's count is eight look-ups.
+    std::vector<int> sum(size_t(n.x + 1) * size_t(n.y + 1) * size_t(n.z + 1));
+    auto at = [&](int x, int y, int z) -> int& { return sum[size_t(x + (n.x + 1) * (y + (n.y + 1) * z))]; };
+    auto count = [&](const CellBox& b) {
+        const int x0 = b.first.x, y0 = b.first.y, z0 = b.first.z, x1 = b.last.x + 1, y1 = b.last.y + 1,
+                  z1 = b.last.z + 1;
+        return at(x1, y1, z1) - at(x0, y1, z1) - at(x1, y0, z1) - at(x1, y1, z0) + at(x0, y0, z1) + at(x0, y1, z0) +
+               at(x1, y0, z0) - at(x0, y0, z0);
+    };
+    for (int k = 0; k < maxBoxes; ++k) {
+        for (int z = 0; z < n.z; ++z)
+            for (int y = 0; y < n.y; ++y)
+                for (int x = 0; x < n.x; ++x)
+                    at(x + 1, y + 1, z + 1) = free[size_t(grid.To1D(x, y, z))] + at(x, y + 1, z + 1) +
+                                              at(x + 1, y, z + 1) + at(x + 1, y + 1, z) - at(x, y, z + 1) -
+                                              at(x, y + 1, z) - at(x + 1, y, z) + at(x, y, z);
+        CellBox best{};
+        int bestCells = 0;
+        CellBox b;
+        for (b.first.z = 0; b.first.z < n.z; ++b.first.z)
+            for (b.first.y = 0; b.first.y < n.y; ++b.first.y)
+                for (b.first.x = 0; b.first.x < n.x; ++b.first.x) {
+                    if (!free[size_t(grid.To1D(b.first.x, b.first.y, b.first.z))]) continue;
+                    for (b.last.z = b.first.z; b.last.z < n.z; ++b.last.z)
+                        for (b.last.y = b.first.y; b.last.y < n.y; ++b.last.y)
+                            for (b.last.x = b.first.x; b.last.x < n.x; ++b.last.x) {
+                                const int cells = b.Cells();
+                                // A box with a cell not free stays so when grown along x.
+                                if (count(b) != cells) break;
+                                if (cells > bestCells) {
+                                    bestCells = cells;
+                                    best = b;
+                                }
+                            }
+                }
+        if (bestCells == 0) break;
+        for (int z = best.first.z; z <= best.last.z; ++z)
+            for (int y = best.first.y; y <= best.last.y; ++y)
+                for (int x = best.first.x; x <= best.last.x; ++x) free[size_t(grid.To1D(x, y, z))] = 0;
+        boxes.push_back(best);
+    }
+    return boxes;
+}
+
 engine::GameObject* FragmentBody::AttachMesh(engine::GameObject& body, const VoxelMeshData& mesh,
-                                             const std::shared_ptr<engine::Material>& material) {
+                                             const std::shared_ptr<engine::Material>& material,
+                                             const VoxelData* cells) {
     engine::GameObject* child = engine::GameObject::Create("VoxelModel 1", &body.GetTransform());
     engine::Transform& t = child->GetTransform();
     t.SetLocalPosition(engine::Vector3::zero);
@@ -66,6 +118,22 @@ engine::GameObject* FragmentBody::AttachMesh(engine::GameObject& body, const Vox
     auto shown = RuntimeMesh::ToMesh(mesh, body.Name());
     child->AddComponent<engine::MeshFilter>()->SetMesh(shown);
     child->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    if (cells && cells->IsValid()) {
+        const std::vector<CellBox> boxes = CoverBoxes(*cells);
+        const bool oneBox = boxes.size() == 1 && boxes[0].Cells() == cells->Blocks->ActiveCount();
+        if (!boxes.empty() && !oneBox) {
+            // Cell (x, y, z) is centred at (x, y, z) in the child's space.
+            for (const CellBox& b : boxes) {
+                auto* box = child->AddComponent<engine::BoxCollider>();
+                box->SetCenter(engine::Vector3{float(b.first.x + b.last.x), float(b.first.y + b.last.y),
+                                               float(b.first.z + b.last.z)} *
+                               0.5f);
+                box->SetSize({float(b.last.x - b.first.x + 1), float(b.last.y - b.first.y + 1),
+                              float(b.last.z - b.first.z + 1)});
+            }
+            return child;
+        }
+    }
     auto* collider = child->AddComponent<engine::MeshCollider>();
     collider->SetConvex(true);
     collider->SetMesh(RuntimeMesh::ToPhysicsMesh(*shown, true, t.LossyScale()));

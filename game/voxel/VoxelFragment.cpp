@@ -32,7 +32,7 @@ bool VoxelFragment::BuildObject(std::vector<PlacedVoxel> data, std::vector<int> 
         engine::Destroy(&GetGameObject());
         return false;
     }
-    FragmentBody::AttachMesh(GetGameObject(), *mesh, material);
+    FragmentBody::AttachMesh(GetGameObject(), *mesh, material, origin && origin->fragmentBoxes ? &grid : nullptr);
     voxOrigin = origin;
     startPosition = GetTransform().Position();
     GetGameObject().SetActive(false);

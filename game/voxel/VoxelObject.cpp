@@ -93,6 +93,7 @@ void VoxelObject::Describe(engine::Fields<VoxelObject>& f) {
     f.Field("startWithPhysics", &V::startWithPhysics, false);
     f.Field("createCollider", &V::createCollider, true);
     f.Field("useConvexCollider", &V::useConvexCollider, false);
+    f.Field("fragmentBoxes", &V::fragmentBoxes, false);
     f.Field("addVoxelCollider", &V::addVoxelCollider, false);
     f.Field("collisionScale", &V::collisionScale, 1.0f);
     f.Field("buildEntire", &V::buildEntire, true);

@@ -93,6 +93,10 @@ public:
     bool startWithPhysics = false;
     bool createCollider = true;
     bool useConvexCollider = false;
+    // Pre-calculated fragments that are not boxes collide as boxes inside their cells, not as their hulls
+    // (FragmentBody). Off, a carved fragment's hull starts deep in what stays of the building, and the
+    // push apart knocks more cells off it, which some levels' goals count on.
+    bool fragmentBoxes = false;
     bool addVoxelCollider = false;
     float collisionScale = 1.0f;
     bool buildEntire = true;

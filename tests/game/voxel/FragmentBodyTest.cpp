@@ -5,7 +5,10 @@
 #include "game/voxel/VoxelStruct.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 
@@ -259,4 +262,121 @@ TEST_F(FragmentBodyTest, ResetPutsReleasedFragmentsBack) {
     int again = 0;
     for (const auto& f : b->Fragments()) again += f->GetGameObject().ActiveSelf() ? 1 : 0;
     EXPECT_EQ(again, released);
+}
+
+namespace {
+
+std::vector<PlacedVoxel> Cells(const std::vector<Int3>& cells) {
+    std::vector<PlacedVoxel> out;
+    for (const Int3& c : cells) out.push_back(At(float(c.x), float(c.y), float(c.z)));
+    return out;
+}
+
+bool Has(const std::vector<Int3>& cells, int x, int y, int z) {
+    for (const Int3& c : cells)
+        if (c.x == x && c.y == y && c.z == z) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(FragmentBodyTest, CoverBoxesHoldOnlyFilledCellsLargestFirst) {
+    struct Case {
+        const char* name;
+        std::vector<Int3> cells;
+        size_t boxes;
+        int covered;  // cells in the boxes
+    };
+    const Case cases[] = {
+        {"a box", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, 1, 4},
+        {"an L", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 2, 0}}, 2, 5},
+        {"a notch", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}}, 2, 4},
+        {"a stair of three steps", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}}, 2, 5},
+        {"a cross in space", {{1, 1, 1}, {0, 1, 1}, {2, 1, 1}, {1, 0, 1}, {1, 2, 1}, {1, 1, 0}, {1, 1, 2}}, 2, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlacedVoxel> voxels = Cells(c.cells);
+        Int3 length;
+        const VoxelData grid = FragmentBody::Grid(voxels, length);
+        const std::vector<FragmentBody::CellBox> boxes = FragmentBody::CoverBoxes(grid);
+        EXPECT_EQ(boxes.size(), c.boxes) << c.name;
+        std::set<int> seen;
+        int covered = 0;
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            const FragmentBody::CellBox& b = boxes[k];
+            if (k > 0) {
+                EXPECT_LE(b.Cells(), boxes[k - 1].Cells()) << c.name;
+            }
+            for (int z = b.first.z; z <= b.last.z; ++z)
+                for (int y = b.first.y; y <= b.last.y; ++y)
+                    for (int x = b.first.x; x <= b.last.x; ++x) {
+                        EXPECT_TRUE(Has(c.cells, x, y, z)) << c.name << ": box over an empty cell " << x << y << z;
+                        EXPECT_TRUE(seen.insert(grid.To1D(x, y, z)).second) << c.name << ": boxes share a cell";
+                        ++covered;
+                    }
+        }
+        EXPECT_EQ(covered, c.covered) << c.name;
+    }
+}
+
+// A carved piece of a building set for boxes collides only where its cells are; a piece that is a box,
+// or one of a building not set for boxes, keeps its hull. Rays come in along grid -z (the child turns
+// grid z into scene y) over each column of a 3 x 3 x 1 grid.
+TEST_F(FragmentBodyTest, ACarvedFragmentCollidesInsideItsCells) {
+    const std::vector<Int3> L{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 2, 0}};
+    struct Case {
+        const char* name;
+        std::vector<Int3> cells;
+        bool boxes;  // the building's setting
+        bool hull;
+    };
+    const Case cases[] = {
+        {"an L", L, true, false},
+        {"a notch", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}}, true, false},
+        {"a T", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 2, 0}}, true, false},
+        {"a slab", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}}, true, true},
+        {"an L of a building without boxes", L, false, true},
+    };
+    const std::string path = WriteVox("origin", {SolidModel(2, 2, 2)});
+    for (const Case& c : cases) {
+        ClearScene();
+        VoxelObject* building = Building("B", path, [&](VoxelObject& v) { v.fragmentBoxes = c.boxes; });
+        engine::GameObject* object = engine::GameObject::Create("Piece");
+        object->GetTransform().SetPosition({10, 2, -3});
+        auto* fragment = object->AddComponent<VoxelFragment>();
+        ASSERT_TRUE(fragment->BuildObject(Cells(c.cells), {0}, nullptr, building)) << c.name;
+        engine::GameObject& child = object->GetTransform().Find("VoxelModel 1")->GetGameObject();
+        EXPECT_EQ(child.GetComponent<engine::MeshCollider>() != nullptr, c.hull) << c.name;
+        EXPECT_EQ(child.GetComponents<engine::BoxCollider>().empty(), c.hull) << c.name;
+        object->SetActive(true);
+        auto* body = object->AddComponent<engine::Rigidbody>();
+        body->SetKinematic(true);
+        body->SetMass(float(c.cells.size()));
+        const engine::Transform& t = child.GetTransform();
+        if (c.hull && !c.boxes) continue;  // its hull reaches past its cells, as it always did
+        for (float gx = -0.2f; gx <= 2.3f; gx += 0.5f)
+            for (float gy = -0.2f; gy <= 2.3f; gy += 0.5f) {
+                const int x = int(std::lround(gx)), y = int(std::lround(gy));
+                const Vector3 from = t.TransformPoint({gx, gy, 5.0f});
+                const Vector3 dir = (t.TransformPoint({gx, gy, 0.0f}) - from).Normalized();
+                engine::RaycastHit hit;
+                const bool met = engine::Physics::Get().Raycast(engine::Ray(from, dir), hit, 20.0f);
+                if (Has(c.cells, x, y, 0)) {
+                    EXPECT_TRUE(met) << c.name << " at " << gx << ", " << gy;
+                    if (met) {
+                        EXPECT_NEAR(hit.distance, 4.5f, 0.02f) << c.name << ": on the cell's face";
+                    }
+                } else {
+                    EXPECT_FALSE(met) << c.name << ": met in the empty cell " << x << ", " << y;
+                }
+            }
+        if (!c.hull) {
+            // The cells' own centre of mass: every cell is in a box here.
+            Vector3 centre = Vector3::zero;
+            for (const Int3& cell : c.cells) centre = centre + Vector3{float(cell.x), float(cell.y), float(cell.z)};
+            centre = t.TransformPoint(centre / float(c.cells.size()));
+            EXPECT_NEAR((body->WorldCenterOfMass() - centre).Magnitude(), 0.0f, 1e-4f) << c.name;
+            EXPECT_EQ(body->Mass(), float(c.cells.size())) << c.name;
+        }
+    }
 }
