@@ -80,6 +80,35 @@ void Ragdoll::WatchForRest() {
         _restFrom.clear();
         return;
     }
+    float scale = GetTransform().LossyScale().x;
+    auto still = [&](const std::vector<std::pair<Vector3, Quaternion>>& from) {
+        for (size_t i = 0; i < _bodies.size() && i < from.size(); ++i) {
+            Rigidbody* body = _bodies[i].body.Get();
+            if (!body) continue;
+            if ((body->Position() - from[i].first).Magnitude() > kDistance * scale ||
+                Quaternion::Angle(body->Rotation(), from[i].second) > kDegrees)
+                return false;
+        }
+        return from.size() == _bodies.size();
+    };
+    // Woken while it still lies as it came to rest, and calm: its neighbour in a pile is awake and wakes it each
+    // step. Back to sleep at once, so that the two are asleep in the same step once the neighbour rests
+    // too: each asleep only at the end of a watch of its own, they would wake each other in turn for good.
+    auto calm = [&] {
+        for (const auto& b : _bodies)
+            if (Rigidbody* body = b.body.Get();
+                body && (body->Velocity().Magnitude() > kRestingSpeed * scale || body->AngularVelocity().Magnitude() > kRestingSpin))
+                return false;
+        return true;
+    };
+    if (!_restedAt.empty()) {
+        if (still(_restedAt) && calm()) {
+            for (const auto& b : _bodies)
+                if (Rigidbody* body = b.body.Get()) body->Sleep();
+            return;
+        }
+        _restedAt.clear();
+    }
     auto restart = [&] {
         _restFrom.clear();
         for (const auto& b : _bodies)
@@ -89,14 +118,7 @@ void Ragdoll::WatchForRest() {
     if (_restFrom.size() != _bodies.size()) return restart();
     _restClock += Time::fixedDeltaTime;
     if (_restClock < kWindow) return;
-    float scale = GetTransform().LossyScale().x;
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-        Rigidbody* body = _bodies[i].body.Get();
-        if (!body) continue;
-        if ((body->Position() - _restFrom[i].first).Magnitude() > kDistance * scale ||
-            Quaternion::Angle(body->Rotation(), _restFrom[i].second) > kDegrees)
-            return restart();
-    }
+    if (!still(_restFrom)) return restart();
     // Asleep with the thresholds raised: a body that rested once may be woken again by a neighbour in a
     // pile, and its joints' jitter would then keep it, and the pile with it, awake for good.
     for (const auto& b : _bodies)
@@ -104,6 +126,7 @@ void Ragdoll::WatchForRest() {
             body->SetSleepThresholds(kRestingSpeed * scale, kRestingSpin);
             body->Sleep();
         }
+    _restedAt = std::move(_restFrom);
     _restFrom.clear();
 }
 

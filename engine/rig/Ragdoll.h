@@ -61,6 +61,7 @@ private:
     std::string _error;
     std::vector<std::pair<Vector3, Quaternion>> _restFrom;  // poses at the start of the watch
     float _restClock = 0.0f;
+    std::vector<std::pair<Vector3, Quaternion>> _restedAt;  // poses it last went to sleep in
 };
 
 }  // namespace engine

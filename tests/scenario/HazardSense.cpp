@@ -27,6 +27,7 @@ constexpr float kLookAhead = 1.6f;     // metres of the way read before each ste
 constexpr float kStrikeDistance = 2.5f;  // an enemy this close is taken, whatever it sees
 constexpr float kConeMargin = 15.0f;   // degrees kept clear of a cone's edge
 constexpr float kBladeReach = 2.6f;    // metres a sliding blade or train may cover while the hero crosses
+constexpr float kTrainCrossingSlack = 1.5f;  // a train's band takes this much longer to cross than straight over
 constexpr float kClearance = 0.7f;     // metres kept from anything deadly
 constexpr float kDetourGap = 1.0f;     // metres beside a flame's box the way round runs
 constexpr float kEndClearance = 0.3f;  // metres kept from a flame's ends
@@ -128,8 +129,15 @@ HazardSense::Answer HazardSense::Read(const Player& hero, const Vector3& target,
         if (at.z > bandMin && at.z < bandMax) continue;
         if (!((ahead.z > bandMin && ahead.z < bandMax) || (at.z < bandMin) != (ahead.z < bandMin))) continue;
         float centre = (b.minX + b.maxX) * 0.5f, half = (b.maxX - b.minX) * 0.5f;
-        float dx = at.x - centre, heading = obstacle->HitDirection().x;
-        bool coming = dx * heading >= 0.0f && std::fabs(dx) < half + kClearance + kBladeReach * 2.0f;
+        float dx = at.x - centre, heading = obstacle->HitDirection().x, reach = kBladeReach * 2.0f;
+        if (const TrainManager* track = obstacle->GetComponentInParent<TrainManager>()) {
+            // A train outruns the hero: read as far as it goes while the hero walks across its band (a
+            // slant and a stop on the way take longer than straight over). Its manager moves it after its
+            // obstacle has noted where it stood, so the way it runs is the track's, not its last move.
+            if (const engine::Transform* train = track->train.Get()) heading = train->Forward().x;
+            reach = track->trainSpeed * kTrainCrossingSlack * (bandMax - bandMin) / std::max(hero.movementSpeed, 1.0f);
+        }
+        bool coming = dx * heading >= 0.0f && std::fabs(dx) < half + kClearance + reach;
         bool alongside = std::fabs(dx) < half + kClearance + 0.8f;
         if (coming || alongside) return {true, target};
     }
