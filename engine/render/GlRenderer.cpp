@@ -296,6 +296,7 @@ struct GlRenderer::Impl {
     // equal map, so it is kept.
     std::vector<float> shadowDrawnFrom, shadowInputs;
     SmoothProgram smooth;
+    SmoothProgram markEdges;  // the smoothing's first pass: the picture, and depth 0 where it has edges
     Framebuffer scene;   // cameras draw here when the frame is smoothed afterwards
     Framebuffer frame;   // the finished frame: overlays, what is shown and read back
     bool smoothing = true;
@@ -319,7 +320,7 @@ struct GlRenderer::Impl {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
         for (auto& [features, p] : surfaces)
             if (p.id) glDeleteProgram(p.id);
-        for (GLuint p : {depth.id, sky.id, smooth.id})
+        for (GLuint p : {depth.id, sky.id, smooth.id, markEdges.id})
             if (p) glDeleteProgram(p);
     }
 
@@ -330,12 +331,15 @@ struct GlRenderer::Impl {
             if (p.id) glDeleteProgram(p.id);
         surfaces.clear();
         surface = nullptr;
-        for (GLuint p : {depth.id, sky.id, smooth.id})
+        for (GLuint p : {depth.id, sky.id, smooth.id, markEdges.id})
             if (p) glDeleteProgram(p);
         depth.id = Link(GlShaders::kDepthVertex, GlShaders::kDepthFragment, gles, "depth");
         sky.id = Link(GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles, "sky");
         smooth.id = Link(GlShaders::kSkyVertex, GlShaders::kSmoothFragment, gles, "edge smoothing");
-        if (!depth.id || !sky.id || !smooth.id) return false;
+        markEdges.id = Link(GlShaders::kSkyVertex, GlShaders::kSmoothFragment, gles, "edge marking",
+                            "#define MARK_EDGES\n");
+        if (!depth.id || !sky.id || !smooth.id || !markEdges.id) return false;
+        markEdges.Locate();
         depth.Locate();
         sky.Locate();
         smooth.Locate();
@@ -876,19 +880,31 @@ void GlRenderer::FinishCameras() {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         return;
     }
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glUseProgram(g.smooth.id);
+    glClear(GL_STENCIL_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.scene.color);
-    glUniform1i(g.smooth.source, 0);
-    glUniform2f(g.smooth.texel, 1.0f / g.scene.width, 1.0f / g.scene.height);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glBindVertexArray(g.emptyVao);
+    // Every pixel as it stands, with its edges marked in depth...
+    glUseProgram(g.markEdges.id);
+    glUniform1i(g.markEdges.source, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++g.stats.drawCalls;
+    // ...then the blend on the marked pixels alone (the triangle lies at depth 1).
+    glUseProgram(g.smooth.id);
+    glUniform1i(g.smooth.source, 0);
+    glUniform2f(g.smooth.texel, 1.0f / g.scene.width, 1.0f / g.scene.height);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    g.stats.drawCalls += 2;
+    // Overlays start with clean depth.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawNow(const Mesh& mesh, const Material& material, const Matrix4x4& clipFromMesh) {

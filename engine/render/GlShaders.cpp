@@ -254,6 +254,10 @@ void main() {
 // Luma differences across the four diagonal neighbours give the edge's direction; samples along
 // that direction are blended, falling back to the nearer pair when the wider blend leaves the
 // local luma range. Pixels whose neighbourhood barely changes are left as they are.
+// With MARK_EDGES defined it is the cheap first of two passes: every pixel as it stands, its depth
+// 0 where there is an edge to smooth and 1 (clear) where flat. The blend then runs behind a depth
+// test that passes only on edges: a software rasteriser runs both sides of a branch, but skips a
+// block of pixels that all fail the depth test, so flat blocks pay for no blend.
 const char* const GlShaders::kSmoothFragment = R"(
 in vec2 v_ndc;
 uniform sampler2D u_source;
@@ -283,7 +287,12 @@ void main() {
     float lumaMax = max(m, max(max(nw, ne), max(sw, se)));
     // Flat areas (most of the picture) have no edge to smooth: keep the pixel and skip the blend's
     // four further samples.
-    if (lumaMax - lumaMin < max(kContrastMin, lumaMax * kContrastShare)) {
+    bool even = lumaMax - lumaMin < max(kContrastMin, lumaMax * kContrastShare);
+#ifdef MARK_EDGES
+    o_color = centre;
+    gl_FragDepth = even ? 1.0 : 0.0;
+#else
+    if (even) {
         o_color = centre;
         return;
     }
@@ -298,6 +307,7 @@ void main() {
     vec3 wide = near * 0.5 + 0.25 * (texture(u_source, uv - dir * 0.5).rgb + texture(u_source, uv + dir * 0.5).rgb);
     float lumaWide = dot(wide, lumaWeights);
     o_color = vec4((lumaWide < lumaMin || lumaWide > lumaMax) ? near : wide, centre.a);
+#endif
 }
 )";
 

@@ -176,6 +176,36 @@ TEST_F(RenderScene, EachDrawShadesWithItsOwnFeatures) {
     }
 }
 
+// Edge smoothing blends across the silhouettes and leaves the even areas exactly as drawn.
+TEST_F(RenderScene, EdgeSmoothingSoftensEdgesAlone) {
+    // Each from a fresh scene: the particles move from frame to frame.
+    render->smoothEdges = false;
+    Image sharp = Frame();
+    TearDown();
+    SetUp();
+    Image smoothed = Frame();
+    ASSERT_EQ(sharp.Width(), smoothed.Width());
+    int changed = 0;
+    for (int y = 0; y < sharp.Height(); ++y)
+        for (int x = 0; x < sharp.Width(); ++x) {
+            Color32 a = sharp.GetScreenPixel(x, y), b = smoothed.GetScreenPixel(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+        }
+    int pixels = sharp.Width() * sharp.Height();
+    EXPECT_GT(changed, pixels / 500) << "the silhouettes are blended";
+    EXPECT_LT(changed, pixels / 10) << "only near edges";
+    // Inside the cube's top face and on open ground nothing changes.
+    for (Vector3 even : {scene.cube->GetTransform().Position() + Vector3{0, 0.75f, 0}, Vector3{-0.8f, 0.0f, -4.0f}}) {
+        Vector3 at = OnScreen(even);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                Color32 a = sharp.GetScreenPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                Color32 b = smoothed.GetScreenPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "at " << at.x + dx << ", " << at.y + dy;
+            }
+    }
+}
+
 // Every feature of the surface program builds on its own, on desktop GL and on GL ES.
 TEST(RenderPrograms, EveryFeatureBuildsAlone) {
     for (bool gles : {false, true}) {
