@@ -120,9 +120,9 @@ GLuint Compile(GLenum kind, const std::string& source, const char* name) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, bool gles, const char* name) {
+GLuint Link(const char* vertex, const char* fragment, bool gles, const char* name, const std::string& defines = {}) {
     GLuint vs = Compile(GL_VERTEX_SHADER, GlShaders::Versioned(vertex, gles, false), name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, GlShaders::Versioned(fragment, gles, true), name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, GlShaders::Versioned(fragment, gles, true, defines), name);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -156,12 +156,15 @@ void SetNormalMatrix(GLint location, const Matrix4x4& model) {
     glUniformMatrix3fv(location, 1, GL_FALSE, m3);
 }
 
+// One build of the surface program (a set of GlShaders::SurfaceFeature). Uniforms a build does
+// not use locate as -1, which GL ignores when set.
 struct SurfaceProgram {
     GLuint id = 0;
-    GLint model, viewProjection, normalMatrix, color, emission, vertexColor, lit, round, premultiply, smoothness,
-        hasTexture, mainTex, cameraPosition, hasSun, sunDirection, sunColor, ambientSky, ambientEquator,
-        ambientGround, shadowOn, shadowSoft, shadowMap, shadowMatrix, shadowStrength, shadowDepthBias,
-        shadowNormalBias, shadowTexel, fogOn, fogColor, fogRange, bones, skinned;
+    unsigned features = 0;
+    uint64_t sceneSerial = 0;  // the camera whose scene uniforms it holds
+    GLint model, viewProjection, normalMatrix, color, emission, smoothness, mainTex, cameraPosition, sunDirection,
+        sunColor, ambientSky, ambientEquator, ambientGround, shadowMap, shadowMatrix, shadowStrength,
+        shadowDepthBias, shadowNormalBias, shadowTexel, fogColor, fogRange, bones, skinned;
 
     void Locate() {
         auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
@@ -170,29 +173,20 @@ struct SurfaceProgram {
         normalMatrix = at("u_normalMatrix");
         color = at("u_color");
         emission = at("u_emission");
-        vertexColor = at("u_vertexColor");
-        lit = at("u_lit");
-        round = at("u_round");
-        premultiply = at("u_premultiply");
         smoothness = at("u_smoothness");
-        hasTexture = at("u_hasTexture");
         mainTex = at("u_mainTex");
         cameraPosition = at("u_cameraPosition");
-        hasSun = at("u_hasSun");
         sunDirection = at("u_sunDirection");
         sunColor = at("u_sunColor");
         ambientSky = at("u_ambientSky");
         ambientEquator = at("u_ambientEquator");
         ambientGround = at("u_ambientGround");
-        shadowOn = at("u_shadowOn");
-        shadowSoft = at("u_shadowSoft");
         shadowMap = at("u_shadowMap");
         shadowMatrix = at("u_shadowMatrix");
         shadowStrength = at("u_shadowStrength");
         shadowDepthBias = at("u_shadowDepthBias");
         shadowNormalBias = at("u_shadowNormalBias");
         shadowTexel = at("u_shadowTexel");
-        fogOn = at("u_fogOn");
         fogColor = at("u_fogColor");
         fogRange = at("u_fogRange");
         bones = at("u_bones");
@@ -284,7 +278,12 @@ struct Framebuffer {
 
 struct GlRenderer::Impl {
     bool gles = false;
-    SurfaceProgram surface;
+    // The surface program, built per set of features on first use; `surface` is the one in use.
+    std::unordered_map<unsigned, SurfaceProgram> surfaces;
+    SurfaceProgram* surface = nullptr;
+    // The camera being drawn: a build picked during its draw gets its scene uniforms once.
+    const CameraDraw* sceneDraw = nullptr;
+    uint64_t sceneSerial = 0;
     DepthProgram depth;
     SkyProgram sky;
     GLuint emptyVao = 0;
@@ -297,6 +296,7 @@ struct GlRenderer::Impl {
     // equal map, so it is kept.
     std::vector<float> shadowDrawnFrom, shadowInputs;
     SmoothProgram smooth;
+    SmoothProgram markEdges;  // the smoothing's first pass: the picture, and depth 0 where it has edges
     Framebuffer scene;   // cameras draw here when the frame is smoothed afterwards
     Framebuffer frame;   // the finished frame: overlays, what is shown and read back
     bool smoothing = true;
@@ -318,25 +318,63 @@ struct GlRenderer::Impl {
         GLuint textures[3] = {shadowTexture, whiteTexture, noShadowTexture};
         glDeleteTextures(3, textures);
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-        for (GLuint p : {surface.id, depth.id, sky.id, smooth.id})
+        for (auto& [features, p] : surfaces)
+            if (p.id) glDeleteProgram(p.id);
+        for (GLuint p : {depth.id, sky.id, smooth.id, markEdges.id})
             if (p) glDeleteProgram(p);
     }
 
-    bool Build() {
-        for (GLuint p : {surface.id, depth.id, sky.id, smooth.id})
+    // The fixed programs, and the surface builds with no feature and with every feature (each
+    // feature's code compiles); `everyFeature` compiles each feature alone too.
+    bool Build(bool everyFeature = false) {
+        for (auto& [features, p] : surfaces)
+            if (p.id) glDeleteProgram(p.id);
+        surfaces.clear();
+        surface = nullptr;
+        for (GLuint p : {depth.id, sky.id, smooth.id, markEdges.id})
             if (p) glDeleteProgram(p);
-        surface.id = Link(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, gles, "surface");
         depth.id = Link(GlShaders::kDepthVertex, GlShaders::kDepthFragment, gles, "depth");
         sky.id = Link(GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles, "sky");
         smooth.id = Link(GlShaders::kSkyVertex, GlShaders::kSmoothFragment, gles, "edge smoothing");
-        if (!surface.id || !depth.id || !sky.id || !smooth.id) return false;
-        surface.Locate();
+        markEdges.id = Link(GlShaders::kSkyVertex, GlShaders::kSmoothFragment, gles, "edge marking",
+                            "#define MARK_EDGES\n");
+        if (!depth.id || !sky.id || !smooth.id || !markEdges.id) return false;
+        markEdges.Locate();
         depth.Locate();
         sky.Locate();
         smooth.Locate();
-        glUseProgram(surface.id);
-        glUniform1i(surface.mainTex, 0);
-        glUniform1i(surface.shadowMap, 1);
+        if (!SurfaceBuild(0) || !SurfaceBuild(GlShaders::kAllSurfaceFeatures)) return false;
+        if (everyFeature)
+            for (unsigned bit = 1; bit & GlShaders::kAllSurfaceFeatures; bit <<= 1)
+                if (!SurfaceBuild(bit)) return false;
+        return true;
+    }
+
+    SurfaceProgram* SurfaceBuild(unsigned features) {
+        features = GlShaders::NormalSurfaceFeatures(features);
+        if (auto it = surfaces.find(features); it != surfaces.end()) return it->second.id ? &it->second : nullptr;
+        SurfaceProgram& p = surfaces[features];
+        p.features = features;
+        p.id = Link(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, gles, "surface",
+                    GlShaders::SurfaceDefines(features));
+        if (!p.id) return nullptr;
+        p.Locate();
+        glUseProgram(p.id);
+        glUniform1i(p.mainTex, 0);
+        glUniform1i(p.shadowMap, 1);
+        return &p;
+    }
+
+    // Makes the build for these features current, with the camera's scene uniforms.
+    bool UseSurface(unsigned features) {
+        SurfaceProgram* p = SurfaceBuild(features);
+        if (!p) return false;
+        glUseProgram(p->id);
+        surface = p;
+        if (sceneDraw && p->sceneSerial != sceneSerial) {
+            SetSceneUniforms(*p, *sceneDraw);
+            p->sceneSerial = sceneSerial;
+        }
         return true;
     }
 
@@ -540,51 +578,70 @@ struct GlRenderer::Impl {
         }
     }
 
-    void SetMaterial(const Material& m, const MaterialState& s) {
+    // What a material draws with: its texture (white for none) and the features it needs.
+    unsigned MaterialFeatures(const Material& m, const MaterialState& s, GLuint& texture) const {
         const Shader& shader = m.GetShader();
-        Color c = m.HasProperty("_Color") ? m.GetColor() : Color::white;
-        Color lc = Linear(c);
-        glUniform4f(surface.color, lc.r, lc.g, lc.b, m.Alpha());
-        Color e = m.HasProperty("_EmissionColor") ? Linear(m.GetColor("_EmissionColor")) : Color::black;
-        SetColor3(surface.emission, e);
-        glUniform1f(surface.vertexColor, shader.UsesVertexColor() ? 1.0f : 0.0f);
-        glUniform1f(surface.lit, shader.Model() == ShadingModel::Lit ? 1.0f : 0.0f);
-        glUniform1f(surface.round, shader.RoundSprites() ? 1.0f : 0.0f);
-        glUniform1f(surface.premultiply, s.premultiplyAlpha ? 1.0f : 0.0f);
-        glUniform1f(surface.smoothness, m.GetFloat("_Smoothness"));
-        glActiveTexture(GL_TEXTURE0);
-        GLuint texture = whiteTexture;
+        texture = whiteTexture;
         if (auto t = m.GetTexture("_MainTex")) {
             auto it = targets.find(t->Id());
             if (it != targets.end() && it->second.color) texture = it->second.color;
         }
+        unsigned f = 0;
+        if (shader.Model() == ShadingModel::Lit) f |= GlShaders::kLit;
+        if (m.GetFloat("_Smoothness") != 0.0f) f |= GlShaders::kSpecular;
+        if (shader.UsesVertexColor()) f |= GlShaders::kVertexColor;
+        if (shader.RoundSprites()) f |= GlShaders::kRound;
+        if (s.premultiplyAlpha) f |= GlShaders::kPremultiply;
+        if (texture != whiteTexture) f |= GlShaders::kTexture;
+        return f;
+    }
+
+    // The material's uniforms and texture, into the current build.
+    void SetMaterial(const Material& m, GLuint texture) {
+        Color c = m.HasProperty("_Color") ? m.GetColor() : Color::white;
+        Color lc = Linear(c);
+        glUniform4f(surface->color, lc.r, lc.g, lc.b, m.Alpha());
+        Color e = m.HasProperty("_EmissionColor") ? Linear(m.GetColor("_EmissionColor")) : Color::black;
+        SetColor3(surface->emission, e);
+        glUniform1f(surface->smoothness, m.GetFloat("_Smoothness"));
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1f(surface.hasTexture, texture != whiteTexture ? 1.0f : 0.0f);
+    }
+
+    // The camera's features; a draw adds its material's (and drops the shadow when it takes none).
+    static unsigned SceneFeatures(const CameraDraw& d) {
+        unsigned f = 0;
+        if (d.hasSun) f |= GlShaders::kSun;
+        if (d.shadow.enabled) f |= GlShaders::kShadow;
+        if (d.shadow.soft) f |= GlShaders::kSoftShadow;
+        if (d.settings.fog) f |= GlShaders::kFog;
+        return f;
     }
 
     void SetScene(const CameraDraw& d) {
-        glUseProgram(surface.id);
-        SetMatrix(surface.viewProjection, d.projection * d.view);
-        glUniform3f(surface.cameraPosition, d.position.x, d.position.y, d.position.z);
-        glUniform1f(surface.hasSun, d.hasSun ? 1.0f : 0.0f);
-        Vector3 l = d.sunDirection.Normalized();
-        glUniform3f(surface.sunDirection, l.x, l.y, l.z);
-        SetColor3(surface.sunColor, Linear(d.sunColor) * d.sunIntensity);
-        float ambient = d.settings.ambientIntensity;
-        SetColor3(surface.ambientSky, Linear(d.settings.ambientSkyColor) * ambient);
-        SetColor3(surface.ambientEquator, Linear(d.settings.ambientEquatorColor) * ambient);
-        SetColor3(surface.ambientGround, Linear(d.settings.ambientGroundColor) * ambient);
-        glUniform1f(surface.shadowSoft, d.shadow.soft ? 1.0f : 0.0f);
-        SetMatrix(surface.shadowMatrix, d.shadow.viewProjection);
-        glUniform1f(surface.shadowStrength, d.shadow.strength);
-        glUniform1f(surface.shadowDepthBias, d.shadow.depthBias);
-        glUniform1f(surface.shadowNormalBias, d.shadow.normalBias);
-        glUniform1f(surface.shadowTexel, 1.0f / std::max(1, d.shadow.resolution));
-        glUniform1f(surface.fogOn, d.settings.fog ? 1.0f : 0.0f);
-        SetColor3(surface.fogColor, Linear(d.settings.fogColor));
-        glUniform2f(surface.fogRange, d.settings.fogStartDistance, d.settings.fogEndDistance);
+        sceneDraw = &d;
+        ++sceneSerial;
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, d.shadow.enabled ? shadowTexture : noShadowTexture);
+    }
+
+    static void SetSceneUniforms(const SurfaceProgram& p, const CameraDraw& d) {
+        SetMatrix(p.viewProjection, d.projection * d.view);
+        glUniform3f(p.cameraPosition, d.position.x, d.position.y, d.position.z);
+        Vector3 l = d.sunDirection.Normalized();
+        glUniform3f(p.sunDirection, l.x, l.y, l.z);
+        SetColor3(p.sunColor, Linear(d.sunColor) * d.sunIntensity);
+        float ambient = d.settings.ambientIntensity;
+        SetColor3(p.ambientSky, Linear(d.settings.ambientSkyColor) * ambient);
+        SetColor3(p.ambientEquator, Linear(d.settings.ambientEquatorColor) * ambient);
+        SetColor3(p.ambientGround, Linear(d.settings.ambientGroundColor) * ambient);
+        SetMatrix(p.shadowMatrix, d.shadow.viewProjection);
+        glUniform1f(p.shadowStrength, d.shadow.strength);
+        glUniform1f(p.shadowDepthBias, d.shadow.depthBias);
+        glUniform1f(p.shadowNormalBias, d.shadow.normalBias);
+        glUniform1f(p.shadowTexel, 1.0f / std::max(1, d.shadow.resolution));
+        SetColor3(p.fogColor, Linear(d.settings.fogColor));
+        glUniform2f(p.fogRange, d.settings.fogStartDistance, d.settings.fogEndDistance);
     }
 
     void NoteShadowInputs(const CameraDraw& d) {
@@ -694,7 +751,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles) {
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-bool GlRenderer::CompileAll() { return _impl->Build(); }
+bool GlRenderer::CompileAll() { return _impl->Build(true); }
 
 std::string GlRenderer::Description() const {
     auto text = [](GLenum name) {
@@ -770,12 +827,11 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
     }
 
     g.SetScene(d);
-    bool shadowOn = d.shadow.enabled;
+    unsigned sceneFeatures = Impl::SceneFeatures(d);
     for (const DrawItem& item : d.items) {
         if (!item.visible) continue;
         if (skyPending && Impl::DrawsOverTheSky(item.state)) {
             g.DrawSky(d);
-            glUseProgram(g.surface.id);
             skyPending = false;
         }
         if (item.state.depthPrepass) {
@@ -791,17 +847,20 @@ void GlRenderer::DrawCamera(const CameraDraw& d) {
             SetMatrix(g.depth.model, item.model);
             g.SetSkin(g.depth.bones, g.depth.skinned, item);
             g.Draw(*item.mesh);
-            glUseProgram(g.surface.id);
         }
         Impl::ApplyState(item.state);
-        g.SetMaterial(*item.material, item.state);
-        glUniform1f(g.surface.shadowOn, shadowOn && item.receivesShadow ? 1.0f : 0.0f);
-        SetMatrix(g.surface.model, item.model);
-        SetNormalMatrix(g.surface.normalMatrix, item.model);
-        g.SetSkin(g.surface.bones, g.surface.skinned, item);
+        GLuint texture = 0;
+        unsigned features = sceneFeatures | g.MaterialFeatures(*item.material, item.state, texture);
+        if (!item.receivesShadow) features &= ~(GlShaders::kShadow | GlShaders::kSoftShadow);
+        if (!g.UseSurface(features)) continue;
+        g.SetMaterial(*item.material, texture);
+        SetMatrix(g.surface->model, item.model);
+        SetNormalMatrix(g.surface->normalMatrix, item.model);
+        g.SetSkin(g.surface->bones, g.surface->skinned, item);
         g.Draw(*item.mesh);
     }
     if (skyPending) g.DrawSky(d);
+    g.sceneDraw = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, g.CameraFbo());
     glViewport(0, 0, g.frame.width, g.frame.height);
@@ -821,19 +880,31 @@ void GlRenderer::FinishCameras() {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         return;
     }
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glUseProgram(g.smooth.id);
+    glClear(GL_STENCIL_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.scene.color);
-    glUniform1i(g.smooth.source, 0);
-    glUniform2f(g.smooth.texel, 1.0f / g.scene.width, 1.0f / g.scene.height);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glBindVertexArray(g.emptyVao);
+    // Every pixel as it stands, with its edges marked in depth...
+    glUseProgram(g.markEdges.id);
+    glUniform1i(g.markEdges.source, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++g.stats.drawCalls;
+    // ...then the blend on the marked pixels alone (the triangle lies at depth 1).
+    glUseProgram(g.smooth.id);
+    glUniform1i(g.smooth.source, 0);
+    glUniform2f(g.smooth.texel, 1.0f / g.scene.width, 1.0f / g.scene.height);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    g.stats.drawCalls += 2;
+    // Overlays start with clean depth.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawNow(const Mesh& mesh, const Material& material, const Matrix4x4& clipFromMesh) {
@@ -841,19 +912,20 @@ void GlRenderer::DrawNow(const Mesh& mesh, const Material& material, const Matri
     Impl& g = *_impl;
     glBindFramebuffer(GL_FRAMEBUFFER, g.FrameFbo());
     glViewport(0, 0, g.frame.width, g.frame.height);
-    glUseProgram(g.surface.id);
     MaterialState state = material.ResolveState();
     Impl::ApplyState(state);
-    g.SetMaterial(material, state);
-    glUniform1f(g.surface.lit, 0.0f);
-    glUniform1f(g.surface.shadowOn, 0.0f);
-    glUniform1f(g.surface.fogOn, 0.0f);
+    GLuint texture = 0;
+    // Unlit, unshadowed, without fog: the material's own colour.
+    unsigned features = g.MaterialFeatures(material, state, texture) & ~(GlShaders::kLit | GlShaders::kSpecular);
+    if (!g.UseSurface(features)) return;
+    g.SetMaterial(material, texture);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.noShadowTexture);
-    SetMatrix(g.surface.viewProjection, Matrix4x4::identity);
-    SetMatrix(g.surface.model, clipFromMesh);
-    SetNormalMatrix(g.surface.normalMatrix, Matrix4x4::identity);
-    glUniform1f(g.surface.skinned, 0.0f);
+    SetMatrix(g.surface->viewProjection, Matrix4x4::identity);
+    g.surface->sceneSerial = 0;  // its view is no camera's now
+    SetMatrix(g.surface->model, clipFromMesh);
+    SetNormalMatrix(g.surface->normalMatrix, Matrix4x4::identity);
+    glUniform1f(g.surface->skinned, 0.0f);
     g.Draw(mesh);
 }
 

@@ -2,16 +2,39 @@
 
 #include "engine/render/Renderer.h"
 
+#include <utility>
+
 namespace engine {
 
-std::string GlShaders::Versioned(const char* body, bool gles, bool fragment) {
+std::string GlShaders::Versioned(const char* body, bool gles, bool fragment, const std::string& defines) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
+    s += defines;
     if (gles) {
         s += "precision highp float;\nprecision highp int;\n";
         if (fragment) s += "precision highp sampler2DShadow;\nprecision mediump sampler2D;\n";
     }
     if (!fragment) s += "#define MAX_BONES " + std::to_string(kMaxGpuBones) + "\n" + kSkinning;
     s += body;
+    return s;
+}
+
+unsigned GlShaders::NormalSurfaceFeatures(unsigned f) {
+    if (!(f & kLit)) f &= ~kSun;
+    if (!(f & kSun)) f &= ~(kShadow | kSpecular);
+    if (!(f & kShadow)) f &= ~kSoftShadow;
+    return f & kAllSurfaceFeatures;
+}
+
+std::string GlShaders::SurfaceDefines(unsigned f) {
+    static const std::pair<unsigned, const char*> kNames[] = {
+        {kLit, "LIT"},         {kSun, "SUN"},           {kShadow, "SHADOW"},
+        {kSoftShadow, "SOFT_SHADOW"}, {kSpecular, "SPECULAR"}, {kFog, "FOG"},
+        {kTexture, "TEXTURE"}, {kVertexColor, "VERTEX_COLOR"}, {kRound, "ROUND"},
+        {kPremultiply, "PREMULTIPLY"},
+    };
+    std::string s;
+    for (const auto& [bit, name] : kNames)
+        if (f & bit) s += std::string("#define ") + name + "\n";
     return s;
 }
 
@@ -35,7 +58,10 @@ void Skin(inout vec4 position, inout vec3 normal) {
 
 // Every surface: lit (sun with shadow, hemisphere ambient, a soft highlight) or unlit, optional
 // vertex colour, texture and round-sprite mask, emission, fog. Colours arrive display-encoded and
-// are lit in linear space; the output is display-encoded again.
+// are lit in linear space; the output is display-encoded again. The fragment stage is built once
+// per set of features a draw uses (the names in SurfaceFeatures, defined before the body): a
+// software rasteriser runs both sides of a branch on a uniform, so a feature left off must cost
+// nothing per pixel.
 const char* const GlShaders::kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -72,24 +98,16 @@ in vec2 v_uv;
 
 uniform vec4 u_color;          // linear rgb, alpha
 uniform vec3 u_emission;       // linear
-uniform float u_vertexColor;
-uniform float u_lit;
-uniform float u_round;
-uniform float u_premultiply;
 uniform float u_smoothness;
-uniform float u_hasTexture;
 uniform sampler2D u_mainTex;
 
 uniform vec3 u_cameraPosition;
-uniform float u_hasSun;
 uniform vec3 u_sunDirection;   // the way the light travels
 uniform vec3 u_sunColor;       // linear, times intensity
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientEquator;
 uniform vec3 u_ambientGround;
 
-uniform float u_shadowOn;
-uniform float u_shadowSoft;
 uniform sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix;
 uniform float u_shadowStrength;
@@ -97,7 +115,6 @@ uniform float u_shadowDepthBias;
 uniform float u_shadowNormalBias;
 uniform float u_shadowTexel;
 
-uniform float u_fogOn;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 
@@ -106,70 +123,81 @@ out vec4 o_color;
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
 float ShadowLight(vec3 n) {
-    if (u_shadowOn < 0.5) return 1.0;
+#ifndef SHADOW
+    return 1.0;
+#else
     vec4 s = u_shadowMatrix * vec4(v_world + n * u_shadowNormalBias, 1.0);
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float depth = c.z - u_shadowDepthBias;
     float lit;
-    if (u_shadowSoft > 0.5) {
-        // Four filtered taps, each comparing a 2x2 block: soft edges over a 3x3-texel footprint
-        // without a blur pass, at a quarter of the taps of a full 4x4 grid.
-        float t = u_shadowTexel;
-        lit = 0.25 * (texture(u_shadowMap, vec3(c.xy + vec2(-t, -t), depth)) +
-                      texture(u_shadowMap, vec3(c.xy + vec2(t, -t), depth)) +
-                      texture(u_shadowMap, vec3(c.xy + vec2(-t, t), depth)) +
-                      texture(u_shadowMap, vec3(c.xy + vec2(t, t), depth)));
-    } else {
-        lit = texture(u_shadowMap, vec3(c.xy, depth));
-    }
+#ifdef SOFT_SHADOW
+    // Four filtered taps, each comparing a 2x2 block: soft edges over a 3x3-texel footprint
+    // without a blur pass, at a quarter of the taps of a full 4x4 grid.
+    float t = u_shadowTexel;
+    lit = 0.25 * (texture(u_shadowMap, vec3(c.xy + vec2(-t, -t), depth)) +
+                  texture(u_shadowMap, vec3(c.xy + vec2(t, -t), depth)) +
+                  texture(u_shadowMap, vec3(c.xy + vec2(-t, t), depth)) +
+                  texture(u_shadowMap, vec3(c.xy + vec2(t, t), depth)));
+#else
+    lit = texture(u_shadowMap, vec3(c.xy, depth));
+#endif
     // Fade out toward the far edge of the shadow range instead of cutting off.
     vec2 edge = min(c.xy, 1.0 - c.xy);
     float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
     return mix(1.0, mix(1.0 - u_shadowStrength, 1.0, lit), fade);
+#endif
 }
 
 void main() {
     vec4 base = u_color;
-    if (u_vertexColor > 0.5) base *= vec4(ToLinear(v_color.rgb), v_color.a);
-    if (u_hasTexture > 0.5) {
-        vec4 t = texture(u_mainTex, v_uv);
-        base *= vec4(ToLinear(t.rgb), t.a);
-    }
-    if (u_round > 0.5) base.a *= 1.0 - smoothstep(0.55, 1.0, length(v_uv * 2.0 - 1.0));
+#ifdef VERTEX_COLOR
+    base *= vec4(ToLinear(v_color.rgb), v_color.a);
+#endif
+#ifdef TEXTURE
+    vec4 t = texture(u_mainTex, v_uv);
+    base *= vec4(ToLinear(t.rgb), t.a);
+#endif
+#ifdef ROUND
+    base.a *= 1.0 - smoothstep(0.55, 1.0, length(v_uv * 2.0 - 1.0));
+#endif
 
     vec3 colour = base.rgb;
-    if (u_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y)
-                                  : mix(u_ambientEquator, u_ambientGround, -n.y);
-        vec3 light = ambient;
-        vec3 highlight = vec3(0.0);
-        if (u_hasSun > 0.5) {
-            vec3 toLight = -u_sunDirection;
-            float facing = dot(n, toLight);
-            // Wrapped diffuse: the terminator falls off gently, as in soft daylight.
-            float diffuse = clamp((facing + 0.3) / 1.3, 0.0, 1.0);
-            diffuse *= diffuse;
-            float shadow = ShadowLight(n);
-            vec3 toEye = normalize(u_cameraPosition - v_world);
-            vec3 halfway = normalize(toLight + toEye);
-            float power = mix(8.0, 128.0, u_smoothness);
-            float specular = pow(max(dot(n, halfway), 0.0), power) * u_smoothness * step(0.0, facing);
-            light += u_sunColor * diffuse * shadow;
-            highlight = u_sunColor * specular * shadow;
-        }
-        colour = base.rgb * light + highlight;
-    }
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y)
+                              : mix(u_ambientEquator, u_ambientGround, -n.y);
+    vec3 light = ambient;
+    vec3 highlight = vec3(0.0);
+#ifdef SUN
+    vec3 toLight = -u_sunDirection;
+    float facing = dot(n, toLight);
+    // Wrapped diffuse: the terminator falls off gently, as in soft daylight.
+    float diffuse = clamp((facing + 0.3) / 1.3, 0.0, 1.0);
+    diffuse *= diffuse;
+    float shadow = ShadowLight(n);
+#ifdef SPECULAR
+    vec3 toEye = normalize(u_cameraPosition - v_world);
+    vec3 halfway = normalize(toLight + toEye);
+    float power = mix(8.0, 128.0, u_smoothness);
+    float specular = pow(max(dot(n, halfway), 0.0), power) * u_smoothness * step(0.0, facing);
+    highlight = u_sunColor * specular * shadow;
+#endif
+    light += u_sunColor * diffuse * shadow;
+#endif
+    colour = base.rgb * light + highlight;
+#endif
     colour += u_emission;
-    if (u_fogOn > 0.5) {
-        float d = distance(u_cameraPosition, v_world);
-        float f = clamp((d - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
-        colour = mix(colour, u_fogColor, f);
-    }
+#ifdef FOG
+    float d = distance(u_cameraPosition, v_world);
+    float f = clamp((d - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-3), 0.0, 1.0);
+    colour = mix(colour, u_fogColor, f);
+#endif
     float alpha = clamp(base.a, 0.0, 1.0);
-    if (u_premultiply > 0.5) colour *= alpha;
+#ifdef PREMULTIPLY
+    colour *= alpha;
+#endif
     o_color = vec4(pow(max(colour, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
 }
 )";
@@ -226,6 +254,10 @@ void main() {
 // Luma differences across the four diagonal neighbours give the edge's direction; samples along
 // that direction are blended, falling back to the nearer pair when the wider blend leaves the
 // local luma range. Pixels whose neighbourhood barely changes are left as they are.
+// With MARK_EDGES defined it is the cheap first of two passes: every pixel as it stands, its depth
+// 0 where there is an edge to smooth and 1 (clear) where flat. The blend then runs behind a depth
+// test that passes only on edges: a software rasteriser runs both sides of a branch, but skips a
+// block of pixels that all fail the depth test, so flat blocks pay for no blend.
 const char* const GlShaders::kSmoothFragment = R"(
 in vec2 v_ndc;
 uniform sampler2D u_source;
@@ -255,7 +287,12 @@ void main() {
     float lumaMax = max(m, max(max(nw, ne), max(sw, se)));
     // Flat areas (most of the picture) have no edge to smooth: keep the pixel and skip the blend's
     // four further samples.
-    if (lumaMax - lumaMin < max(kContrastMin, lumaMax * kContrastShare)) {
+    bool even = lumaMax - lumaMin < max(kContrastMin, lumaMax * kContrastShare);
+#ifdef MARK_EDGES
+    o_color = centre;
+    gl_FragDepth = even ? 1.0 : 0.0;
+#else
+    if (even) {
         o_color = centre;
         return;
     }
@@ -270,6 +307,7 @@ void main() {
     vec3 wide = near * 0.5 + 0.25 * (texture(u_source, uv - dir * 0.5).rgb + texture(u_source, uv + dir * 0.5).rgb);
     float lumaWide = dot(wide, lumaWeights);
     o_color = vec4((lumaWide < lumaMin || lumaWide > lumaMax) ? near : wide, centre.a);
+#endif
 }
 )";
 

@@ -7,15 +7,18 @@
 #include "engine/core/math/Quaternion.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -123,6 +126,99 @@ TEST_F(RenderScene, LitPrimitivesShowTheirColours) {
     Color top = MeanAround(frame, OnScreen(cube + Vector3{0, 0.75f, 0}));
     Color front = MeanAround(frame, OnScreen(cube + scene.cube->GetTransform().Forward() * -0.76f));
     EXPECT_GT(std::abs(Luminance(top) - Luminance(front)), 0.05f);
+}
+
+// The surface program is built per set of features a draw uses: each change below must show
+// where its feature is used and leave everything else exactly as it was.
+TEST_F(RenderScene, EachDrawShadesWithItsOwnFeatures) {
+    // The largest change of any channel in the (2r+1)^2 pixels around a point, 0 to 1.
+    auto change = [](const Image& a, const Image& b, const Vector3& at, int r) {
+        int most = 0;
+        for (int y = static_cast<int>(at.y) - r; y <= static_cast<int>(at.y) + r; ++y)
+            for (int x = static_cast<int>(at.x) - r; x <= static_cast<int>(at.x) + r; ++x) {
+                Color32 p = a.GetScreenPixel(x, y), q = b.GetScreenPixel(x, y);
+                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        return most / 255.0f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(test::RenderTestScene&)> apply;
+        Vector3 shows;   // a point where the change must show
+        int radius;      // pixels around it
+        Vector3 keeps;   // a point drawn without the feature, unchanged to the bit
+    };
+    const Vector3 sunnyGround = {-0.8f, 0.0f, -4.0f};
+    const Case cases[] = {
+        {"a smooth sphere gains a highlight",
+         [](test::RenderTestScene& s) {
+             s.sphere->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Smoothness", 0.9f);
+         },
+         Vector3{0.8f, 0.8f, 2.5f}, 20, sunnyGround},
+        {"fog off clears the far ground", [](test::RenderTestScene&) { RenderSettings::Current().fog = false; },
+         Vector3{0.0f, 0.0f, 20.0f}, 2, sunnyGround},
+        {"an unlit cube shows its flat colour",
+         [](test::RenderTestScene& s) {
+             s.cube->GetComponent<MeshRenderer>()->SetSharedMaterial(
+                 Material::Create(Shader::Unlit(), {0.86f, 0.24f, 0.22f, 1.0f}, "Flat"));
+         },
+         Vector3{-2.0f, 0.75f, 1.5f}, 12, sunnyGround},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Image before = Frame();
+        c.apply(scene);
+        Image after = Frame();
+        EXPECT_GT(change(before, after, OnScreen(c.shows), c.radius), 0.05f);
+        EXPECT_EQ(change(before, after, OnScreen(c.keeps), 3), 0.0f);
+    }
+}
+
+// Edge smoothing blends across the silhouettes and leaves the even areas exactly as drawn.
+TEST_F(RenderScene, EdgeSmoothingSoftensEdgesAlone) {
+    // Each from a fresh scene: the particles move from frame to frame.
+    render->smoothEdges = false;
+    Image sharp = Frame();
+    TearDown();
+    SetUp();
+    Image smoothed = Frame();
+    ASSERT_EQ(sharp.Width(), smoothed.Width());
+    int changed = 0;
+    for (int y = 0; y < sharp.Height(); ++y)
+        for (int x = 0; x < sharp.Width(); ++x) {
+            Color32 a = sharp.GetScreenPixel(x, y), b = smoothed.GetScreenPixel(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+        }
+    int pixels = sharp.Width() * sharp.Height();
+    EXPECT_GT(changed, pixels / 500) << "the silhouettes are blended";
+    EXPECT_LT(changed, pixels / 10) << "only near edges";
+    // Inside the cube's top face and on open ground nothing changes.
+    for (Vector3 even : {scene.cube->GetTransform().Position() + Vector3{0, 0.75f, 0}, Vector3{-0.8f, 0.0f, -4.0f}}) {
+        Vector3 at = OnScreen(even);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                Color32 a = sharp.GetScreenPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                Color32 b = smoothed.GetScreenPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+                EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "at " << at.x + dx << ", " << at.y + dy;
+            }
+    }
+}
+
+// Every feature of the surface program builds on its own, on desktop GL and on GL ES.
+TEST(RenderPrograms, EveryFeatureBuildsAlone) {
+    for (bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "GL ES 3.0" : "GL 3.3");
+        auto window = test::OpenHiddenWindow(gles);
+        if (!window) {
+            if (gles) continue;  // no ES context on this display: the scene test in ES says so
+            GTEST_SKIP() << "no display or no GL context; run under xvfb-run";
+        }
+        auto renderer = GlRenderer::Create(gles);
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_TRUE(renderer->CompileAll());
+    }
 }
 
 TEST_F(RenderScene, SunCastsTheCubesShadowOnTheGround) {
