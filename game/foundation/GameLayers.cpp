@@ -7,8 +7,10 @@ namespace Vantora {
 void GameLayers::Install() {
     engine::Layers::SetProjectLayers(
         {{{kPlayer, "Player"}, {kUICamera, "UICamera"}, {kGround, "Ground"}, {kFighter, "Fighter"}, {kSword, "Sword"},
-          {kShootoutEnemy, "Shootout Enemy"}, {kDebris, "Debris"}},
-         {{kFighter, engine::Layers::kDefault}, {kSword, engine::Layers::kDefault}, {kSword, kSword}, {kSword, kGround}}});
+          {kShootoutEnemy, "Shootout Enemy"}, {kDebris, "Debris"},
+          {kDroppedWeapon, "Dropped Weapon"}},
+         {{kFighter, engine::Layers::kDefault}, {kSword, engine::Layers::kDefault}, {kSword, kSword}, {kSword, kGround},
+          {kDroppedWeapon, kPlayer}}});
 }
 
 }  // namespace Vantora

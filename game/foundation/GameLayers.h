@@ -17,6 +17,8 @@ public:
     // Pieces of a destruction building once loose: they collide as before, but the weapons' aim looks
     // through them at the building.
     static constexpr int kDebris = 15;
+    // A weapon a dead hand let go: it lies on the floor and among the bodies, and the hero runs over it.
+    static constexpr int kDroppedWeapon = 16;
 
     // Names the layers and sets which pairs collide (all but the duel's few); the game session calls it, and
     // so does every test that plays without one. Layers::Reset comes back to this.

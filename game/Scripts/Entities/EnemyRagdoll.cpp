@@ -8,11 +8,13 @@
 #include "engine/core/math/Random.h"
 #include "engine/data/Fields.h"
 #include "engine/data/Instantiate.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/CuttingPlane.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderFieldCodecs.h"
 #include "game/Scripts/Entities/RagdollPart.h"
+#include "game/foundation/GameLayers.h"
 #include "game/Scripts/Utilities/CameraController.h"
 
 #include <algorithm>
@@ -69,6 +71,7 @@ void EnemyRagdoll::Awake() {
 void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::shared_ptr<engine::Material> mat,
                         bool sliceOnKill, bool strongAttack, bool electricWall) {
     _initialized = true;
+    DropWeapons();
     _renderer = GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
     if (engine::SkinnedMeshRenderer* r = _renderer.Get()) {
         if (mat) r->SetSharedMaterial(std::move(mat));
@@ -112,6 +115,38 @@ void EnemyRagdoll::Init(const engine::Vector3& dir, float multiplier, std::share
             s->SetConstraints(engine::RigidbodyConstraints::FreezeRotationZ);
         else
             engine::Log::Error("EnemyRagdoll on '{}': field 'spine' names no ragdoll bone", GetGameObject().Name());
+    }
+}
+
+// A limp hand holds nothing: kept at the grip's angle to the forearm, a sword would stand up from the
+// body or run through the floor. Each weapon drawn in a hand leaves it with a body of its own the size
+// of its mesh and falls from where the hand let go, as a dropped one.
+void EnemyRagdoll::DropWeapons() {
+    constexpr float kWeaponMass = 1.0f;
+    constexpr float kThinnest = 0.04f;  // a blade's edge would slip between the floor's contacts
+    constexpr float kWeaponAngularDrag = 2.0f;
+    constexpr float kWeaponSleepSpeed = 0.15f, kWeaponSleepSpin = 0.5f;
+    std::vector<engine::SkinnedMeshRenderer*> held;
+    for (engine::SkinnedMeshRenderer* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>())
+        if (engine::Transform* parent = r->GetTransform().Parent(); parent && parent->GetGameObject().Name() == kWeaponsName)
+            held.push_back(r);
+    for (engine::SkinnedMeshRenderer* weapon : held) {
+        std::shared_ptr<const engine::SkinnedMesh> mesh = weapon->SharedMesh();
+        if (!mesh) continue;
+        engine::Bounds b = mesh->BindPose().GetBounds();
+        engine::GameObject& object = weapon->GetGameObject();
+        object.GetTransform().SetParent(nullptr, true);
+        object.SetLayer(Vantora::GameLayers::kDroppedWeapon);
+        auto* box = object.AddComponent<engine::BoxCollider>();
+        box->SetCenter(b.center);
+        box->SetSize(engine::Vector3::Max(b.extents * 2.0f, engine::Vector3(kThinnest, kThinnest, kThinnest)));
+        auto* body = object.AddComponent<engine::Rigidbody>();
+        body->SetMass(kWeaponMass);
+        body->SetUseGravity(false);
+        body->SetOwnGravity(engine::Vector3(0.0f, customGravity, 0.0f));
+        // Settles and sleeps as the limp bones do: an awake blade on a limb would keep the pile awake.
+        body->SetAngularDrag(kWeaponAngularDrag);
+        body->SetSleepThresholds(kWeaponSleepSpeed, kWeaponSleepSpin);
     }
 }
 

@@ -29,6 +29,7 @@ class EnemyRagdoll : public engine::Behaviour {
     // Names the slicer gives the first piece of a cut, and the accessory the first piece sheds.
     static constexpr const char* kFirstPiecePrefix = "(1/2)";
     static constexpr const char* kShoulderName = "Shoulder_R";
+    static constexpr const char* kWeaponsName = "Weapons";  // the rigs' holder of a hand's weapons
     static constexpr const char* kSunglassesName = "sunglasses";
     static constexpr float kFixedBloodLift = 1.2f;
     static constexpr float kLaunchLift = 0.05f;
@@ -75,6 +76,7 @@ class EnemyRagdoll : public engine::Behaviour {
     engine::Routine FlashWhite();
     // Every bone on this object and below, the engine's gravity switched off for it: customGravity pulls.
     std::vector<engine::Ref<engine::Rigidbody>> TakeOverGravity();
+    void DropWeapons();
     // The n-th cutting plane in hierarchy order (0 = first), cutting now.
     void CutWith(size_t index);
     // The bones this body pulls and pins: the whole body's, or a piece's.

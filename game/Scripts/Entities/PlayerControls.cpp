@@ -171,7 +171,9 @@ void Player::JoystickStep() {
             SetRunning(false);
             return;
         }
-        SetMovementSpeed(v.Magnitude() / movementSpeed);
+        // The legs keep to the pace made: squeezed past a pillar or sliding round its corner the hero
+        // runs slower, where the asked pace would run in place.
+        SetMovementSpeed(std::min(v.Magnitude(), _stickSpeedMade) / movementSpeed);
         PlayRun();
         SetRunning(true);
         return;
