@@ -137,11 +137,6 @@ int main(int argc, char** argv) {
         return sdk::PrintEventLog(std::cout, sdk::EventLog::FileIn(engine::DataPaths::ResolveDataFolder())) ? 0 : 1;
     }
 
-    // The software GL driver (CI, Xvfb) starts a rasteriser thread per core; past four they spend more
-    // CPU waking and waiting than they save on a phone-sized frame, which four still draw within a
-    // 60 Hz frame. A value the caller set is kept, and a real GPU's driver ignores it.
-    setenv("LP_NUM_THREADS", "4", 0);
-
     // A window where there is a display; a hidden one renders a headless run's screenshot.
     // Declared before the session: the renderer uses it while the World shuts down.
     std::unique_ptr<engine::Window> window;
