@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -237,6 +238,31 @@ TEST(ScreenLayout, InPlayScreenOfEveryLevelTypeIsReadableAndApart) {
         ForEverySize(run, "Canvas/Safe Area/In-Game Screen");
     }
     EXPECT_GE(types.size(), 5u);
+}
+
+// Signs standing in the levels (the finish gate's number, the shoot-out sign) are laid out in their own
+// canvas units: every word fits its board on one line, as on the screens.
+TEST(ScreenLayout, EverySignInTheLevelsFitsItsBoardWithNoWordBroken) {
+    int signs = 0;
+    for (const test::ListedLevel& c : test::LevelList::All()) {
+        SCOPED_TRACE(c.name);
+        test::GameRun run(nullptr, test::GameRun::Drawing::Off);
+        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
+        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, c.level);
+        run.LaunchToLevel();
+        for (engine::Canvas* canvas : run.world.FindObjectsOfType<engine::Canvas>()) {
+            if (canvas->renderMode != engine::CanvasRenderMode::WorldSpace) continue;
+            for (engine::Text* text : canvas->GetGameObject().GetComponentsInChildren<engine::Text>()) {
+                if (!text->GetGameObject().ActiveInHierarchy() || text->GetText().empty()) continue;
+                ++signs;
+                engine::UiRect& rect = text->GetUiRect();
+                const std::string what = PathOf(&text->GetGameObject()) + " \"" + text->GetText() + "\"";
+                EXPECT_LE(WidestWord(*text), rect.Width() + 0.5f) << what << ": a word is broken";
+                EXPECT_LE(text->Layout(1.0f).preferredSize.y, rect.Height() + 0.5f) << what << ": its lines overflow";
+            }
+        }
+    }
+    EXPECT_GT(signs, 30) << "signs looked at";
 }
 
 }  // namespace
