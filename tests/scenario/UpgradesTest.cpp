@@ -4,6 +4,7 @@
 #include "GameRun.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Managers/AdManager.h"
@@ -177,6 +178,17 @@ TEST(BonusOffer, ALevelWithTheOfferShowsItBeforePlayAFreeRowIsTakenOnceAndItIsNo
     run.Press(middle);
     run.Release(middle);
     EXPECT_EQ(StateManager::currentState, State::PreGame) << "a touch does not pass the offer";
+    // Nor does a drag walk the hero about under the start screen while nothing else is awake.
+    const engine::Vector3 stood = run.Hero().GetTransform().Position();
+    run.Press(middle);
+    for (int i = 1; i <= 60; ++i) {
+        engine::Input::InjectPointerMove(middle + engine::Vector2{0.0f, 2.0f * static_cast<float>(i)});
+        run.Frames(1);
+    }
+    run.Release(middle + engine::Vector2{0.0f, 120.0f});
+    EXPECT_EQ(StateManager::currentState, State::PreGame);
+    EXPECT_LT((run.Hero().GetTransform().Position() - stood).Magnitude(), 0.01f) << "the hero walked under the offer";
+    EXPECT_TRUE(run.IsShown("Canvas/Safe Area/Start Screen"));
 
     run.Tap(test::GameRun::kBonusButton);
     EXPECT_EQ(StateManager::currentState, State::Menu);

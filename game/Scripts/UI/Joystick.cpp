@@ -147,7 +147,15 @@ void Joystick::OnMoveBegin() {
             engine::Time::timeScale = 1.0f;
             hint->SetActive(false);
         }
-        if (Vantora::StateManager::currentState == Vantora::State::PreGame) game->StartGame();
+        if (Vantora::StateManager::currentState == Vantora::State::PreGame) {
+            game->StartGame();
+            // A pending bonus offer keeps the level from starting by touch: the stick then stays
+            // put too, or the hero would walk the level under the start screen with nothing awake.
+            if (Vantora::StateManager::currentState == Vantora::State::PreGame) {
+                IsActive = false;
+                return;
+            }
+        }
     }
 
     if (Player* player = _player.Get(); player && !player->IsExecuting && !player->IsBusy && !IsRunnerLevel(*player))

@@ -209,11 +209,20 @@ TEST_F(JoystickTest, TheFirstTouchInPreGameStartsTheLevel) {
     EXPECT_VEC2_NEAR(Joystick::Value, Vector2(0.3f, 0.4f));
 }
 
-TEST_F(JoystickTest, ARefusedStartStillDrivesTheStick) {
+// The offer holds the start, so the stick stays at rest too: a hero walking under the start screen
+// with nothing else awake is no level at all. Once the offer is gone the next touch starts and steers.
+TEST_F(JoystickTest, ARefusedStartLeavesTheStickAtRest) {
     engine::GameObject* offer = engine::GameObject::Create("Bonus Equip Button");
     game->bonusEquipButton = offer;
     scene.Press(touch);
     EXPECT_EQ(StateManager::currentState, State::PreGame) << "the bonus offer holds the start";
+    scene.Move({224, 332});
+    EXPECT_VEC2_NEAR(Joystick::Value, Vector2(0.0f, 0.0f));
+    EXPECT_FALSE(Joystick::IsActive);
+    scene.Release({224, 332});
+    offer->SetActive(false);
+    scene.Press(touch);
+    EXPECT_EQ(StateManager::currentState, State::Game);
     scene.Move({224, 332});
     EXPECT_VEC2_NEAR(Joystick::Value, Vector2(0.3f, 0.4f));
 }
