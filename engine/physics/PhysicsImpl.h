@@ -200,6 +200,30 @@ inline bool MayPair(const Side& a, const Side& b) {
     return true;
 }
 
+// Ten rounds settle the game's contacts, but not a pile of limp bodies: there each bone is held by its joints
+// and by contacts with its neighbours, and what ten rounds leave of their quarrel makes every bone jitter in
+// place (a centimetre a second, a tenth of a radian) so the pile never comes to rest or sleeps. The solver
+// takes more rounds for a group that holds a character joint; everything else is solved as before.
+struct JointedGroupSolver : btSequentialImpulseConstraintSolver {
+    static constexpr int kJointedRounds = 30;  // at 20 a pile of three rigs still jitters after eight seconds
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+        bool jointed = false;
+        for (int i = 0; i < numConstraints && !jointed; ++i)
+            jointed = constraints[i]->getConstraintType() == D6_SPRING_2_CONSTRAINT_TYPE;
+        if (!jointed || info.m_numIterations >= kJointedRounds)
+            return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                                   constraints, numConstraints, info, debugDrawer,
+                                                                   dispatcher);
+        btContactSolverInfo more = info;
+        more.m_numIterations = kJointedRounds;
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                               constraints, numConstraints, more, debugDrawer,
+                                                               dispatcher);
+    }
+};
+
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -251,7 +275,7 @@ struct Physics::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     PhysicsBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    physics_detail::JointedGroupSolver solver;
     btDiscreteDynamicsWorld world;
     physics_detail::PairFilter filter;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;

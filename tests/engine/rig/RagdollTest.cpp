@@ -208,3 +208,36 @@ TEST_F(RagdollTest, ARigThatDoesNotFitIsRefusedWholeWithTheBoneNamed) {
         ragdoll->SetKinematic(false);  // harmless without bodies
     }
 }
+
+// Three rigs knocked down on top of one another: held by its joints and pressed by its neighbours, every
+// bone of the pile stops jittering, and the whole pile lies still asleep.
+TEST_F(RagdollTest, APileOfLimpRigsComesToRestAndSleeps) {
+    Floor();
+    struct Fall {
+        Vector3 at;
+        float yaw;
+        Vector3 push;  // given to the spine as it goes limp
+    };
+    std::vector<Ragdoll*> pile;
+    const Fall falls[] = {{{0, 0, 0}, 0.0f, {0, 0, -3}}, {{0.3f, 0, -1.2f}, 90.0f, {0, 0, 2.5f}},
+                          {{-0.3f, 0, -1.0f}, 200.0f, {1, 0, 1.5f}}};
+    for (const Fall& f : falls) pile.push_back(Spawn("Duel Fighter", f.at, f.yaw)->GetComponent<Ragdoll>());
+    Fixed(0.5f);
+    for (size_t i = 0; i < pile.size(); ++i) {
+        pile[i]->SetKinematic(false);
+        pile[i]->Body(HumanoidRig::kSpine)->AddForce(falls[i].push, ForceMode::VelocityChange);
+    }
+    Fixed(8.0f);
+    for (size_t i = 0; i < pile.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "rig " << i);
+        EXPECT_TRUE(pile[i]->IsResting());
+        for (const auto& b : pile[i]->Bodies()) EXPECT_LT(b.body->Position().y, 0.6f) << b.bone << " lies in the pile";
+    }
+    std::vector<Vector3> before;
+    for (Ragdoll* r : pile)
+        for (const auto& b : r->Bodies()) before.push_back(b.body->Position());
+    Fixed(1.0f);
+    size_t k = 0;
+    for (Ragdoll* r : pile)
+        for (const auto& b : r->Bodies()) EXPECT_LT((b.body->Position() - before[k++]).Magnitude(), 0.005f) << b.bone;
+}
