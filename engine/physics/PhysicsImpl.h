@@ -206,13 +206,20 @@ inline bool MayPair(const Side& a, const Side& b) {
 // takes more rounds for a group that holds a character joint; everything else is solved as before.
 struct JointedGroupSolver : btSequentialImpulseConstraintSolver {
     static constexpr int kJointedRounds = 30;  // at 20 a pile of three rigs still jitters after eight seconds
+    static constexpr btScalar kCalmSpeed = 0.5f;  // m/s: every body of the group slower than this
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                         btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
                         btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
         bool jointed = false;
         for (int i = 0; i < numConstraints && !jointed; ++i)
             jointed = constraints[i]->getConstraintType() == D6_SPRING_2_CONSTRAINT_TYPE;
-        if (!jointed || info.m_numIterations >= kJointedRounds)
+        // Only a group come nearly to rest jitters between its joints and contacts; bodies still flying
+        // settle nothing by more rounds and would pay them every step.
+        bool calm = jointed;
+        for (int i = 0; i < numBodies && calm; ++i)
+            if (const btRigidBody* body = btRigidBody::upcast(bodies[i]))
+                calm = body->getLinearVelocity().length2() < kCalmSpeed * kCalmSpeed;
+        if (!calm || info.m_numIterations >= kJointedRounds)
             return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
                                                                    constraints, numConstraints, info, debugDrawer,
                                                                    dispatcher);
