@@ -1,5 +1,8 @@
 #include "engine/rig/Ragdoll.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Log.h"
@@ -76,17 +79,24 @@ bool Ragdoll::IsResting() const {
 void Ragdoll::WatchForRest() {
     constexpr float kWindow = 0.5f, kDistance = 0.02f, kDegrees = 8.0f;
     constexpr float kRestingSpeed = 0.1f, kRestingSpin = 1.0f;
+    // What the physics library's own sleep may still call rest once a body has lain still: woken by a
+    // neighbour in a pile it then keeps the pile awake only if it is really pushed, not for its twitch.
+    constexpr float kAsleepSpeed = 0.2f, kAsleepSpin = 2.5f;
+    // A body in a pile may twitch for good (its joints and its neighbours argue over centimetres): after
+    // this many failed watches the allowance doubles with each further one, up to kWidestAllowance.
+    constexpr int kStrictWatches = 2;
+    constexpr float kWidestAllowance = 8.0f;
     if (IsResting()) {
         _restFrom.clear();
         return;
     }
     float scale = GetTransform().LossyScale().x;
-    auto still = [&](const std::vector<std::pair<Vector3, Quaternion>>& from) {
+    auto still = [&](const std::vector<std::pair<Vector3, Quaternion>>& from, float allowance) {
         for (size_t i = 0; i < _bodies.size() && i < from.size(); ++i) {
             Rigidbody* body = _bodies[i].body.Get();
             if (!body) continue;
-            if ((body->Position() - from[i].first).Magnitude() > kDistance * scale ||
-                Quaternion::Angle(body->Rotation(), from[i].second) > kDegrees)
+            if ((body->Position() - from[i].first).Magnitude() > kDistance * scale * allowance ||
+                Quaternion::Angle(body->Rotation(), from[i].second) > kDegrees * allowance)
                 return false;
         }
         return from.size() == _bodies.size();
@@ -102,7 +112,7 @@ void Ragdoll::WatchForRest() {
         return true;
     };
     if (!_restedAt.empty()) {
-        if (still(_restedAt) && calm()) {
+        if (still(_restedAt, 1.0f) && calm()) {
             for (const auto& b : _bodies)
                 if (Rigidbody* body = b.body.Get()) body->Sleep();
             return;
@@ -118,12 +128,16 @@ void Ragdoll::WatchForRest() {
     if (_restFrom.size() != _bodies.size()) return restart();
     _restClock += Time::fixedDeltaTime;
     if (_restClock < kWindow) return;
-    if (!still(_restFrom)) return restart();
+    float allowance = std::min(kWidestAllowance, std::exp2(static_cast<float>(std::max(0, _failedWatches - kStrictWatches))));
+    if (!still(_restFrom, allowance)) {
+        ++_failedWatches;
+        return restart();
+    }
     // Asleep with the thresholds raised: a body that rested once may be woken again by a neighbour in a
     // pile, and its joints' jitter would then keep it, and the pile with it, awake for good.
     for (const auto& b : _bodies)
         if (Rigidbody* body = b.body.Get()) {
-            body->SetSleepThresholds(kRestingSpeed * scale, kRestingSpin);
+            body->SetSleepThresholds(kAsleepSpeed * scale, kAsleepSpin);
             body->Sleep();
         }
     _restedAt = std::move(_restFrom);

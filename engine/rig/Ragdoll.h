@@ -7,7 +7,9 @@
 //
 // A limp ragdoll whose bodies have all but stopped (none moved 2 cm or turned 8 degrees over half a
 // second) is put to sleep, so a body on the floor lies still instead of creeping and twitching as
-// the joints and contacts argue; anything that touches it, or a push, wakes it.
+// the joints and contacts argue; anything that touches it, or a push, wakes it. A body that keeps
+// twitching (in a pile, where that argument never ends) is allowed more the longer it lies: from its
+// fourth half-second watch on, twice as much per watch, up to 16 cm and 64 degrees.
 //
 // Going limp switches off the Animator and TwoBoneIK components on the ragdoll's own object, which would
 // otherwise pull the bones back into their pose every frame; turning kinematic again leaves them off.
@@ -62,6 +64,7 @@ private:
     std::vector<std::pair<Vector3, Quaternion>> _restFrom;  // poses at the start of the watch
     float _restClock = 0.0f;
     std::vector<std::pair<Vector3, Quaternion>> _restedAt;  // poses it last went to sleep in
+    int _failedWatches = 0;  // watches that found it moving since it went limp
 };
 
 }  // namespace engine

@@ -125,7 +125,9 @@ void EnemyRagdoll::DropWeapons() {
     constexpr float kWeaponMass = 1.0f;
     constexpr float kThinnest = 0.04f;  // a blade's edge would slip between the floor's contacts
     constexpr float kWeaponAngularDrag = 2.0f;
-    constexpr float kWeaponSleepSpeed = 0.15f, kWeaponSleepSpin = 0.5f;
+    // A blade lying on a twitching limb twitches with it: below these it still counts as at rest, so it
+    // does not hold the pile under it awake (a body in a pile sleeps only when all of it may).
+    constexpr float kWeaponSleepSpeed = 0.5f, kWeaponSleepSpin = 2.0f;
     std::vector<engine::SkinnedMeshRenderer*> held;
     for (engine::SkinnedMeshRenderer* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>())
         if (engine::Transform* parent = r->GetTransform().Parent(); parent && parent->GetGameObject().Name() == kWeaponsName)
