@@ -11,7 +11,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/foundation/GameLayers.h"
-#include "game/foundation/UI/LevelManager.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -29,15 +28,13 @@ using engine::Renderer;
 using engine::Vector2;
 using engine::Vector3;
 using Vantora::GameLayers;
-using Vantora::UI::LevelManager;
 
 // Beyond this the scene's fog has turned everything its own colour, ground or not.
 constexpr float kFoggedOut = 95.0f;
 
 void Open(test::GameRun& run, const test::ListedLevel& level) {
     run.render->listUndrawnFrames = true;  // what the cameras see is read off the frames
-    run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, level.tutorial);
-    run.Save(LevelManager::PREFS_LEVEL, level.level);
+    run.SaveProgressTo(level);
     run.LaunchToLevel();
     run.Frames(1);
 }

@@ -10,28 +10,23 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/Scripts/Entities/EnemyRagdoll.h"
 #include "game/foundation/GameLayers.h"
-#include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Vantora::UI::LevelManager;
 
 TEST(CrowdRest, EveryBodyOfTheRampageSleepsSoonAfterItsLastKill) {
     constexpr float kAfter = 4.0f;
-    const auto& levels = test::LevelList::All();
-    auto rampage = std::find_if(levels.begin(), levels.end(), [](const test::ListedLevel& l) { return l.name == "Rampage 2"; });
-    ASSERT_NE(rampage, levels.end());
+    const test::ListedLevel* rampage = test::LevelList::Named("Rampage 2");
+    ASSERT_NE(rampage, nullptr);
     for (unsigned seed : {1u, 3u}) {
         SCOPED_TRACE(testing::Message() << "frame lengths of seed " << seed);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, rampage->tutorial);
-        run.Save(LevelManager::PREFS_LEVEL, rampage->level);
+        run.SaveProgressTo(*rampage);
         run.VaryFrameLengths(seed);
         run.LaunchToLevel();
         test::ScriptedPlayer player(run);

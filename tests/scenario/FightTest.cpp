@@ -24,7 +24,6 @@
 #include "game/Scripts/Objects/CollectibleItem.h"
 #include "game/Scripts/Objects/Container.h"
 #include "game/foundation/States/StateManager.h"
-#include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +41,6 @@ using test::LevelEnd;
 using test::ScriptedPlayer;
 using Vantora::State;
 using Vantora::StateManager;
-using Vantora::UI::LevelManager;
 
 const std::string kCounter = "Canvas/Safe Area/In-Game Screen/Enemy Counter Frame/Enemy Counter";
 
@@ -93,8 +91,7 @@ TEST(Fight, EveryLevelTemplateIsWonByTheScriptedPlayer) {
     for (const test::ListedLevel& c : test::LevelList::All()) {
         SCOPED_TRACE(c.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        run.SaveProgressTo(c);
         run.LaunchToLevel();
         ASSERT_EQ(run.LevelName(), c.name + "(Clone)");
         ScriptedPlayer player(run);
@@ -133,8 +130,7 @@ void FollowEveryBodyOfTheLevels(const Pace& pace, Fallen& fallen) {
     for (const test::ListedLevel& c : test::LevelList::All()) {
         SCOPED_TRACE(c.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        run.SaveProgressTo(c);
         if (pace.seed) run.VaryFrameLengths(*pace.seed);
         if (pace.pistols) run.Save(UpgradeManager::PREFS_PISTOL_UPGRADE, 1);
         run.LaunchToLevel();

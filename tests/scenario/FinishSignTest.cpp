@@ -121,8 +121,7 @@ TEST(FinishSign, ClearOfTheHudAtTheStartOfEveryLevel) {
     for (const test::ListedLevel& c : test::LevelList::All()) {
         SCOPED_TRACE(c.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, c.level);
+        run.SaveProgressTo(c);
         run.LaunchToLevel();
         run.TouchPlayfield();
         run.Seconds(1.0f);

@@ -24,7 +24,6 @@
 #include "game/Scripts/Entities/Player.h"
 #include "game/Scripts/Utilities/CameraController.h"
 #include "game/foundation/States/StateManager.h"
-#include "game/foundation/UI/LevelManager.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -89,8 +88,7 @@ TEST(Framing, ThePowerBarShowsTheHeroAndItsGuardUnhidden) {
     int looked = 0;
     for (const test::ListedLevel& level : test::LevelList::All()) {
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, level.tutorial);
-        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, level.level);
+        run.SaveProgressTo(level);
         run.LaunchToLevel();
         bool bars = false;
         for (Enemy* e : run.world.FindObjectsOfType<Enemy>()) bars = bars || e->TriggerMinigame;
@@ -201,13 +199,10 @@ TEST(FramingScreens, TheGlideBackFromAFinisherHalfwayShowsTheHero) {
     };
     for (const auto& [name, file] : {Case{"Level 8", "level_8"}, Case{"Tutorial 3", "tutorial_3"}}) {
         SCOPED_TRACE(name);
-        const test::ListedLevel* level = nullptr;
-        for (const test::ListedLevel& l : test::LevelList::All())
-            if (l.name == name) level = &l;
+        const test::ListedLevel* level = test::LevelList::Named(name);
         ASSERT_NE(level, nullptr);
         test::GameRun run(window.get());
-        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, level->tutorial);
-        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, level->level);
+        run.SaveProgressTo(*level);
         run.LaunchToLevel();
         int shots = 0;
         bool halfway = false;
@@ -360,8 +355,7 @@ TEST(Framing, TheWholeHeroStaysOnScreenInEveryLevel) {
     for (const test::ListedLevel& level : test::LevelList::All()) {
         SCOPED_TRACE(level.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, level.tutorial);
-        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, level.level);
+        run.SaveProgressTo(level);
         run.LaunchToLevel();
         std::string worst;
         int streak = 0, longest = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/UiRect.h"
 #include "ShootoutGunner.h"
 #include "game/Scripts/Entities/AdvancedEnemy.h"
+#include "game/foundation/UI/LevelManager.h"
 #include "game/Scripts/Entities/Boss.h"
 #include "game/Scripts/Entities/FPSPlayer.h"
 #include "game/Scripts/Entities/ShootOutScript.h"
@@ -116,6 +117,11 @@ GameRun::~GameRun() {
 
 void GameRun::Save(const std::string& key, int value) {
     session->Store().SetInt(key, value);
+}
+
+void GameRun::SaveProgressTo(const ListedLevel& level) {
+    Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, level.tutorial);
+    Save(Vantora::UI::LevelManager::PREFS_LEVEL, level.level);
 }
 
 int GameRun::Saved(const std::string& key, int def) const {

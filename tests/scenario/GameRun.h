@@ -11,6 +11,7 @@
 #include "engine/core/math/Vector3.h"
 #include "engine/data/ContentLibrary.h"
 #include "engine/render/Image.h"
+#include "LevelList.h"
 #include "game/GameSession.h"
 #include "sdk/ScriptedServices.h"
 #include "support/TempFolder.h"
@@ -57,6 +58,8 @@ class GameRun : private FreshProcess {
 
     // Saved values as a returning player would have them, before the first scene opens.
     void Save(const std::string& key, int value);
+    // The saved progress (tutorial and level counters) that opens the listed level at launch.
+    void SaveProgressTo(const ListedLevel& level);
     int Saved(const std::string& key, int def = 0) const;
     // The value the preference file itself holds without its write-ahead log: what an explicit flush
     // made durable. -1 when absent.

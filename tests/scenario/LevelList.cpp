@@ -67,6 +67,12 @@ int LevelList::RegularNumber(const std::string& name) {
     return 0;
 }
 
+const ListedLevel* LevelList::Named(const std::string& name) {
+    for (const ListedLevel& l : All())
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
 int LevelList::TutorialCount() {
     return static_cast<int>(All().size() - Regular().size());
 }

@@ -22,6 +22,8 @@ class LevelList {
     static int TutorialCount();
     // The regular counter that opens the named level (1 for the first regular level); 0 if not listed.
     static int RegularNumber(const std::string& name);
+    // The listed level of that name; null if the content lists none.
+    static const ListedLevel* Named(const std::string& name);
 };
 
 }  // namespace test

@@ -229,8 +229,7 @@ TEST(ScreenLayout, InPlayScreenOfEveryLevelTypeIsReadableAndApart) {
         if (!types.insert(c.type).second) continue;
         SCOPED_TRACE(c.name + " (" + c.type + ")");
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, c.level);
+        run.SaveProgressTo(c);
         run.LaunchToLevel();
         run.TouchPlayfield();
         run.Seconds(1.0f);
@@ -247,8 +246,7 @@ TEST(ScreenLayout, EverySignInTheLevelsFitsItsBoardWithNoWordBroken) {
     for (const test::ListedLevel& c : test::LevelList::All()) {
         SCOPED_TRACE(c.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(Vantora::UI::LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-        run.Save(Vantora::UI::LevelManager::PREFS_LEVEL, c.level);
+        run.SaveProgressTo(c);
         run.LaunchToLevel();
         for (engine::Canvas* canvas : run.world.FindObjectsOfType<engine::Canvas>()) {
             if (canvas->renderMode != engine::CanvasRenderMode::WorldSpace) continue;

@@ -14,7 +14,6 @@
 #include "game/Scripts/Entities/Bystander.h"
 #include "game/Scripts/Entities/Enemy.h"
 #include "game/Scripts/Entities/Player.h"
-#include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,6 @@
 
 namespace {
 
-using Vantora::UI::LevelManager;
 
 struct Box {
     float left, bottom, right, top;
@@ -77,8 +75,7 @@ TEST(StartScreenFraming, TheLevelStripCoversNoCharacterOfAnyLevel) {
     for (const test::ListedLevel& c : test::LevelList::All()) {
         SCOPED_TRACE(c.name);
         test::GameRun run(nullptr, test::GameRun::Drawing::Off);
-        run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, c.tutorial);
-        run.Save(LevelManager::PREFS_LEVEL, c.level);
+        run.SaveProgressTo(c);
         run.LaunchToLevel();
         ASSERT_EQ(run.LevelName(), c.name + "(Clone)");
         run.Seconds(1.5f);  // past the landing, the view settled
