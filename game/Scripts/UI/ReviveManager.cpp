@@ -3,10 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/math/Mathf.h"
 #include "engine/data/Fields.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/transition/ScaleTransition.h"
-#include "game/Scripts/Managers/AdManager.h"
 
 #include <string>
 
@@ -16,14 +14,6 @@ void ReviveManager::Describe(engine::Fields<ReviveManager>& f) {
     f.Field("reviveTimerDisplay", &ReviveManager::reviveTimerDisplay);
     f.Field("reviveTransitions", &ReviveManager::reviveTransitions);
     f.Field("retryButton", &ReviveManager::retryButton);
-    f.Field("reviveButton", &ReviveManager::reviveButton);
-}
-
-void ReviveManager::ShowAdReadiness() {
-    engine::Button* button = reviveButton.Get();
-    if (!button) return;
-    AdManager* ads = AdManager::instance.Get();
-    button->SetInteractable(ads && ads->IsRewardedVideoReady());
 }
 
 void ReviveManager::OnEnable() {
@@ -33,9 +23,7 @@ void ReviveManager::OnEnable() {
 engine::Routine ReviveManager::Countdown() {
     _running = true;
     if (engine::GameObject* retry = retryButton.Get()) retry->SetActive(false);
-    if (AdManager* ads = AdManager::instance.Get()) ads->RequestRewardedVideo();
     for (float t = reviveTimer; t > 0.0f;) {
-        ShowAdReadiness();
         t -= engine::Time::deltaTime;
         // Written as an integer: the last step's ceiling of a slightly negative time reads 0, not -0.
         if (engine::Text* display = reviveTimerDisplay.Get())

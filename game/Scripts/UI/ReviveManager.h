@@ -1,8 +1,7 @@
 #pragma once
 // The fail screen's countdown: each time the screen shows, it counts the revive offer down in whole
 // seconds, then shrinks the offer away and, a little later, shows the retry button. The revive button
-// can be pressed only while a rewarded ad is ready (greyed otherwise, a load asked for at once), so a
-// press is never swallowed by a missing ad.
+// waits for a rewarded ad through its own RewardedAdButton, as every button that pays through one.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -13,7 +12,6 @@ namespace engine {
 template <typename T>
 class Fields;
 class ScaleTransition;
-class Button;
 class Text;
 }  // namespace engine
 
@@ -24,7 +22,6 @@ class ReviveManager : public engine::Behaviour {
     engine::Ref<engine::Text> reviveTimerDisplay;
     std::vector<engine::Ref<engine::ScaleTransition>> reviveTransitions;
     engine::Ref<engine::GameObject> retryButton;
-    engine::Ref<engine::Button> reviveButton;
 
     static void Describe(engine::Fields<ReviveManager>& f);
 
@@ -34,7 +31,6 @@ class ReviveManager : public engine::Behaviour {
 
   private:
     engine::Routine Countdown();
-    void ShowAdReadiness();
 
     bool _running = false;
 };
