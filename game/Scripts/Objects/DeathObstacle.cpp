@@ -18,7 +18,7 @@ void DeathObstacle::Describe(engine::Fields<DeathObstacle>& f) {
 
 void DeathObstacle::Start() {
     _startPoint = GetTransform().Position();
-    _previousPos = _startPoint;
+    _lastPos = _startPoint;
     if (engine::Transform* end = endPoint.Get()) {
         _endPoint = end->Position();
         StartRoutine(Slide());
@@ -39,14 +39,20 @@ engine::Routine DeathObstacle::Slide() {
 }
 
 void DeathObstacle::Update() {
-    _previousPos = GetTransform().Position();
     if (endPoint)
         GetTransform().SetPosition(_startPoint + (_endPoint - _startPoint) * engine::Mathf::Clamp01(_lerpValue));
 }
 
+// Taken once every Update has run, so a move by another behaviour (a train's manager) counts whether it
+// ran before this one's Update or after; the hero meets the obstacle in the next frame's physics step.
+void DeathObstacle::LateUpdate() {
+    Vector3 now = GetTransform().Position();
+    _travel = now - _lastPos;
+    _lastPos = now;
+}
+
 Vector3 DeathObstacle::HitDirection() const {
-    Vector3 travel = GetTransform().Position() - _previousPos;
-    return travel.Magnitude() <= 1e-5f ? Vector3::zero : travel.Normalized();
+    return _travel.Magnitude() <= 1e-5f ? Vector3::zero : _travel.Normalized();
 }
 
 void DeathObstacle::OnCollisionEnter(const engine::Collision& collision) {

@@ -21,11 +21,12 @@ class DeathObstacle : public engine::Behaviour {
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
 
     float LerpValue() const { return _lerpValue; }
-    // Its direction of travel this frame; zero at rest.
+    // Its direction of travel over the last frame, whoever moved it; zero at rest.
     engine::Vector3 HitDirection() const;
 
   private:
@@ -34,6 +35,7 @@ class DeathObstacle : public engine::Behaviour {
 
     engine::Vector3 _startPoint;
     engine::Vector3 _endPoint;
-    engine::Vector3 _previousPos;
+    engine::Vector3 _lastPos;  // where the last frame left it
+    engine::Vector3 _travel;
     float _lerpValue = 0.0f;
 };

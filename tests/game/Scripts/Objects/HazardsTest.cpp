@@ -1,5 +1,5 @@
-// The hazards on their own: a sliding blade's ends, a standing one, a flamethrower's cycle with and
-// without its warning, and a falling block touched more than once.
+// The hazards on their own: a sliding blade's ends, a standing one, a train's direction of travel, a
+// flamethrower's cycle with and without its warning, and a falling block touched more than once.
 
 #include "HeroTestSupport.h"
 
@@ -11,6 +11,7 @@
 #include "game/Scripts/Objects/DeathObstacle.h"
 #include "game/Scripts/Objects/FallingBlock.h"
 #include "game/Scripts/Objects/Flamethrower.h"
+#include "game/Scripts/Objects/TrainManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,34 @@ TEST(DeathObstacle, SlidesToEachEndExactlyAndTurnsThereAStandingOneNeverMoves) {
     EXPECT_GE(lowest, -2.0f);
     EXPECT_LE(highest, 2.0f);
     test::ExpectNear(standing->GetTransform().Position(), {0, 0, 5});
+}
+
+// A train's manager moves it; whichever of the two updates first in a frame, the obstacle throws the hero
+// the way the train goes, read where the hero meets it: between frames.
+TEST(DeathObstacle, AnObstacleMovedByAnotherBehaviourThrowsTheWayItTravels) {
+    for (bool managerFirst : {true, false}) {
+        SCOPED_TRACE(managerFirst ? "manager made first" : "obstacle made first");
+        test::FlowWorld w;
+        engine::GameObject* track = engine::GameObject::Create("Track");
+        engine::GameObject* train = engine::GameObject::Create("Train");
+        train->GetTransform().SetParent(&track->GetTransform(), false);
+        engine::GameObject* despawn = engine::GameObject::Create("Despawn");
+        despawn->GetTransform().SetParent(&track->GetTransform(), false);
+        despawn->GetTransform().SetLocalPosition({0, 0, 100});
+        auto addManager = [&] {
+            auto* manager = track->AddComponent<TrainManager>();
+            manager->train = &train->GetTransform();
+            manager->despawnPoint = &despawn->GetTransform();
+        };
+        if (managerFirst) addManager();
+        auto* obstacle = train->AddComponent<DeathObstacle>();
+        if (!managerFirst) addManager();
+        w.Frames(1);
+        for (int f = 0; f < 5; ++f) {
+            w.Frames(1);
+            test::ExpectNear(obstacle->HitDirection(), train->GetTransform().Forward());
+        }
+    }
 }
 
 TEST(Flamethrower, FiresAfterItsCooldownWithTheWarningBlinkOrWithoutAndTheMaterialUntouched) {
