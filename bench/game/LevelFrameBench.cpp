@@ -99,36 +99,45 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// One play of the level; the frame times in milliseconds.
-std::vector<double> PlayOnce(int level, bool& won) {
+// One play of the level's frame times in milliseconds: the world's steps alone (the game's frame), and
+// from one of the player's frames to the next (the game's frame with the scripted player's steering).
+struct Play {
+    std::vector<double> steps, frames;
+    bool won = false;
+};
+
+Play PlayOnce(int level) {
     using Clock = std::chrono::steady_clock;
     test::GameRun run;  // headless, with the render step as the program has it
     run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
     run.Save(LevelManager::PREFS_LEVEL, level);
     run.LaunchToLevel();
-    std::vector<double> frames;
-    frames.reserve(60 * 120);
+    Play play;
+    play.steps.reserve(60 * 120);
+    play.frames.reserve(60 * 120);
     Clock::time_point last = Clock::now();
     test::ScriptedPlayer player(run, {.everyFrame = [&] {
                                           Clock::time_point now = Clock::now();
-                                          frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                                          play.frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                                           last = Clock::now();
                                       }});
+    run.stepTimes = &play.steps;
     last = Clock::now();
     test::LevelResult result = player.Play();
-    won = result.end == test::LevelEnd::Won;
-    return frames;
+    run.stepTimes = nullptr;
+    play.won = result.end == test::LevelEnd::Won;
+    return play;
 }
 
 void BM_LevelPlayed(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    std::vector<double> mean, p99, max, first, last, frames;
+    std::vector<double> mean, p99, max, first, last, frames, playMean, playP99;
     bool allWon = true;
     for (auto _ : state) {
-        bool won = false;
-        std::vector<double> times = PlayOnce(level, won);
-        allWon = allWon && won;
-        FrameFigures f = Summarise(times);
+        Play play = PlayOnce(level);
+        allWon = allWon && play.won;
+        FrameFigures f = Summarise(play.steps);
+        FrameFigures withPlayer = Summarise(play.frames);
         state.SetIterationTime(f.mean * f.frames / 1000.0);
         mean.push_back(f.mean);
         p99.push_back(f.p99);
@@ -136,6 +145,8 @@ void BM_LevelPlayed(benchmark::State& state) {
         first.push_back(f.first100);
         last.push_back(f.last100);
         frames.push_back(f.frames);
+        playMean.push_back(withPlayer.mean);
+        playP99.push_back(withPlayer.p99);
     }
     if (!allWon) state.SkipWithError("the scripted player did not win the level");
     state.counters["mean_ms"] = Median(mean);
@@ -144,6 +155,9 @@ void BM_LevelPlayed(benchmark::State& state) {
     state.counters["first100_ms"] = Median(first);
     state.counters["last100_ms"] = Median(last);
     state.counters["frames"] = Median(frames);
+    // With the scripted player's steering and looking (what the counters above measured before).
+    state.counters["player_mean_ms"] = Median(playMean);
+    state.counters["player_p99_ms"] = Median(playP99);
 }
 
 // Level 4, and Rampage 2 (30 enemies), by their regular counters.
