@@ -1,6 +1,8 @@
 // Frame time of a level played headless through the real scenes (start-up scene, main scene, the level's
 // own spawner and controls) by the scenario tests' scripted player, from its start touch to the win screen.
-// A frame is the world's 1/60 s step plus the player's steering (injected touches), as a player's frame is.
+// A frame is the world's 1/60 s step alone (GameRun::stepTimes): the game's frame, without the scripted
+// player's steering and looking round between frames. player_mean_ms and player_p99_ms count those too,
+// as every figure before 5 Jan 2027 below did.
 //
 //   build/<dir>/bench/game/bench_level
 //
@@ -51,6 +53,20 @@
 //                 after                  0.017  0.019
 // The narrowphase spread over the job system (same contacts, same order) took its pass from about 0.15 to
 // 0.10 ms a step but left Rampage 2's frame where it was (0.55 ms either way); see docs/physics.md.
+//
+// The world's step alone, and with the player (player_mean_ms): contacts sorted by runs of one pair
+// instead of point by point, handle lookups inline, bodies put parents first without allocating, a
+// bone's pose one change. Before and after interleaved in one run, three runs each, pinned to one core,
+// medians, load average 7.6-11 (5 Jan 2027), ms:
+//                                        mean   p99   first 100  last 100  mean with player  p99 with
+//   Level 4       before                 0.139  0.38  0.034      0.182     0.144             0.39
+//                 after                  0.136  0.38  0.033      0.178     0.141             0.38
+//   Rampage 2     before                 0.506  1.12  0.069      0.279     0.524             1.15
+//                 after                  0.496  1.12  0.069      0.270     0.514             1.14
+//   start screen  before                 0.018  0.021
+//                 after                  0.017  0.018
+// The scripted player's share of a Rampage 2 frame is about 0.02 ms; the rest is still mostly the
+// physics library's step (narrowphase and solver of the thrown bodies, about two thirds of it).
 
 #include "GameRun.h"
 #include "LevelList.h"
