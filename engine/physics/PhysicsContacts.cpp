@@ -70,6 +70,8 @@ void Physics::Impl::Gather() {
         ColliderRecord* c1 = nullptr;
         for (int k = 0; k < points; ++k) {
             btManifoldPoint& p = m->getContactPoint(k);
+            // Too far apart for either kind: no need to know whose point it is.
+            if (p.getDistance() > std::max(kTriggerContactGap, kCollisionContactGap)) continue;
             if (p.m_index0 != index0 || k == 0) c0 = ColliderOf(body0, index0 = p.m_index0);
             if (p.m_index1 != index1 || k == 0) c1 = ColliderOf(body1, index1 = p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
