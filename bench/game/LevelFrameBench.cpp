@@ -1,6 +1,8 @@
 // Frame time of a level played headless through the real scenes (start-up scene, main scene, the level's
 // own spawner and controls) by the scenario tests' scripted player, from its start touch to the win screen.
-// A frame is the world's 1/60 s step plus the player's steering (injected touches), as a player's frame is.
+// A frame is the world's 1/60 s step alone (GameRun::stepTimes): the game's frame, without the scripted
+// player's steering and looking round between frames. player_mean_ms and player_p99_ms count those too,
+// as every figure before 5 Jan 2027 below did.
 //
 //   build/<dir>/bench/game/bench_level
 //
@@ -51,6 +53,20 @@
 //                 after                  0.017  0.019
 // The narrowphase spread over the job system (same contacts, same order) took its pass from about 0.15 to
 // 0.10 ms a step but left Rampage 2's frame where it was (0.55 ms either way); see docs/physics.md.
+//
+// The world's step alone, and with the player (player_mean_ms): contacts sorted by runs of one pair
+// instead of point by point, handle lookups inline, bodies put parents first without allocating, a
+// bone's pose one change. Before and after interleaved in one run, three runs each, pinned to one core,
+// medians, load average 7.6-11 (5 Jan 2027), ms:
+//                                        mean   p99   first 100  last 100  mean with player  p99 with
+//   Level 4       before                 0.139  0.38  0.034      0.182     0.144             0.39
+//                 after                  0.136  0.38  0.033      0.178     0.141             0.38
+//   Rampage 2     before                 0.506  1.12  0.069      0.279     0.524             1.15
+//                 after                  0.496  1.12  0.069      0.270     0.514             1.14
+//   start screen  before                 0.018  0.021
+//                 after                  0.017  0.018
+// The scripted player's share of a Rampage 2 frame is about 0.02 ms; the rest is still mostly the
+// physics library's step (narrowphase and solver of the thrown bodies, about two thirds of it).
 
 #include "GameRun.h"
 #include "LevelList.h"
@@ -99,36 +115,45 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// One play of the level; the frame times in milliseconds.
-std::vector<double> PlayOnce(int level, bool& won) {
+// One play of the level's frame times in milliseconds: the world's steps alone (the game's frame), and
+// from one of the player's frames to the next (the game's frame with the scripted player's steering).
+struct Play {
+    std::vector<double> steps, frames;
+    bool won = false;
+};
+
+Play PlayOnce(int level) {
     using Clock = std::chrono::steady_clock;
     test::GameRun run;  // headless, with the render step as the program has it
     run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
     run.Save(LevelManager::PREFS_LEVEL, level);
     run.LaunchToLevel();
-    std::vector<double> frames;
-    frames.reserve(60 * 120);
+    Play play;
+    play.steps.reserve(60 * 120);
+    play.frames.reserve(60 * 120);
     Clock::time_point last = Clock::now();
     test::ScriptedPlayer player(run, {.everyFrame = [&] {
                                           Clock::time_point now = Clock::now();
-                                          frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                                          play.frames.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                                           last = Clock::now();
                                       }});
+    run.stepTimes = &play.steps;
     last = Clock::now();
     test::LevelResult result = player.Play();
-    won = result.end == test::LevelEnd::Won;
-    return frames;
+    run.stepTimes = nullptr;
+    play.won = result.end == test::LevelEnd::Won;
+    return play;
 }
 
 void BM_LevelPlayed(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    std::vector<double> mean, p99, max, first, last, frames;
+    std::vector<double> mean, p99, max, first, last, frames, playMean, playP99;
     bool allWon = true;
     for (auto _ : state) {
-        bool won = false;
-        std::vector<double> times = PlayOnce(level, won);
-        allWon = allWon && won;
-        FrameFigures f = Summarise(times);
+        Play play = PlayOnce(level);
+        allWon = allWon && play.won;
+        FrameFigures f = Summarise(play.steps);
+        FrameFigures withPlayer = Summarise(play.frames);
         state.SetIterationTime(f.mean * f.frames / 1000.0);
         mean.push_back(f.mean);
         p99.push_back(f.p99);
@@ -136,6 +161,8 @@ void BM_LevelPlayed(benchmark::State& state) {
         first.push_back(f.first100);
         last.push_back(f.last100);
         frames.push_back(f.frames);
+        playMean.push_back(withPlayer.mean);
+        playP99.push_back(withPlayer.p99);
     }
     if (!allWon) state.SkipWithError("the scripted player did not win the level");
     state.counters["mean_ms"] = Median(mean);
@@ -144,6 +171,9 @@ void BM_LevelPlayed(benchmark::State& state) {
     state.counters["first100_ms"] = Median(first);
     state.counters["last100_ms"] = Median(last);
     state.counters["frames"] = Median(frames);
+    // With the scripted player's steering and looking (what the counters above measured before).
+    state.counters["player_mean_ms"] = Median(playMean);
+    state.counters["player_p99_ms"] = Median(playP99);
 }
 
 // Level 4, and Rampage 2 (30 enemies), by their regular counters.

@@ -508,9 +508,9 @@ void Animator::ApplyPose() {
         if (!t) continue;
         const BonePose& pose = _result.value[static_cast<size_t>(slot)];
         bool root = _slots[static_cast<size_t>(slot)].path.empty();
-        if (pose.position && (!root || applyRootMotion)) t->SetLocalPosition(*pose.position);
-        if (pose.rotation) t->SetLocalRotation(*pose.rotation);
-        if (pose.scale) t->SetLocalScale(*pose.scale);
+        const bool moves = pose.position && (!root || applyRootMotion);
+        t->SetLocalPose(moves ? &*pose.position : nullptr, pose.rotation ? &*pose.rotation : nullptr,
+                        pose.scale ? &*pose.scale : nullptr);
     }
 }
 

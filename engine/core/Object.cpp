@@ -6,14 +6,9 @@ namespace engine {
 
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Main thread only, like every object operation.
 struct Table {
-    std::vector<Slot> slots{1};  // slot 0 stays empty so a zero handle is null
+    std::vector<ObjectSlot> slots{1};  // slot 0 stays empty so a zero handle is null
     std::vector<uint32_t> free;
     uint64_t nextInstanceId = 1;
     uint64_t live = 0;
@@ -35,6 +30,8 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        _slots = t.slots.data();
+        _slotCount = static_cast<uint32_t>(t.slots.size());
     }
     t.slots[index].object = this;
     _handle = {index, t.slots[index].generation};
@@ -44,19 +41,11 @@ Object::Object() {
 
 Object::~Object() {
     Table& t = TheTable();
-    Slot& slot = t.slots[_handle.index];
+    ObjectSlot& slot = t.slots[_handle.index];
     slot.object = nullptr;
     ++slot.generation;
     t.free.push_back(_handle.index);
     --t.live;
-}
-
-Object* Object::Resolve(ObjectHandle handle) {
-    if (handle.index == 0) return nullptr;
-    Table& t = TheTable();
-    if (handle.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 uint64_t Object::LiveCount() { return TheTable().live; }

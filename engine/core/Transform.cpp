@@ -45,6 +45,14 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkChanged();
 }
 
+void Transform::SetLocalPose(const Vector3* position, const Quaternion* rotation, const Vector3* scale) {
+    if (!position && !rotation && !scale) return;
+    if (position) _localPosition = *position;
+    if (rotation) _localRotation = rotation->Normalized();
+    if (scale) _localScale = *scale;
+    MarkChanged();
+}
+
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }

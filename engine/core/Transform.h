@@ -24,6 +24,8 @@ public:
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(const Vector3& s);
+    // Whichever of the three is given, as one change (a pose's bone: its subtree is marked once).
+    void SetLocalPose(const Vector3* position, const Quaternion* rotation, const Vector3* scale);
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);

@@ -33,16 +33,47 @@ btVector3 Physics::Impl::VelocityAt(const ColliderRecord& c, const btVector3& po
     return b.preLinear + b.preAngular.cross(point - b.preCenter);
 }
 
+namespace {
+
+// Consecutive gathered points of one pair: a manifold's points nearly always are one pair, so sorting
+// these instead of the points gives the same (pair, Bullet's order) order for far fewer moves.
+struct PointRun {
+    PairKey key;
+    uint32_t first;
+    uint32_t count;
+};
+
+// Scratch of the main thread's steps (physics runs there only); emptied by each use, so it holds nothing
+// from one step to the next.
+std::vector<PointRun>& RunScratch() {
+    static std::vector<PointRun> runs;
+    return runs;
+}
+
+}  // namespace
+
 void Physics::Impl::Gather() {
     gathered.clear();
+    std::vector<PointRun>& runs = RunScratch();
+    runs.clear();
     uint32_t order = 0;
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int k = 0; k < m->getNumContacts(); ++k) {
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* body0 = m->getBody0();
+        const btCollisionObject* body1 = m->getBody1();
+        // A manifold's points mostly name the same parts: look each up once.
+        int index0 = -2, index1 = -2;
+        ColliderRecord* c0 = nullptr;
+        ColliderRecord* c1 = nullptr;
+        for (int k = 0; k < points; ++k) {
             btManifoldPoint& p = m->getContactPoint(k);
-            ColliderRecord* c0 = ColliderOf(m->getBody0(), p.m_index0);
-            ColliderRecord* c1 = ColliderOf(m->getBody1(), p.m_index1);
+            // Too far apart for either kind: no need to know whose point it is.
+            if (p.getDistance() > std::max(kTriggerContactGap, kCollisionContactGap)) continue;
+            if (p.m_index0 != index0 || k == 0) c0 = ColliderOf(body0, index0 = p.m_index0);
+            if (p.m_index1 != index1 || k == 0) c1 = ColliderOf(body1, index1 = p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->trigger || c1->trigger;
             if (p.getDistance() > (trigger ? kTriggerContactGap : kCollisionContactGap)) continue;
@@ -59,24 +90,32 @@ void Physics::Impl::Gather() {
                 g.sample = {(p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f, normal, p.getDistance(),
                             p.getAppliedImpulse()};
             }
+            if (!runs.empty() && runs.back().key == g.key)
+                ++runs.back().count;
+            else
+                runs.push_back({g.key, g.order, 1});
             gathered.push_back(g);
         }
     }
-    std::sort(gathered.begin(), gathered.end(), [](const GatheredPoint& x, const GatheredPoint& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    // A run's points are consecutive in Bullet's order, so runs by (pair, first point) list the points
+    // by (pair, Bullet's order).
+    std::sort(runs.begin(), runs.end(), [](const PointRun& x, const PointRun& y) {
+        return x.key != y.key ? x.key < y.key : x.first < y.first;
     });
     nowCount = 0;
-    for (size_t i = 0; i < gathered.size();) {
+    for (size_t r = 0; r < runs.size();) {
         if (nowCount == now.size()) now.emplace_back();
         auto& [key, pair] = now[nowCount++];
-        key = gathered[i].key;
+        key = runs[r].key;
         pair.contacts.clear();
-        for (; i < gathered.size() && gathered[i].key == key; ++i) {
-            const GatheredPoint& g = gathered[i];
-            pair.trigger = g.trigger;
-            pair.a = g.a;
-            pair.b = g.b;
-            if (!g.trigger) pair.contacts.push_back(g.sample);
+        for (; r < runs.size() && runs[r].key == key; ++r) {
+            for (uint32_t i = runs[r].first, end = runs[r].first + runs[r].count; i < end; ++i) {
+                const GatheredPoint& g = gathered[i];
+                pair.trigger = g.trigger;
+                pair.a = g.a;
+                pair.b = g.b;
+                if (!g.trigger) pair.contacts.push_back(g.sample);
+            }
         }
         // Deepest first; equal depths keep Bullet's order. A pair has a handful of points.
         auto& contacts = pair.contacts;

@@ -8,6 +8,8 @@
 #include "engine/core/TransformEdits.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -97,16 +99,31 @@ void Physics::Impl::SyncBody(BodyRecord& b) {
     if (b.rebuild) RebuildBody(b);
 }
 
-std::vector<BodyRecord*> Physics::Impl::ParentsFirst() {
-    std::vector<std::pair<int, BodyRecord*>> order;
-    order.reserve(bodies.size());
-    for (auto& b : bodies) order.emplace_back(Depth(b->body->GetTransform()), b.get());
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    std::vector<BodyRecord*> out;
-    out.reserve(order.size());
-    for (auto& o : order) out.push_back(o.second);
+namespace {
+
+// The bodies by depth in the hierarchy, parents first, in their own order within a depth (a stable
+// counting sort: depths are few). Main thread only; refilled by each use.
+const std::vector<BodyRecord*>& OrderParentsFirst(const std::vector<std::unique_ptr<BodyRecord>>& bodies) {
+    static std::vector<int> depths;
+    static std::vector<size_t> starts;
+    static std::vector<BodyRecord*> out;
+    depths.clear();
+    int deepest = 0;
+    for (auto& b : bodies) {
+        depths.push_back(Depth(b->body->GetTransform()));
+        deepest = std::max(deepest, depths.back());
+    }
+    starts.assign(static_cast<size_t>(deepest) + 2, 0);
+    for (int d : depths) ++starts[static_cast<size_t>(d) + 1];
+    for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    out.resize(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) out[starts[static_cast<size_t>(depths[i])]++] = bodies[i].get();
     return out;
 }
+
+}  // namespace
+
+std::vector<BodyRecord*> Physics::Impl::ParentsFirst() { return OrderParentsFirst(bodies); }
 
 void Physics::Impl::Step(float dt) {
     Flush();
@@ -127,7 +144,7 @@ void Physics::Impl::Step(float dt) {
     }
     lastStep = dt;
     world.stepSimulation(dt, 0, dt);
-    for (BodyRecord* b : ParentsFirst()) {
+    for (BodyRecord* b : OrderParentsFirst(bodies)) {
         Rigidbody& r = *b->body;
         btRigidBody& rb = *b->rb;
         if (b->kinematic) {

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 
@@ -156,9 +157,20 @@ float GameRun::NextFrameLength() {
     return kLengths[draw() % std::size(kLengths)];
 }
 
+void GameRun::StepWorld() {
+    if (!stepTimes) {
+        world.Step(NextFrameLength());
+        return;
+    }
+    float length = NextFrameLength();
+    auto start = std::chrono::steady_clock::now();
+    world.Step(length);
+    stepTimes->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
 void GameRun::Frames(int count) {
     for (int i = 0; i < count; ++i) {
-        world.Step(NextFrameLength());
+        StepWorld();
         ASSERT_FALSE(session->Failed()) << session->LastError();
     }
 }
@@ -166,7 +178,7 @@ void GameRun::Frames(int count) {
 bool GameRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
-        world.Step(NextFrameLength());
+        StepWorld();
         if (session->Failed()) {
             ADD_FAILURE() << session->LastError();
             return false;

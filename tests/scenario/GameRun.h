@@ -158,9 +158,13 @@ class GameRun : private FreshProcess {
     engine::ContentLibrary* library;
     // Null without drawing.
     engine::RenderSystem* render;
+    // When set, each world step's own length in milliseconds is added to it: the game's frame without
+    // whatever the caller does between frames.
+    std::vector<double>* stepTimes = nullptr;
 
   private:
     float NextFrameLength();
+    void StepWorld();
     void WalkHeroTo(const engine::Vector3& position);
     // Runs the hero into `target` with the level's own controls and waits out the fight it starts.
     void FightUntilGone(engine::GameObject& target);

@@ -226,6 +226,47 @@ TEST(Hierarchy, PositionAndRotationTogetherAreTheTwoInTurn) {
     }
 }
 
+// A local pose set as one is the parts set one after the other, to the bit, whichever parts are given;
+// it marks the subtree with an edit the physics sync sees, and nothing given is no change at all.
+TEST(Hierarchy, LocalPoseIsItsPartsInTurn) {
+    World world;
+    const Vector3 position{1.5f, -2, 0.25f};
+    const Quaternion rotation{0.3f, -0.5f, 0.1f, 0.9f};  // not unit: both ways normalise it
+    const Vector3 scale{2, 0.5f, 1};
+    struct Case {
+        bool position, rotation, scale;
+    };
+    const Case cases[] = {{true, true, true}, {true, true, false}, {false, true, false},
+                          {true, false, false}, {false, false, true}, {false, false, false}};
+    for (const Case& c : cases) {
+        GameObject* parent = GameObject::Create("Parent");
+        parent->GetTransform().SetEulerAngles({10, 20, 30});
+        GameObject* apart = GameObject::Create("Apart", &parent->GetTransform());
+        GameObject* together = GameObject::Create("Together", &parent->GetTransform());
+        GameObject* below = GameObject::Create("Below", &together->GetTransform());
+        if (c.position) apart->GetTransform().SetLocalPosition(position);
+        if (c.rotation) apart->GetTransform().SetLocalRotation(rotation);
+        if (c.scale) apart->GetTransform().SetLocalScale(scale);
+        together->GetTransform().hasChanged = false;
+        below->GetTransform().hasChanged = false;
+        const uint64_t edits = TransformEdits::Total();
+        together->GetTransform().SetLocalPose(c.position ? &position : nullptr, c.rotation ? &rotation : nullptr,
+                                              c.scale ? &scale : nullptr);
+        const Transform& a = apart->GetTransform();
+        const Transform& b = together->GetTransform();
+        const Vector3 pa = a.LocalPosition(), pb = b.LocalPosition(), sa = a.LocalScale(), sb = b.LocalScale();
+        const Quaternion qa = a.LocalRotation(), qb = b.LocalRotation();
+        EXPECT_EQ(std::memcmp(&pa, &pb, sizeof(Vector3)), 0);
+        EXPECT_EQ(std::memcmp(&qa, &qb, sizeof(Quaternion)), 0);
+        EXPECT_EQ(std::memcmp(&sa, &sb, sizeof(Vector3)), 0);
+        const bool any = c.position || c.rotation || c.scale;
+        EXPECT_EQ(b.hasChanged, any);
+        EXPECT_EQ(below->GetTransform().hasChanged, any) << "the subtree moves with it";
+        EXPECT_EQ(TransformEdits::Total() != edits, any);
+        world.Destroy(parent);
+    }
+}
+
 namespace {
 struct Rare : Behaviour {
     int id = 0;
