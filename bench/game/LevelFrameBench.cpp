@@ -7,7 +7,9 @@
 //   build/<dir>/bench/game/bench_level
 //
 // Level 4 and Rampage 2. Counters (milliseconds, median over the runs): mean, p99, max, and the mean of
-// the first and the last 100 frames, which shows whether a level's cost grows as its kills accumulate.
+// the first and the last 100 frames, which shows whether a level's cost grows as its kills accumulate;
+// the last 100 hold the last kills' bodies still falling, so rested100 is the mean of 100 frames five
+// seconds after the win, with every body of the level lying asleep (and the win screen up).
 //
 // BM_StartScreenIdle: 3,000 frames of the start screen with nobody touching it; mean and p99 per frame.
 // Load average about 9 (4 Jan 2027), medians of three runs, ms:
@@ -119,6 +121,7 @@ double Median(std::vector<double> values) {
 // from one of the player's frames to the next (the game's frame with the scripted player's steering).
 struct Play {
     std::vector<double> steps, frames;
+    std::vector<double> rested;  // 100 steps of the won level 5 s after its end, its dead at rest
     bool won = false;
 };
 
@@ -142,12 +145,18 @@ Play PlayOnce(int level) {
     test::LevelResult result = player.Play();
     run.stepTimes = nullptr;
     play.won = result.end == test::LevelEnd::Won;
+    // Every kill's body has come to rest by now (its piles too): what a frame costs with all of the
+    // level's dead lying there, against the first 100 frames with none.
+    run.Frames(300);
+    run.stepTimes = &play.rested;
+    run.Frames(100);
+    run.stepTimes = nullptr;
     return play;
 }
 
 void BM_LevelPlayed(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    std::vector<double> mean, p99, max, first, last, frames, playMean, playP99;
+    std::vector<double> mean, p99, max, first, last, frames, playMean, playP99, rested;
     bool allWon = true;
     for (auto _ : state) {
         Play play = PlayOnce(level);
@@ -163,6 +172,7 @@ void BM_LevelPlayed(benchmark::State& state) {
         frames.push_back(f.frames);
         playMean.push_back(withPlayer.mean);
         playP99.push_back(withPlayer.p99);
+        rested.push_back(Summarise(play.rested).mean);
     }
     if (!allWon) state.SkipWithError("the scripted player did not win the level");
     state.counters["mean_ms"] = Median(mean);
@@ -174,6 +184,8 @@ void BM_LevelPlayed(benchmark::State& state) {
     // With the scripted player's steering and looking (what the counters above measured before).
     state.counters["player_mean_ms"] = Median(playMean);
     state.counters["player_p99_ms"] = Median(playP99);
+    // The won level 5 s on, its dead at rest (the win screen showing).
+    state.counters["rested100_ms"] = Median(rested);
 }
 
 // Level 4, and Rampage 2 (30 enemies), by their regular counters.
