@@ -89,14 +89,12 @@ constexpr uint32_t CallbackMaskOf() {
             mask |= kCallbackLateUpdate;
         using OnTrigger = void (Behaviour::*)(Collider&);
         using OnCollision = void (Behaviour::*)(const Collision&);
-        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
-                      !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
-                      !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
-            mask |= kCallbackTriggers;
-        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ||
-                      !std::is_same_v<decltype(&T::OnCollisionStay), OnCollision> ||
-                      !std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>)
-            mask |= kCallbackCollisions;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger>) mask |= kCallbackTriggerEnter;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>) mask |= kCallbackTriggerStay;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>) mask |= kCallbackTriggerExit;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision>) mask |= kCallbackCollisionEnter;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), OnCollision>) mask |= kCallbackCollisionStay;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>) mask |= kCallbackCollisionExit;
         return mask;
     } else {
         return 0;

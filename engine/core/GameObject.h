@@ -22,8 +22,15 @@ enum CallbackFlags : uint32_t {
     kCallbackUpdate = 1u << 0,
     kCallbackFixedUpdate = 1u << 1,
     kCallbackLateUpdate = 1u << 2,
-    kCallbackTriggers = 1u << 3,    // any of the trigger contact callbacks
-    kCallbackCollisions = 1u << 4,  // any of the collision contact callbacks
+    kCallbackTriggerEnter = 1u << 3,
+    kCallbackTriggerStay = 1u << 4,
+    kCallbackTriggerExit = 1u << 5,
+    kCallbackCollisionEnter = 1u << 6,
+    kCallbackCollisionStay = 1u << 7,
+    kCallbackCollisionExit = 1u << 8,
+    // any of the trigger, any of the collision contact callbacks
+    kCallbackTriggers = kCallbackTriggerEnter | kCallbackTriggerStay | kCallbackTriggerExit,
+    kCallbackCollisions = kCallbackCollisionEnter | kCallbackCollisionStay | kCallbackCollisionExit,
 };
 
 template <typename T>
@@ -87,6 +94,9 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // The callbacks (CallbackFlags) any of its behaviours overrides, kept as they are added and destroyed:
+    // a contact nobody on the object takes is told to no one without looking through its components.
+    uint32_t Callbacks() const { return _callbacks; }
     int ComponentIndex(const Component* component) const;
 
     // Active objects only, by name or by path from a root ("Canvas/Safe Area/In-Game Screen").
@@ -108,6 +118,7 @@ private:
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    uint32_t _callbacks = 0;
 };
 
 template <typename T>

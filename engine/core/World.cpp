@@ -96,6 +96,7 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component, uin
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (!b) return;
     b->_callbacks = callbackMask;
+    object._callbacks |= callbackMask;
     RegisterBehaviour(*b);
     if (!object._underConstruction && object._activeInHierarchy) AwakenComponent(*b);
 }
@@ -395,6 +396,9 @@ void World::DestroyComponentNow(Component& component) {
     if (it != g._components.end()) {
         std::unique_ptr<Component> dying = std::move(*it);
         g._components.erase(it);
+        g._callbacks = 0;
+        for (const auto& c : g._components)
+            if (auto* left = ComponentLookup::Cast<Behaviour>(c.get())) g._callbacks |= left->_callbacks;
     }
 }
 

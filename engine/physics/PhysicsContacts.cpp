@@ -233,6 +233,15 @@ void Physics::Impl::ReportContacts() {
 
 void Physics::Impl::Tell(GameObject& target, const ContactReport& r, bool sideA) {
     if (!target.ActiveInHierarchy() || target.IsDestroyRequested()) return;
+    // Only the behaviours that take this very callback: most pairs that stay touching are a body's bones
+    // and the floor, told to behaviours that care only when a touch begins.
+    const uint32_t handles = r.trigger ? (r.phase == Phase::Enter  ? kCallbackTriggerEnter
+                                          : r.phase == Phase::Stay ? kCallbackTriggerStay
+                                                                   : kCallbackTriggerExit)
+                                       : (r.phase == Phase::Enter  ? kCallbackCollisionEnter
+                                          : r.phase == Phase::Stay ? kCallbackCollisionStay
+                                                                   : kCallbackCollisionExit);
+    if (!(target.Callbacks() & handles)) return;
     Collider* other = (sideA ? r.b : r.a).Get();
     if (!other) return;
     // Taken out while the callbacks run: one that reports contacts again takes a list of its own.
@@ -245,8 +254,7 @@ void Physics::Impl::Tell(GameObject& target, const ContactReport& r, bool sideA)
             if (list.capacity() > slots.capacity()) slots = std::move(list);
         }
     } giveBack{receivers, receiverSlots};
-    // A behaviour that leaves the callbacks as they are would do nothing with the report.
-    const uint32_t handles = r.trigger ? kCallbackTriggers : kCallbackCollisions;
+    // A behaviour that leaves the callback as it is would do nothing with the report.
     for (auto& c : target.Components())
         if (auto* b = ComponentLookup::Cast<Behaviour>(c.get()); b && b->Overrides(handles)) receivers.emplace_back(b);
     const Collision& collision = sideA ? r.toA : r.toB;

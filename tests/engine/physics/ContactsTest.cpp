@@ -309,3 +309,28 @@ TEST_F(Contacts, ReportsReachEveryBehaviourThatOverridesACallbackOfTheirKind) {
     StepPhysics(world);
     EXPECT_EQ(ContactJournal(), (Lines{"Zone.TriggerEnter(Visitor)", "ExitsOnly(Visitor)", "Zone.TriggerExit(Visitor)"}));
 }
+
+// An object is told only what some behaviour on it takes, as behaviours come and go: one added while a
+// pair stays touching hears the pair's stays from then on, and none once it is destroyed; one that takes
+// only the start of a touch leaves the object deaf to the stays.
+TEST_F(Contacts, AnObjectHearsWhatItsBehavioursTakeAsTheyComeAndGo) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, BodyKind::None, true, false);
+    SphereCollider* visitor = Sphere("Visitor", {0, 0, 0}, 0.5f, BodyKind::Kinematic, false, false);
+    GameObject& z = zone->GetGameObject();
+    z.AddComponent<ExitsOnly>();
+    EXPECT_EQ(z.Callbacks() & kCallbackTriggers, kCallbackTriggerExit);
+    StepPhysics(world, 2);
+    EXPECT_TRUE(ContactJournal().empty());
+    ContactLog* log = Listen(zone);
+    EXPECT_EQ(z.Callbacks() & kCallbackTriggers, kCallbackTriggers);
+    StepPhysics(world, 2);
+    EXPECT_EQ(ContactJournal(), (Lines{"Zone.TriggerStay(Visitor)", "Zone.TriggerStay(Visitor)"}));
+    world.Destroy(log);
+    StepPhysics(world);
+    EXPECT_EQ(z.Callbacks() & kCallbackTriggers, kCallbackTriggerExit);
+    ContactJournal().clear();
+    StepPhysics(world);
+    visitor->GetTransform().SetPosition({5, 0, 0});
+    StepPhysics(world);
+    EXPECT_EQ(ContactJournal(), (Lines{"ExitsOnly(Visitor)"}));
+}
