@@ -141,6 +141,10 @@ int main(int argc, char** argv) {
     // Declared before the session: the renderer uses it while the World shuts down.
     std::unique_ptr<engine::Window> window;
     if (!options->headless || !options->screenshot.empty()) {
+        // Where GL is drawn in software (no GPU), its rasteriser starts a thread per core unless told;
+        // on a phone-sized frame threads past eight cost more CPU in handing over work than they save,
+        // and draw no faster.
+        setenv("LP_NUM_THREADS", "8", 0);
         engine::WindowOptions w;
         w.hidden = options->headless;
         window = engine::Window::Open(w);

@@ -20,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -232,6 +233,10 @@ struct GpuMesh {
     GLsizei count = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
     bool normals = false, colors = false, uvs = false, bones = false;
+    // Corners of the box round the vertices (min xyz, max xyz), and one such box per bone number for
+    // the vertices riding on it (empty boxes have min above max).
+    float box[6] = {0, 0, 0, 0, 0, 0};
+    std::vector<float> boneBoxes;
 };
 
 struct GpuTarget {
@@ -295,6 +300,8 @@ struct GlRenderer::Impl {
     // mesh, faces and pose, in drawing order), and the same for this draw: equal inputs draw an
     // equal map, so it is kept.
     std::vector<float> shadowDrawnFrom, shadowInputs;
+    // Texel rects (x0, y0, x1, y1) of the map drawn into since they were last cleared.
+    std::vector<std::array<int, 4>> shadowDirty;
     SmoothProgram smooth;
     SmoothProgram markEdges;  // the smoothing's first pass: the picture, and depth 0 where it has edges
     Framebuffer scene;   // cameras draw here when the frame is smoothed afterwards
@@ -424,6 +431,7 @@ struct GlRenderer::Impl {
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
         shadowSize = size;
         shadowTexture = MakeDepthTexture(size);
+        shadowDirty = {{0, 0, size, size}};  // as made, its texels hold anything
         glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
@@ -518,10 +526,99 @@ struct GlRenderer::Impl {
         }
         g.count = static_cast<GLsizei>(indices.size());
         g.version = mesh.Version();
+        NoteBoxes(g, mesh);
         ++stats.meshUploads;
         stats.uploadedBytes += indices.size() * (g.indexType == GL_UNSIGNED_SHORT ? 2 : 4) +
                                (g.bones ? n * sizeof(uint16_t) : 0);
         return &g;
+    }
+
+    static void NoteBoxes(GpuMesh& g, const Mesh& mesh) {
+        auto empty = [](float* b) {
+            b[0] = b[1] = b[2] = 1e30f;
+            b[3] = b[4] = b[5] = -1e30f;
+        };
+        auto add = [](float* b, const Vector3& v) {
+            b[0] = std::min(b[0], v.x), b[1] = std::min(b[1], v.y), b[2] = std::min(b[2], v.z);
+            b[3] = std::max(b[3], v.x), b[4] = std::max(b[4], v.y), b[5] = std::max(b[5], v.z);
+        };
+        const auto& vertices = mesh.Vertices();
+        empty(g.box);
+        for (const Vector3& v : vertices) add(g.box, v);
+        g.boneBoxes.clear();
+        if (!g.bones) return;
+        const auto& bones = mesh.BoneIndices();
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            size_t at = size_t{bones[i]} * 6;
+            while (g.boneBoxes.size() < at + 6) {
+                g.boneBoxes.resize(g.boneBoxes.size() + 6);
+                empty(g.boneBoxes.data() + g.boneBoxes.size() - 6);
+            }
+            add(g.boneBoxes.data() + at, vertices[i]);
+        }
+    }
+
+    // The texels of the shadow map the casters can touch (x0, y0, x1, y1), from each caster's vertex
+    // boxes carried as its vertices are; false when that cannot be told (the whole region is drawn).
+    bool CasterTexels(const CameraDraw& d, int out[4]) {
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        auto cover = [&](const Matrix4x4& clipFromMesh, const float* b) {
+            if (b[0] > b[3]) return true;  // no vertex rides on it
+            for (int i = 0; i < 8; ++i) {
+                Vector4 c = clipFromMesh * Vector4((i & 1) ? b[3] : b[0], (i & 2) ? b[4] : b[1], (i & 4) ? b[5] : b[2], 1.0f);
+                if (!(c.w > 0.0f)) return false;
+                for (int k = 0; k < 2; ++k) {
+                    float v = (k == 0 ? c.x : c.y) / c.w;
+                    if (!std::isfinite(v)) return false;
+                    lo[k] = std::min(lo[k], v);
+                    hi[k] = std::max(hi[k], v);
+                }
+            }
+            return true;
+        };
+        for (const DrawItem& item : d.items) {
+            if (!item.castsShadow) continue;
+            GpuMesh* g = Upload(*item.mesh);
+            if (!g->count) continue;
+            Matrix4x4 clipFromWorld = d.shadow.viewProjection * item.model;
+            int count = item.bones ? std::min(item.boneCount, kMaxGpuBones) : 0;
+            if (count == 0) {
+                if (!cover(clipFromWorld, g->box)) return false;
+                continue;
+            }
+            // Posed as the vertex stage poses it: each vertex by the top three rows of its bone.
+            auto bone = [&](int b) {
+                Matrix4x4 m = item.bones[b];
+                m(3, 0) = m(3, 1) = m(3, 2) = 0.0f;
+                m(3, 3) = 1.0f;
+                return clipFromWorld * m;
+            };
+            if (!g->bones) {
+                if (!cover(bone(0), g->box)) return false;
+                continue;
+            }
+            int boxes = static_cast<int>(g->boneBoxes.size() / 6);
+            for (int b = 0; b < boxes; ++b) {
+                const float* box = g->boneBoxes.data() + size_t(b) * 6;
+                if (box[0] > box[3]) continue;
+                if (b >= count || !cover(bone(b), box)) return false;
+            }
+        }
+        // A texel more each way than the boxes reach, for rounding.
+        float size = static_cast<float>(shadowSize);
+        auto texel = [&](float ndc, float extra) {
+            float t = std::clamp((ndc * 0.5f + 0.5f) * size + extra, 0.0f, size);
+            return static_cast<int>(extra < 0 ? std::floor(t) : std::ceil(t));
+        };
+        if (lo[0] > hi[0]) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            return true;
+        }
+        out[0] = texel(lo[0], -2.0f);
+        out[1] = texel(lo[1], -2.0f);
+        out[2] = texel(hi[0], 2.0f);
+        out[3] = texel(hi[1], 2.0f);
+        return true;
     }
 
     void Draw(const Mesh& mesh) {
@@ -673,19 +770,41 @@ struct GlRenderer::Impl {
             std::memcmp(shadowInputs.data(), shadowDrawnFrom.data(), shadowInputs.size() * sizeof(float)) == 0)
             return;
         shadowDrawnFrom.swap(shadowInputs);
+        // Only what a visible receiver can read and a caster can reach is drawn. Every texel drawn
+        // since it was last cleared is cleared again first, so every other texel holds the clear
+        // depth, as a whole map drawn afresh would.
+        int drawn[4] = {d.shadow.region[0], d.shadow.region[1], d.shadow.region[0] + d.shadow.region[2],
+                        d.shadow.region[1] + d.shadow.region[3]};
+        int reach[4];
+        if (d.shadow.keepable && CasterTexels(d, reach)) {
+            drawn[0] = std::max(drawn[0], reach[0]);
+            drawn[1] = std::max(drawn[1], reach[1]);
+            drawn[2] = std::min(drawn[2], reach[2]);
+            drawn[3] = std::min(drawn[3], reach[3]);
+        }
+        if (!d.shadow.keepable) shadowDirty = {{0, 0, shadowSize, shadowSize}};
+        bool any = drawn[2] > drawn[0] && drawn[3] > drawn[1];
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
-        // Only what a visible receiver can read is cleared and drawn; the texels outside keep
-        // whatever they held, unread.
         glEnable(GL_SCISSOR_TEST);
-        glScissor(d.shadow.region[0], d.shadow.region[1], d.shadow.region[2], d.shadow.region[3]);
         glDisable(GL_BLEND);
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_TRUE);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        auto clear = [](const std::array<int, 4>& r) {
+            glScissor(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        };
+        for (const auto& r : shadowDirty) clear(r);
+        shadowDirty.clear();
+        if (!any) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            return;
+        }
+        shadowDirty.push_back({drawn[0], drawn[1], drawn[2], drawn[3]});
+        clear(shadowDirty.back());
         // Slope-scaled offset keeps grazing surfaces from shadowing themselves.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);

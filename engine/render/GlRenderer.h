@@ -46,8 +46,8 @@ struct ShadowSetup {
     float depthBias = 0.0f;   // in shadow-map depth units
     float normalBias = 0.0f;  // world units
     int resolution = 2048;
-    // Texels of the map a visible receiver can read (x, y, width, height); the rest is neither
-    // cleared nor drawn. Empty: none can.
+    // Texels of the map a visible receiver can read (x, y, width, height); the rest is not drawn.
+    // Empty: none can.
     int region[4] = {0, 0, 0, 0};
     bool keepable = true;  // false: drawn afresh, whatever the map was last drawn from
 };

@@ -10,12 +10,14 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -237,7 +239,23 @@ TEST_F(RenderScene, SunCastsTheCubesShadowOnTheGround) {
     EXPECT_GT(Luminance(MeanAround(frame, OnScreen(shadowed))), inSun * 0.9f);
 }
 
-// Shadow maps are cleared and drawn only where the visible receivers can read them, and kept while
+// Stands for a skinned body: a cube in its bind pose whose halves ride on two bones, posed on the GPU.
+struct TwoBoneBody : Renderer {
+    std::shared_ptr<Mesh> mesh;
+    Matrix4x4 bones[2];
+    Bounds WorldBounds() const override { return Bounds({0, 0, 0}, {60, 60, 60}); }
+    const Mesh* PrepareDraw(const RenderView&, Matrix4x4& model) override {
+        model = Matrix4x4::identity;
+        return mesh.get();
+    }
+    bool PrepareSkinnedDraw(const RenderView&, SkinnedDraw& out) override {
+        out = {mesh.get(), bones, 2};
+        return true;
+    }
+};
+
+// Shadow maps are cleared and drawn only where the visible receivers can read them and the casters
+// can reach, and kept while
 // nothing they are drawn from has changed: after each case's change, the frame and the same frame
 // drawn again from the kept map are the same, pixel for pixel, as the frame drawn with the whole map
 // drawn afresh.
@@ -245,6 +263,8 @@ TEST_F(RenderScene, ShadowsAreTheSameFromTheReadPartOfTheMapAsFromTheWholeMap) {
     auto target = std::make_shared<RenderTarget>(96, 96, 24);
     GameObject* roof = nullptr;
     GameObject* block = nullptr;
+    TwoBoneBody* body = nullptr;
+    Vector3 cubeAt = scene.cube->GetTransform().Position();
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"the scene as built", [] {}},
         {"the cube moved and turned",
@@ -280,6 +300,30 @@ TEST_F(RenderScene, ShadowsAreTheSameFromTheReadPartOfTheMapAsFromTheWholeMap) {
              render->spareShadowWork = true;
              render->Render();
              block->GetTransform().SetPosition(block->GetTransform().Position() + Vector3{0.7f, 0, 0.5f});
+         }},
+        // Its halves cast where their bones carry them, far from where the bind pose has them; the only
+        // caster, so the map is drawn only where they reach.
+        {"a body posed on the GPU, its halves carried apart, casting alone",
+         [&] {
+             block->SetActive(false);
+             scene.ground->GetComponent<MeshRenderer>()->shadowCasting = ShadowCasting::Off;
+             scene.cube->GetComponent<MeshRenderer>()->shadowCasting = ShadowCasting::Off;
+             body = GameObject::Create("Body")->AddComponent<TwoBoneBody>();
+             body->mesh = std::make_shared<Mesh>(*Primitives::Cube());
+             std::vector<uint16_t> rides;
+             for (const Vector3& v : body->mesh->Vertices()) rides.push_back(v.x > 0 ? 1 : 0);
+             body->mesh->SetBoneIndices(rides);
+             body->SetSharedMaterial(Material::Create(Shader::Lit(), Color::red));
+             body->bones[0] = Matrix4x4::Translate(cubeAt + Vector3{-1.5f, 1.2f, 0.5f});
+             body->bones[1] = Matrix4x4::TRS(cubeAt + Vector3{1.6f, 2.4f, -0.4f}, Quaternion::Euler(20, 40, 0),
+                                             Vector3{1.2f, 0.6f, 1.0f});
+         }},
+        {"the body's bones moved after a frame",
+         [&] {
+             render->spareShadowWork = true;
+             render->Render();
+             body->bones[1] = Matrix4x4::TRS(cubeAt + Vector3{0.3f, 1.8f, 1.5f}, Quaternion::Euler(-30, 10, 15),
+                                             Vector3::one);
          }},
         {"the sun turned over the ground",
          [&] { scene.sun->GetTransform().SetRotation(Quaternion::Euler(40, -60, 0)); }},
