@@ -69,6 +69,19 @@
 //                 after                  0.017  0.018
 // The scripted player's share of a Rampage 2 frame is about 0.02 ms; the rest is still mostly the
 // physics library's step (narrowphase and solver of the thrown bodies, about two thirds of it).
+//
+// Dead bodies in a pile come to rest (a twitching body allowed more the longer it lies; neither a rested
+// bone nor a dropped blade holds its pile awake), contacts told only to objects taking that callback, and
+// the above: the build of the morning (8d38c27, whose figures include the player) against the evening's,
+// interleaved in one run, three runs each, pinned to one core, medians, load average 5.6-8 (5 Jan 2027,
+// the machine in a slow phase: the same builds ran about 10 % faster at 03:04), ms:
+//                                        mean   p99   first 100  last 100  rested 100  mean with player
+//   Level 4       morning                0.158  0.47  0.044      0.20      -           -
+//                 evening                0.136  0.39  0.038      0.17      0.087       0.141
+//   Rampage 2     morning                0.578  1.28  0.094      0.31      -           -
+//                 evening                0.432  1.01  0.085      0.32      0.175       0.453
+// Rampage 2's physics step is then 38 % narrowphase and 48 % solver, for the bodies its kills throw;
+// spreading the narrowphase over the job system made its frame slower (0.42 -> 0.44-0.47 ms).
 
 #include "GameRun.h"
 #include "LevelList.h"
