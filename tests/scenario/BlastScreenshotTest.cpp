@@ -47,8 +47,7 @@ TEST(BlastScreens, AHouseBlastsFragmentsPassThroughEachOtherThenMeet) {
     test::GameRun run(window.get());
     run.LaunchToLevel();
     test::DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     run.Frames(1);
     player.Shoot();
     ASSERT_TRUE(run.RunUntil([&] { return CountReleased(run).bodies > 0; }, 120));
@@ -84,8 +83,7 @@ TEST(BlastScreens, ABigBlastOnTheHouseGoesOutAsOneWave) {
     test::GameRun run(window.get());
     run.LaunchToLevel();
     test::DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     run.Frames(1);
     engine::Ref<Shardwell::VoxelObject> houseRef = DestructionLevel::GameManager::instance->Buildings().front();
     Shardwell::VoxelObject* house = houseRef.Get();
@@ -119,8 +117,7 @@ TEST(BlastScreens, AWideBlastOnTheFlatsGoesOutAsOneWave) {
     run.Save("DestructionLevel", 3);
     run.LaunchToLevel();
     test::DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     run.Frames(1);
     Shardwell::VoxelObject* flats = DestructionLevel::GameManager::instance->Buildings().front().Get();
     ASSERT_TRUE(flats);

@@ -26,11 +26,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-bool Running(Player& hero) {
-    engine::Animator* anim = hero.GetComponentInChildren<engine::Animator>();
-    return anim && anim->GetBool("Running");
-}
-
 // Puts the hero there, on its own height, and lets a step take its contacts.
 void PlaceHero(test::GameRun& run, Vector3 at) {
     at.y = run.Hero().GetTransform().Position().y;
@@ -73,14 +68,14 @@ TEST(BlockedMove, AgainstACrateTheHeroStandsHeadOnAndSlidesAtASlant) {
         EXPECT_LT(std::abs(moved.z), 0.3f) << "the crate holds it";
         if (c.slides) {
             EXPECT_GT(moved.x, 0.3f) << "it slides along the crate's face";
-            EXPECT_TRUE(Running(hero));
+            EXPECT_TRUE(test::HeroRunning(hero));
         } else {
             EXPECT_LT(std::abs(moved.x), 0.1f);
-            EXPECT_FALSE(Running(hero)) << "it stands, not running in place";
+            EXPECT_FALSE(test::HeroRunning(hero)) << "it stands, not running in place";
             // Turned away it runs again.
             engine::Input::InjectPointerMove(middle + Vector2{200, 0});
             run.Seconds(0.3f);
-            EXPECT_TRUE(Running(hero));
+            EXPECT_TRUE(test::HeroRunning(hero));
             EXPECT_GT(hero.GetTransform().Position().x - from.x, 0.8f);
         }
         engine::Input::InjectPointerUp(middle);

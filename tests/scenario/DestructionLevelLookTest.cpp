@@ -34,8 +34,7 @@ TEST(DestructionLevelLooks, EachLevelBeforeAndAfterAFewShots) {
         run.Save("DestructionLevel", level.counter);
         run.LaunchToLevel();
         test::DestructionPlayer player(run);
-        player.EnterFromStartScreen();
-        player.StartLevel();
+        player.EnterAndStart();
         run.Frames(1);
         run.Screenshot(std::string("destruction_look_") + level.name + "_before");
         for (int i = 0; i < level.shots && !player.Game().Completed(); ++i) {
@@ -55,8 +54,7 @@ TEST(DestructionLevelLooks, ATowerTopFalling) {
     run.Save("DestructionLevel", 2);
     run.LaunchToLevel();
     test::DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     ASSERT_TRUE(player.ShootUntilCollapsed("Tower"));
     for (int i = 1; i <= 3; ++i) {
         run.Seconds(0.3f);

@@ -59,6 +59,12 @@ void DestructionPlayer::StartLevel() {
     _run.Frames(2);
 }
 
+void DestructionPlayer::EnterAndStart() {
+    EnterFromStartScreen();
+    if (::testing::Test::HasFatalFailure()) return;
+    StartLevel();
+}
+
 void DestructionPlayer::AimTo(Vector2 target, int holdFrames) {
     const Vector2 start = Middle();
     _run.Press(start);

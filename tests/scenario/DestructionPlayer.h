@@ -25,6 +25,8 @@ public:
     void WaitForLevelScene();
     // The tap that starts the level, then until the weapon is active and unlocked.
     void StartLevel();
+    // Both: in from the start screen and the level started, ready for the first shot.
+    void EnterAndStart();
     DestructionLevel::GameManager& Game();
     DestructionLevel::Demo_Weapon* Weapon();
     // One shot at the screen centre (where the camera looks: the building's middle); an automatic

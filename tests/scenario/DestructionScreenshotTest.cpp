@@ -34,8 +34,7 @@ TEST(DestructionScreens, AHouseBeforeAndAfterRockets) {
     test::GameRun run(window.get());
     run.LaunchToLevel();
     test::DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     run.Frames(1);
     Shot(run, "destruction_house_before");
     for (int i = 0; i < 2; ++i) {
@@ -54,8 +53,7 @@ TEST(DestructionScreens, ATowerCollapseInFlight) {
     run.Save("DestructionLevel", 2);
     run.LaunchToLevel();
     test::DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     ASSERT_TRUE(player.ShootUntilCollapsed("Tower"));
     run.Seconds(0.25f);
     Shot(run, "destruction_tower_collapse");
@@ -68,8 +66,7 @@ TEST(DestructionScreens, TheGrenadeLaunchersAimLine) {
     run.Save("DestructionLevel", 3);
     run.LaunchToLevel();
     test::DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     DestructionLevel::Demo_Weapon* weapon = player.Weapon();
     ASSERT_NE(weapon, nullptr);
     ASSERT_FALSE(weapon->showCrosshairOnAim);

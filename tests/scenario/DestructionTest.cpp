@@ -51,8 +51,7 @@ TEST(Destruction, ALevelIsLostWhenTheShotsRunOutThenRetriedAndSkipped) {
     GameRun run;
     run.LaunchToLevel();
     DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     while (player.Game().Ammo > 0) {
         player.ShootIntoTheSky();
         run.Seconds(0.3f);
@@ -84,8 +83,7 @@ TEST(Destruction, SkipAfterAWinAdvancesOnce) {
     GameRun run;
     run.LaunchToLevel();
     DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     player.Game().LevelCompleted();
     player.Game().LevelCompleted();
     EXPECT_EQ(run.Saved(kCounter), 2);
@@ -99,8 +97,7 @@ TEST(Destruction, BackToTheMainSceneTheCounterIsKeptAcrossARestart) {
     GameRun run;
     run.LaunchToLevel();
     DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     ASSERT_TRUE(player.WinByShooting());
     player.WaitForPanel("Win Panel");
     EXPECT_EQ(run.Saved(kCounter), 2);

@@ -50,8 +50,7 @@ std::vector<FrameState> PlayOnABeat(int level, std::chrono::microseconds delay) 
     run.Save("DestructionLevel", level);
     run.LaunchToLevel();
     DestructionPlayer player(run);
-    player.EnterFromStartScreen();
-    player.StartLevel();
+    player.EnterAndStart();
     // Late from the first shot on; the load is the same either way.
     WorkerDelay slow(delay);
     std::vector<FrameState> frames;
@@ -109,8 +108,7 @@ TEST(DestructionTiming, EveryLevelIsWonWithLateWorkers) {
         run.Save("DestructionLevel", level);
         run.LaunchToLevel();
         DestructionPlayer player(run);
-        player.EnterFromStartScreen();
-        player.StartLevel();
+        player.EnterAndStart();
         WorkerDelay slow(kLate);
         std::vector<DestructionLevel::Explosive*> props = run.world.FindObjectsOfType<DestructionLevel::Explosive>();
         if (!props.empty()) {

@@ -73,8 +73,7 @@ TEST(DestructionWeapons, EachHasItsModelAMuzzleFlashAndItsProjectilesLook) {
         run.Save("DestructionLevel", level.counter);
         run.LaunchToLevel();
         test::DestructionPlayer player(run);
-        player.EnterFromStartScreen();
-        player.StartLevel();
+        player.EnterAndStart();
         DestructionLevel::Demo_Weapon* weapon = player.Weapon();
         ASSERT_NE(weapon, nullptr);
         EXPECT_EQ(weapon->GetGameObject().Name(), level.weapon);
@@ -110,8 +109,7 @@ TEST(DestructionWeaponScreens, EachWeaponAtTheMomentOfAShot) {
         run.Save("DestructionLevel", level.counter);
         run.LaunchToLevel();
         test::DestructionPlayer player(run);
-        player.EnterFromStartScreen();
-        player.StartLevel();
+        player.EnterAndStart();
         ASSERT_NE(player.Weapon(), nullptr);
         player.Shoot();
         run.Frames(level.projectile ? 4 : 1);
@@ -159,8 +157,7 @@ TEST(DestructionWeapons, TheAimLooksThroughLooseDebris) {
         run.Save("DestructionLevel", c.counter);
         run.LaunchToLevel();
         test::DestructionPlayer player(run);
-        player.EnterFromStartScreen();
-        player.StartLevel();
+        player.EnterAndStart();
         auto loose = [&] {
             for (engine::GameObject* g : LoosePieces(run, c.building))
                 if (g->Name().rfind(c.piece, 0) == 0) return true;

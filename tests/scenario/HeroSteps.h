@@ -1,11 +1,13 @@
 #pragma once
 // What a player does with the hero in the scenario tests: start a given regular level, and draw a path on
-// the ground through the main camera's view.
+// the ground through the main camera's view; and whether the hero's legs show it running.
 
 #include "GameRun.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/Scripts/Entities/Player.h"
 #include "game/foundation/UI/LevelManager.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,12 @@
 #include <vector>
 
 namespace test {
+
+// The hero's animation plays its run (what the player sees, whatever the body does).
+inline bool HeroRunning(Player& hero) {
+    engine::Animator* anim = hero.GetComponentInChildren<engine::Animator>();
+    return anim && anim->GetBool("Running");
+}
 
 // A run that starts in a regular level: the tutorial done, the level counter at `level`.
 inline void StartRegular(GameRun& run, int level) {

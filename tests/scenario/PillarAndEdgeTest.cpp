@@ -21,11 +21,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-bool Running(Player& hero) {
-    engine::Animator* anim = hero.GetComponentInChildren<engine::Animator>();
-    return anim && anim->GetBool("Running");
-}
-
 void StartOnTheFloor(test::GameRun& run, const char* level) {
     test::StartRegular(run, test::LevelList::RegularNumber(level));
     ASSERT_TRUE(run.RunUntil([&] { return run.Hero().IsOnGround; }, 120)) << "the hero never landed";
@@ -59,7 +54,7 @@ float HoldStick(test::GameRun& run, Vector2 push, float seconds) {
         run.Frames(1);
         Vector3 at = hero.GetTransform().Position();
         at.y = 0.0f;
-        float pace = Running(hero) && anim ? anim->GetFloat("MovementSpeed") * hero.movementSpeed : 0.0f;
+        float pace = test::HeroRunning(hero) && anim ? anim->GetFloat("MovementSpeed") * hero.movementSpeed : 0.0f;
         recent.push_back({engine::Time::time, at, pace});
         while (recent.size() > 1 && recent.back().time - recent[1].time >= kWindow) recent.pop_front();
         if (recent.back().time - recent.front().time < kWindow) continue;
