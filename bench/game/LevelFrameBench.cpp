@@ -84,10 +84,10 @@
 // spreading the narrowphase over the job system made its frame slower (0.42 -> 0.44-0.47 ms).
 
 #include "GameRun.h"
+#include "HeroSteps.h"
 #include "LevelList.h"
 #include "ScriptedPlayer.h"
 
-#include "game/foundation/UI/LevelManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,7 +98,6 @@
 
 namespace {
 
-using Vantora::UI::LevelManager;
 
 struct FrameFigures {
     double mean = 0, p99 = 0, max = 0, first100 = 0, last100 = 0;
@@ -141,9 +140,7 @@ struct Play {
 Play PlayOnce(int level) {
     using Clock = std::chrono::steady_clock;
     test::GameRun run;  // headless, with the render step as the program has it
-    run.Save(LevelManager::PREFS_TUTORIAL_LEVEl, 4);
-    run.Save(LevelManager::PREFS_LEVEL, level);
-    run.LaunchToLevel();
+    test::StartRegular(run, level);
     Play play;
     play.steps.reserve(60 * 120);
     play.frames.reserve(60 * 120);
