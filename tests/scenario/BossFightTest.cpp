@@ -17,9 +17,11 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LevelSpawner.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiImage.h"
 #include "game/Scripts/UI/BossPreviewStudio.h"
+#include "game/Scripts/UI/PlayerIcon.h"
 #include "game/Scripts/UI/LevelUI.h"
 #include "game/foundation/GameLayers.h"
 #include "game/foundation/UI/LevelManager.h"
@@ -202,7 +204,7 @@ TEST(BossFight, ADualSwordBossLungesIntoTheHeroAtItsWaypoint) {
 }
 
 // The start screen's strip asks its own display for the boss that closes the stretch; it is gone once the
-// run starts.
+// run starts, and the start screen's studio cameras stop drawing.
 TEST(BossFight, TheStripPreviewsTheBossClosingItsStretch) {
     struct Case {
         const char* level;
@@ -238,10 +240,20 @@ TEST(BossFight, TheStripPreviewsTheBossClosingItsStretch) {
                 EXPECT_EQ(icon->GetTransform().Find("Preview"), nullptr) << "only the boss icon has a picture";
             }
         }
+        // The start screen's studios draw only while it is up: the boss's and the hero avatar's.
+        const PlayerIcon* avatar = run.Find("Canvas/Safe Area/Start Screen/Hero Avatar")->GetComponent<PlayerIcon>();
+        ASSERT_NE(avatar->Model(), nullptr);
+        const engine::Camera* studios[] = {run.Find("Boss Studio")->GetComponentInChildren<engine::Camera>(true),
+                                           avatar->Model()->GetComponentInChildren<engine::Camera>(true)};
+        for (const engine::Camera* camera : studios) {
+            ASSERT_NE(camera, nullptr);
+            EXPECT_TRUE(camera->IsActiveAndEnabled());
+        }
         engine::Ref<engine::GameObject> shown = preview;
         run.TouchPlayfield();
         run.Frames(2);
         EXPECT_FALSE(shown) << "the preview belongs to the start screen";
+        for (const engine::Camera* camera : studios) EXPECT_FALSE(camera->IsActiveAndEnabled());
     }
 }
 

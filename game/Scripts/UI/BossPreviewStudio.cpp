@@ -17,6 +17,10 @@ void BossPreviewStudio::Awake() {
         camera->targetTexture = _texture;
 }
 
+void BossPreviewStudio::SetShown(bool shown) {
+    if (engine::Camera* camera = GetGameObject().GetComponentInChildren<engine::Camera>(true)) camera->SetEnabled(shown);
+}
+
 void BossPreviewStudio::Present(engine::RawImage* image) {
     Player::SetGameLayerRecursive(GetGameObject(), GetGameObject().Layer());
     if (image) image->texture = _texture;

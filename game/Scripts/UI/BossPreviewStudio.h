@@ -26,6 +26,8 @@ class BossPreviewStudio : public engine::Behaviour {
     // After the display made its model: the model joins the studio's layer (its camera alone sees it)
     // and `image` shows what the camera draws.
     void Present(engine::RawImage* image);
+    // Whether the camera draws: only while the strip that shows its picture is up.
+    void SetShown(bool shown);
 
     const std::shared_ptr<engine::RenderTarget>& Texture() const { return _texture; }
 

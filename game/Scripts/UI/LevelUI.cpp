@@ -126,6 +126,16 @@ void LevelUI::Start() {
     StartRoutine(BuildNextFrame());
 }
 
+void LevelUI::OnEnable() {
+    if (BossModelSpawner* display = PreviewDisplay())
+        if (auto* studio = display->GetComponentInParent<BossPreviewStudio>()) studio->SetShown(true);
+}
+
+void LevelUI::OnDisable() {
+    if (BossModelSpawner* display = PreviewDisplay())
+        if (auto* studio = display->GetComponentInParent<BossPreviewStudio>()) studio->SetShown(false);
+}
+
 engine::Routine LevelUI::ShowBossPreview(int bossType, engine::Ref<engine::GameObject> icon) {
     co_await engine::Frames(2);
     BossModelSpawner* display = PreviewDisplay();

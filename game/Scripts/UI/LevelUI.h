@@ -42,6 +42,9 @@ class LevelUI : public engine::Behaviour {
     static void Describe(engine::Fields<LevelUI>& f);
 
     void Start() override;
+    // The boss preview's studio draws only while the strip is up.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The icons of the strip, left to right, once built.
     const std::vector<engine::Ref<engine::GameObject>>& Icons() const { return _icons; }

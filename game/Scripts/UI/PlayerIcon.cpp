@@ -21,7 +21,16 @@ void PlayerIcon::Describe(engine::Fields<PlayerIcon>& f) {
 
 void PlayerIcon::Awake() { SpawnModel(); }
 
+void PlayerIcon::OnEnable() { DrawStudio(true); }
+
+void PlayerIcon::OnDisable() { DrawStudio(false); }
+
 void PlayerIcon::OnDestroy() { DestroyModel(); }
+
+void PlayerIcon::DrawStudio(bool draw) {
+    if (engine::GameObject* model = _model.Get())
+        if (engine::Camera* camera = model->GetComponentInChildren<engine::Camera>(true)) camera->SetEnabled(draw);
+}
 
 void PlayerIcon::SpawnModel() {
     DestroyModel();
@@ -34,7 +43,10 @@ void PlayerIcon::SpawnModel() {
     Player::SetGameLayerRecursive(*model, model->Layer());
     engine::Transform& t = model->GetTransform();
     t.SetPosition(t.Position() + engine::Vector3::up * kStudioLift);
-    if (engine::Camera* camera = model->GetComponentInChildren<engine::Camera>(true)) camera->targetTexture = _texture;
+    if (engine::Camera* camera = model->GetComponentInChildren<engine::Camera>(true)) {
+        camera->targetTexture = _texture;
+        camera->SetEnabled(IsActiveAndEnabled());
+    }
     if (auto* mr = model->GetComponentInChildren<engine::SkinnedMeshRenderer>(true)) {
         if (skinModelMesh) mr->SetSharedMesh(skinModelMesh.Shared());
         mr->SetSharedMaterial(skinModelMat ? skinModelMat : engine::SkinnedMeshRenderer::DefaultMaterial());

@@ -31,6 +31,9 @@ class PlayerIcon : public engine::Behaviour {
     static void Describe(engine::Fields<PlayerIcon>& f);
 
     void Awake() override;
+    // The studio's camera draws only while the avatar can be seen (a hidden start screen costs nothing).
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void SpawnModel();
@@ -40,6 +43,8 @@ class PlayerIcon : public engine::Behaviour {
     const std::shared_ptr<engine::RenderTarget>& Texture() const { return _texture; }
 
   private:
+    void DrawStudio(bool draw);
+
     std::shared_ptr<engine::RenderTarget> _texture;
     engine::Ref<engine::GameObject> _model;
 };
