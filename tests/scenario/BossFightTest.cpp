@@ -240,20 +240,28 @@ TEST(BossFight, TheStripPreviewsTheBossClosingItsStretch) {
                 EXPECT_EQ(icon->GetTransform().Find("Preview"), nullptr) << "only the boss icon has a picture";
             }
         }
-        // The start screen's studios draw only while it is up: the boss's and the hero avatar's.
+        // The start screen's studios draw only while it is up: the boss's and the hero avatar's, off
+        // behind the skin shop, on again when it closes, and gone or off once the run starts.
         const PlayerIcon* avatar = run.Find("Canvas/Safe Area/Start Screen/Hero Avatar")->GetComponent<PlayerIcon>();
         ASSERT_NE(avatar->Model(), nullptr);
-        const engine::Camera* studios[] = {run.Find("Boss Studio")->GetComponentInChildren<engine::Camera>(true),
-                                           avatar->Model()->GetComponentInChildren<engine::Camera>(true)};
-        for (const engine::Camera* camera : studios) {
-            ASSERT_NE(camera, nullptr);
-            EXPECT_TRUE(camera->IsActiveAndEnabled());
-        }
+        engine::Ref<engine::Camera> studios[] = {run.Find("Boss Studio")->GetComponentInChildren<engine::Camera>(true),
+                                                 avatar->Model()->GetComponentInChildren<engine::Camera>(true)};
+        auto drawing = [&](const char* when, bool expected) {
+            for (const auto& camera : studios) EXPECT_EQ(camera && camera->IsActiveAndEnabled(), expected) << when;
+        };
+        for (const auto& camera : studios) ASSERT_TRUE(camera);
+        drawing("on the start screen", true);
+        run.Tap("Canvas/Safe Area/Start Screen/Skin Shop Button");
+        run.Frames(3);
+        drawing("behind the skin shop", false);
+        run.Tap("Canvas/Safe Area/Skin Shop Screen/Close Button");
+        run.Frames(3);
+        drawing("back on the start screen", true);
         engine::Ref<engine::GameObject> shown = preview;
         run.TouchPlayfield();
         run.Frames(2);
         EXPECT_FALSE(shown) << "the preview belongs to the start screen";
-        for (const engine::Camera* camera : studios) EXPECT_FALSE(camera->IsActiveAndEnabled());
+        drawing("in the run", false);
     }
 }
 
