@@ -53,6 +53,12 @@ BossModelSpawner* PreviewDisplay() {
     return nullptr;
 }
 
+// The studio the strip's display stands in, whose camera draws the boss preview.
+BossPreviewStudio* PreviewStudio() {
+    BossModelSpawner* display = PreviewDisplay();
+    return display ? display->GetComponentInParent<BossPreviewStudio>() : nullptr;
+}
+
 float ScaledWidth(const engine::GameObject& icon) {
     const engine::UiRect* rect = icon.GetComponent<engine::UiRect>();
     return rect ? rect->Width() * icon.GetTransform().LocalScale().x : 0.0f;
@@ -127,13 +133,11 @@ void LevelUI::Start() {
 }
 
 void LevelUI::OnEnable() {
-    if (BossModelSpawner* display = PreviewDisplay())
-        if (auto* studio = display->GetComponentInParent<BossPreviewStudio>()) studio->SetShown(true);
+    if (BossPreviewStudio* studio = PreviewStudio()) studio->SetShown(true);
 }
 
 void LevelUI::OnDisable() {
-    if (BossModelSpawner* display = PreviewDisplay())
-        if (auto* studio = display->GetComponentInParent<BossPreviewStudio>()) studio->SetShown(false);
+    if (BossPreviewStudio* studio = PreviewStudio()) studio->SetShown(false);
 }
 
 engine::Routine LevelUI::ShowBossPreview(int bossType, engine::Ref<engine::GameObject> icon) {
